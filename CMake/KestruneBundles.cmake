@@ -1,0 +1,45 @@
+# kestrune_copy_files(<target> FROM <folder> TO <folder> FILES <glob>...)
+#
+# Keeps copies of files up to date as part of a target. The globs are relative to FROM and match at any depth.
+function(kestrune_copy_files target)
+    cmake_parse_arguments(PARSE_ARGV 1 arg "" "FROM;TO" "FILES")
+    list(TRANSFORM arg_FILES PREPEND "${arg_FROM}/")
+    file(GLOB_RECURSE files CONFIGURE_DEPENDS RELATIVE "${arg_FROM}" ${arg_FILES})
+    foreach(file IN LISTS files)
+        add_custom_command(OUTPUT "${arg_TO}/${file}"
+            COMMAND "${CMAKE_COMMAND}" -E copy "${arg_FROM}/${file}" "${arg_TO}/${file}"
+            DEPENDS "${arg_FROM}/${file}"
+            COMMENT "Copying ${file}"
+            VERBATIM)
+        target_sources(${target} PRIVATE "${arg_TO}/${file}")
+    endforeach()
+endfunction()
+
+# kestrune_add_bundle(<target> PATH <bundle folder> [PROGRAM] [FROM <folder>] [SOURCES <file>...] [LIBRARIES <lib>...])
+#
+# Builds a bundle from the Info.plist and the Resources folder in FROM, by default the current folder. The sources
+# become Contents/Linux/<target>, which is what "CFBundleExecutable" must name: a shared object, or with PROGRAM an
+# executable. A bundle without sources has no code.
+function(kestrune_add_bundle target)
+    cmake_parse_arguments(PARSE_ARGV 1 arg "PROGRAM" "PATH;FROM" "SOURCES;LIBRARIES")
+    get_filename_component(arg_FROM "./${arg_FROM}" ABSOLUTE)
+    set(contents "${arg_PATH}/Contents")
+
+    add_custom_target(${target}Files ALL)
+    kestrune_copy_files(${target}Files FROM "${arg_FROM}" TO "${contents}" FILES Info.plist Resources/*)
+
+    if(NOT arg_SOURCES)
+        add_custom_target(${target} ALL)
+    else()
+        if(arg_PROGRAM)
+            add_executable(${target} ${arg_SOURCES})
+        else()
+            add_library(${target} MODULE ${arg_SOURCES})
+        endif()
+        target_link_libraries(${target} PRIVATE Kestrune::Kestrune ${arg_LIBRARIES})
+        set_target_properties(${target} PROPERTIES PREFIX "" SUFFIX ""
+            LIBRARY_OUTPUT_DIRECTORY "${contents}/Linux" RUNTIME_OUTPUT_DIRECTORY "${contents}/Linux")
+    endif()
+    add_dependencies(${target} ${target}Files)
+    set_property(GLOBAL APPEND PROPERTY KESTRUNE_BUNDLES ${target})
+endfunction()

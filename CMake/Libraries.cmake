@@ -1,0 +1,23 @@
+# The two libraries. A source file's place decides which one it joins: Platform/Widgets and every Views folder are
+# KestruneViews, the folders below Platform/Stores are modules of their own, and all the rest is Kestrune.
+file(GLOB_RECURSE files CONFIGURE_DEPENDS RELATIVE "${PROJECT_SOURCE_DIR}"
+    Platform/*.cpp Engine/*.cpp Application/*.cpp WorkflowServiceRunner/*.cpp)
+list(FILTER files EXCLUDE REGEX "^Platform/Stores/[^/]+/")
+
+set(views_pattern "^Platform/Widgets/|/Views/")
+set(engine_files ${files})
+list(FILTER engine_files EXCLUDE REGEX "${views_pattern}")
+set(views_files ${files})
+list(FILTER views_files INCLUDE REGEX "${views_pattern}")
+
+add_library(Kestrune SHARED ${engine_files})
+add_library(Kestrune::Kestrune ALIAS Kestrune)
+target_include_directories(Kestrune PUBLIC "${PROJECT_SOURCE_DIR}")
+target_link_libraries(Kestrune PUBLIC Qt6::Core PRIVATE ICU::uc ICU::i18n PkgConfig::Sodium ${CMAKE_DL_LIBS})
+target_precompile_headers(Kestrune PRIVATE ${KESTRUNE_COMMON_HEADERS})
+
+add_library(KestruneViews SHARED ${views_files})
+add_library(Kestrune::Views ALIAS KestruneViews)
+target_link_libraries(KestruneViews PUBLIC Kestrune Qt6::Widgets PRIVATE Qt6::Svg Qt6::UiTools)
+target_precompile_headers(KestruneViews PRIVATE ${KESTRUNE_COMMON_HEADERS} ${KESTRUNE_WIDGET_HEADERS})
+set_target_properties(KestruneViews PROPERTIES AUTOMOC ON)

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "Platform/Objects/Error.h"
+#include "Platform/System/Log.h"
+
+#include <gmock/gmock.h>
+
+#include <mutex>
+
+// What every test may use. A test runs in a process of its own, whose home, XDG, temporary and local folders all lie
+// in a sandbox that is removed afterwards. The language is English and the time zone UTC.
+
+QT_BEGIN_NAMESPACE
+void PrintTo(const QString& text, std::ostream* stream);
+void PrintTo(const QByteArray& data, std::ostream* stream);
+void PrintTo(const QDateTime& date, std::ostream* stream);
+void PrintTo(const QUrl& url, std::ostream* stream);
+QT_END_NAMESPACE
+
+namespace kestrune {
+
+void PrintTo(const Array& array, std::ostream* stream);
+void PrintTo(const Dictionary& dictionary, std::ostream* stream);
+
+/// A path in a scratch folder of this test. Its parent folders are not made.
+QString scratchPath(const QString& relativePath = {});
+/// A path in the checkout.
+QString sourcePath(const QString& relativePath);
+/// A path in the folder into which fixture bundles are built.
+QString fixturePath(const QString& relativePath);
+
+/// These make the parent folders and answer the path.
+QString writeFile(const QString& path, const QByteArray& content);
+QString writeExecutable(const QString& path, const QByteArray& content);
+QString writePropertyList(const QString& path, const Value& root);
+QByteArray readFile(const QString& path);
+
+/// Serves events until the condition holds. False after 30 seconds.
+[[nodiscard]] bool waitUntil(const std::function<bool()>& condition);
+
+struct ProgramResult {
+    /// 128 plus the signal's number when a signal ended the program.
+    int exitCode = -1;
+    QByteArray output;
+    QByteArray errors;
+};
+
+ProgramResult runProgram(const QString& program, const QStringList& arguments, const QByteArray& input = {});
+/// Runs the `kestrune` command of this build.
+ProgramResult runKestrune(const QStringList& arguments, const QByteArray& input = {});
+
+/// Collects what is logged while it lives.
+class CapturedLog {
+public:
+    CapturedLog();
+
+    QList<Log::Record> records() const;
+    /// Whether a message holds the text.
+    bool contains(const QString& text) const;
+
+private:
+    mutable std::mutex m_mutex;
+    QList<Log::Record> m_records;
+    Subscription m_replacement;
+};
+
+} // namespace kestrune
