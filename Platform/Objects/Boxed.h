@@ -7,9 +7,12 @@ namespace kestrune {
 /// A copyable type that travels in a Value as it is: an error, attributed text, a descriptor, an image handle.
 ///
 /// It opts in with `static constexpr char boxedName[] = "…";` and has `description` and `==`. It may also have
-/// `isEmpty` and `archivedState`, which mean what they mean for an Object.
+/// `isEmpty`, `valueForKey` and `archivedState`, which mean what they mean for an Object.
 template <class T>
-concept Boxable = requires { T::boxedName; };
+concept Boxable = requires
+{
+    T::boxedName;
+};
 
 /// The Object in which a Value keeps a boxable type. Use `Value::as<T>()` to get the content back.
 template <Boxable T> class Boxed final : public Object {
@@ -20,6 +23,7 @@ public:
 
     QString className() const override { return T::boxedName; }
     QString description() const override { return m_content.description(); }
+    Value valueForKey(const QString& key) const override;
     Value archivedState() const override;
 
     bool isEqual(const Object& other) const override

@@ -31,10 +31,7 @@ public:
     Value(std::nullptr_t) { }
     Value(std::same_as<bool> auto flag) : m_content(flag) { }
     template <std::integral T>
-        requires(!std::same_as<T, bool>)
-    Value(T number) : m_content(static_cast<qint64>(number))
-    {
-    }
+    requires(!std::same_as<T, bool>) Value(T number) : m_content(static_cast<qint64>(number)) { }
     Value(std::floating_point auto number) : m_content(static_cast<double>(number)) { }
     Value(QString text) : m_content(std::move(text)) { }
     Value(const char* utf8) : m_content(QString::fromUtf8(utf8)) { }
@@ -193,6 +190,14 @@ private:
 
 template <class T> Array::Array(const QList<T>& items) : Array(QList<Value>(items.begin(), items.end())) { }
 template <class T> Array::Array(const std::vector<T>& items) : Array(QList<Value>(items.begin(), items.end())) { }
+
+template <Boxable T> Value Boxed<T>::valueForKey(const QString& key) const
+{
+    if constexpr (requires { m_content.valueForKey(key); })
+        return m_content.valueForKey(key);
+    else
+        return {};
+}
 
 template <Boxable T> Value Boxed<T>::archivedState() const
 {
