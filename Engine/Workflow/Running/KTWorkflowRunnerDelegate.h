@@ -1,0 +1,54 @@
+#pragma once
+
+#include "Platform/Objects/Error.h"
+
+namespace kestrune {
+
+class KTAction;
+class KTConversion;
+class KTRunner;
+enum class KTLogLevel;
+
+/// Is told what happens in a run, always on the main thread. The run waits for each call, and a call may pause or
+/// stop it.
+///
+/// A run that starts sends "will run", then exactly one of "did run", "did stop" and "did error", and last "did
+/// finish". A run that is refused because actions are missing sends "did error" alone.
+class KTWorkflowRunnerDelegate {
+public:
+    virtual ~KTWorkflowRunnerDelegate() = default;
+
+    virtual void workflowRunnerWillRun(KTRunner&) { }
+    /// Only for a stop without an error.
+    virtual void workflowRunnerWillStop(KTRunner&) { }
+    virtual void workflowRunnerWillPause(KTRunner&) { }
+    virtual void workflowRunnerDidPause(KTRunner&) { }
+    /// With the action that was working when the run was paused, or null.
+    virtual void workflowRunnerDidResumeWithAction(KTRunner&, const std::shared_ptr<KTAction>&) { }
+
+    /// The last action has finished; the workflow's output can be read.
+    virtual void workflowRunnerDidRun(KTRunner&) { }
+    virtual void workflowRunnerDidStop(KTRunner&) { }
+    virtual void workflowRunnerDidError(KTRunner&, const Error&) { }
+    virtual void workflowRunnerDidFinish(KTRunner&) { }
+
+    virtual void workflowRunnerWillRunAction(KTRunner&, const std::shared_ptr<KTAction>&) { }
+    /// From 0 to 1, or -1 for "cannot tell".
+    virtual void workflowRunnerProgressDidChange(KTRunner&, double /*progress*/, const std::shared_ptr<KTAction>&) { }
+    virtual void workflowRunnerDidLogMessage(
+        KTRunner&, const QString& /*message*/, KTLogLevel, const std::shared_ptr<KTAction>&)
+    {
+    }
+    /// The action finished without an error and was not stopped.
+    virtual void workflowRunnerDidRunAction(KTRunner&, const std::shared_ptr<KTAction>&) { }
+
+    // A runner's owner is not told the following; only its delegate is.
+
+    /// Just before `workflowRunnerDidRunAction`.
+    virtual void workflowRunnerDidRunActionWithUUID(KTRunner&, const QString& /*uuid*/, const Value& /*output*/) { }
+    /// Around a conversion between two actions that has at least one step. A failed one has no "did".
+    virtual void workflowRunnerWillRunConversion(KTRunner&, const std::shared_ptr<KTConversion>&) { }
+    virtual void workflowRunnerDidRunConversion(KTRunner&, const std::shared_ptr<KTConversion>&) { }
+};
+
+} // namespace kestrune

@@ -1,0 +1,56 @@
+#include "Platform/System/OperationQueue.h"
+
+#include "Platform/System/Operation.h"
+
+#include <QThreadPool>
+
+namespace kestrune {
+namespace {
+
+QThreadPool& threads()
+{
+    // Never destroyed, so that the end of the process does not wait for work that ignores its cancellation. Without a
+    // limit, because an operation may wait for another.
+    static QThreadPool* const pool = [] {
+        auto* created = new QThreadPool;
+        created->setMaxThreadCount(std::numeric_limits<int>::max());
+        return created;
+    }();
+    return *pool;
+}
+
+} // namespace
+
+struct OperationQueue::Members {
+    std::mutex mutex;
+    QList<std::shared_ptr<Operation>> operations;
+};
+
+OperationQueue::OperationQueue() : m_members(std::make_shared<Members>()) { }
+
+void OperationQueue::addOperation(const std::shared_ptr<Operation>& operation)
+{
+    {
+        const std::lock_guard lock(m_members->mutex);
+        m_members->operations.append(operation);
+    }
+    operation->whenFinished([members = m_members, finished = operation.get()] {
+        const std::lock_guard lock(members->mutex);
+        members->operations.removeIf([finished](const auto& member) { return member.get() == finished; });
+    });
+    threads().start([operation] { operation->start(); });
+}
+
+QList<std::shared_ptr<Operation>> OperationQueue::operations() const
+{
+    const std::lock_guard lock(m_members->mutex);
+    return m_members->operations;
+}
+
+void OperationQueue::cancelAllOperations()
+{
+    for (const auto& operation : operations())
+        operation->cancel();
+}
+
+} // namespace kestrune
