@@ -72,7 +72,7 @@ public:
     bool isMissingValue() const;
     /// True for the null descriptor and for a list, record or text with nothing in it.
     bool isEmpty() const;
-    /// 0 for a descriptor that holds no others. Constant time.
+    /// How deeply descriptors are, or have been, nested in this one. Constant time.
     int depth() const;
 
     /// Nothing when the value cannot be had as that type. Any value becomes a list of one, and a list of one becomes

@@ -16,8 +16,8 @@ public:
     virtual ~ScriptableObject() = default;
 
     virtual FourCharCode classCode() const = 0;
-    /// The lasting way to this object, best by id, with the null descriptor as its outermost container. For the
-    /// application itself it is the null descriptor.
+    /// The lasting way to this object: by its own class, best by id, with the null descriptor as its outermost
+    /// container. For the application itself, whose class is `ClassCode::Application`, it is the null descriptor.
     virtual Descriptor specifier() const = 0;
 
     /// Nothing when the object has no such property; the missing value when it has it unset. Another object is given

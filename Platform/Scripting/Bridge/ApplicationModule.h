@@ -1,0 +1,55 @@
+#pragma once
+
+#include "Platform/Scripting/Bridge/ScriptableObject.h"
+#include "Platform/Scripting/Bridge/ScriptingDictionary.h"
+
+#include <mutex>
+
+namespace kestrune {
+
+class Bundle;
+class ScriptableApplication;
+struct SpecifierStep;
+
+/// A scriptable application as this process knows it: its dictionary and, from the first request on, its code. Both
+/// the interpreter and `ScriptingApplication` go through it. One serves each bundle for good. Safe on any thread.
+///
+/// A request that fails throws a `ScriptFailure`.
+class ApplicationModule {
+public:
+    using Pointer = ScriptableObject::Pointer;
+
+    static std::shared_ptr<ApplicationModule> forBundle(const std::shared_ptr<Bundle>& bundle);
+    /// Null when no application bundle goes by that name.
+    static std::shared_ptr<ApplicationModule> named(const QString& name);
+
+    const std::shared_ptr<Bundle>& bundle() const { return m_bundle; }
+    const QString& name() const { return m_name; }
+    const ScriptingDictionary& dictionary() const { return m_dictionary; }
+
+    Pointer root();
+    /// The object that the specifier denotes here, whichever application it names.
+    Pointer resolve(const Descriptor& specifier);
+    /// Null when there is no such element.
+    Pointer element(const ScriptableObject& container, const SpecifierStep& step);
+
+    /// Specifiers in these answers name this application.
+    Descriptor specifierOf(const ScriptableObject& object) const;
+    Descriptor property(const ScriptableObject& object, FourCharCode code) const;
+    ScriptableObject::List elements(const ScriptableObject& container, FourCharCode classCode) const;
+    void setProperty(ScriptableObject& object, FourCharCode code, const Descriptor& value) const;
+
+private:
+    explicit ApplicationModule(std::shared_ptr<Bundle> bundle);
+
+    std::shared_ptr<ScriptableApplication> loadApplication() const;
+    QString describeProperty(const ScriptableObject& object, FourCharCode code) const;
+
+    const std::shared_ptr<Bundle> m_bundle;
+    const QString m_name;
+    const ScriptingDictionary m_dictionary;
+    std::mutex m_mutex;
+    std::shared_ptr<ScriptableApplication> m_application;
+};
+
+} // namespace kestrune
