@@ -15,6 +15,8 @@ public:
     virtual ~KTActionRunner() = default;
 
     virtual std::shared_ptr<KTWorkflow> workflow() const = 0;
+    /// A running action is sent `resume` after this has become false again.
+    virtual bool isRunPaused() const { return false; }
     /// Ends the run. With no error it ends as stopped, not as failed.
     virtual void stopWithError(const Error& error) = 0;
     /// The action has finished, with the details of its error or with nothing for success.

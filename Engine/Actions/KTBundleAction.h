@@ -74,6 +74,8 @@ public:
 protected:
     /// Loads the main form. An action that builds its controls itself, or keeps pointers to them, overrides this.
     virtual std::unique_ptr<KTActionSettingsView> createView();
+    /// The box that the view is in, or null.
+    KTActionBox* enclosingActionView() const;
 
     /// Shows the show-when-run panel if the user asked for it, and makes the run-time parameters.
     bool prepareToRun() override;
@@ -82,7 +84,6 @@ protected:
 private:
     Dictionary storedParameters() const;
     Value runtimeValue(const QString& key, const Value& storedValue) const;
-    KTActionBox* enclosingActionView() const;
 
     mutable std::mutex m_bundleMutex;
     std::shared_ptr<Bundle> m_bundle;

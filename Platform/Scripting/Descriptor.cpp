@@ -124,7 +124,8 @@ Descriptor Descriptor::specifier(FourCharCode want, FourCharCode form, Descripto
 Descriptor Descriptor::event(FourCharCode eventClass, FourCharCode eventID)
 {
     return make(DescriptorType::Event,
-        QList<Field> { { Keyword::EventClass, {}, typeCode(eventClass) }, { Keyword::EventID, {}, typeCode(eventID) } });
+        QList<Field> {
+            { Keyword::EventClass, {}, typeCode(eventClass) }, { Keyword::EventID, {}, typeCode(eventID) } });
 }
 
 Descriptor Descriptor::runEvent(Descriptor directParameter)

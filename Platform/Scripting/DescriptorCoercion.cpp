@@ -14,8 +14,8 @@ namespace {
 using Coerced = std::optional<Descriptor>;
 
 /// The first is the one that dates are written in.
-constexpr const char* dateFormats[] = { "yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd HH:mm", "yyyy-MM-dd", "MMMM d, yyyy",
-    "d MMMM yyyy" };
+constexpr const char* dateFormats[]
+    = { "yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd HH:mm", "yyyy-MM-dd", "MMMM d, yyyy", "d MMMM yyyy" };
 
 QString realText(double number)
 {

@@ -29,7 +29,8 @@ std::optional<Descriptor> _kt_executeOnMainThreadAndReturnError(const Script& sc
     return onScriptThread([&] { return script.execute(error); });
 }
 
-std::optional<Descriptor> _kt_executeVantrelEventOnMainThread(const Script& script, const Descriptor& event, Error* error)
+std::optional<Descriptor> _kt_executeVantrelEventOnMainThread(
+    const Script& script, const Descriptor& event, Error* error)
 {
     return onScriptThread([&] { return script.executeEvent(event, error); });
 }

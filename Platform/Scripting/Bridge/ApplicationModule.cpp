@@ -80,7 +80,8 @@ std::shared_ptr<ScriptableApplication> ApplicationModule::loadApplication() cons
     Error error;
     const ClassInfo* info
         = isScriptable && BundleCode::load(*m_bundle, &error) ? BundleCode::principalClass(*m_bundle) : nullptr;
-    if (auto application = std::dynamic_pointer_cast<ScriptableApplication>(info && info->create ? info->create() : nullptr))
+    if (auto application
+        = std::dynamic_pointer_cast<ScriptableApplication>(info && info->create ? info->create() : nullptr))
         return application;
 
     const QString reason = error ? u' ' + error.description() : QString();
@@ -105,7 +106,8 @@ ApplicationModule::Pointer ApplicationModule::root()
 ApplicationModule::Pointer ApplicationModule::resolve(const Descriptor& specifier)
 {
     const SpecifierPath path = SpecifierPath::of(specifier);
-    const bool isReference = specifier.isSpecifier() || specifier.isNull() || specifier.type() == DescriptorType::Application;
+    const bool isReference
+        = specifier.isSpecifier() || specifier.isNull() || specifier.type() == DescriptorType::Application;
     Pointer object = isReference ? root() : nullptr;
     for (const SpecifierStep& step : path.steps) {
         if (object)
@@ -175,7 +177,8 @@ void ApplicationModule::setProperty(ScriptableObject& object, FourCharCode code,
 
 QString ApplicationModule::describeProperty(const ScriptableObject& object, FourCharCode code) const
 {
-    return Descriptor::specifier(ClassCode::Property, KeyForm::Property, Descriptor::typeCode(code), specifierOf(object))
+    return Descriptor::specifier(
+        ClassCode::Property, KeyForm::Property, Descriptor::typeCode(code), specifierOf(object))
         .sourceForm();
 }
 

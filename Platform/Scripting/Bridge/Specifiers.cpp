@@ -7,7 +7,8 @@ SpecifierPath SpecifierPath::of(const Descriptor& specifier)
     SpecifierPath path;
     Descriptor link = specifier;
     while (link.isSpecifier()) {
-        const auto part = [&](FourCharCode keyword) { return link.descriptorForKeyword(keyword).value_or(Descriptor()); };
+        const auto part
+            = [&](FourCharCode keyword) { return link.descriptorForKeyword(keyword).value_or(Descriptor()); };
         const SpecifierStep step { part(Keyword::Want).codeValue(), part(Keyword::Form).codeValue(),
             part(Keyword::KeyData) };
         if (step.want == ClassCode::Application && step.key.isString()) {
