@@ -120,6 +120,9 @@ inline constexpr char AddItemsWithUIDs[] = "addItemsWithUIDs";
 inline constexpr char SelectVariableMenuItemWithUUID[] = "selectVariableMenuItemWithUUID";
 /// Answers a dictionary whose keys are the paths of the shells on offer.
 inline constexpr char ShellInfo[] = "shellInfo";
+/// With the path of the shell, and with the text of the script, that the next run is to use.
+inline constexpr char SetShell[] = "setShell";
+inline constexpr char SetSource[] = "setSource";
 } // namespace KTActionMessage
 
 } // namespace kestrune

@@ -1,13 +1,11 @@
 #pragma once
 
-#include "Platform/Objects/Error.h"
+#include "Engine/Actions/KTActionRunner.h"
 
 namespace kestrune {
 
-class KTAction;
 class KTConversion;
 class KTRunner;
-enum class KTLogLevel;
 
 /// Is told what happens in a run, always on the main thread. The run waits for each call, and a call may pause or
 /// stop it.

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "Platform/Objects/Value.h"
+
+namespace kestrune {
+
+class KTAction;
+class KTWorkflow;
+
+/// A chain of actions that is repeated once for each item of a list, because its first action takes single items.
+/// It knows which item is next and collects what the actions give. Main thread only.
+class KTItemLoop {
+public:
+    using Actions = QList<std::shared_ptr<KTAction>>;
+
+    /// Null unless the input is a list of several items and the action starts a chain.
+    static std::unique_ptr<KTItemLoop> startingWithAction(
+        const std::shared_ptr<KTAction>& action, const KTWorkflow& workflow, const Value& input);
+    /// Empty when no action joins the given one, which then runs once.
+    static Actions loopActionsStartingWithAction(const std::shared_ptr<KTAction>& action, const KTWorkflow& workflow);
+
+    KTItemLoop(Actions actions, QList<Value> items);
+
+    std::shared_ptr<KTAction> firstAction() const { return m_actions.first(); }
+    std::shared_ptr<KTAction> lastAction() const { return m_actions.last(); }
+    Value currentItem() const { return m_items.at(m_index); }
+    /// False when all items are done.
+    bool advance() { return ++m_index < m_items.size(); }
+
+    /// An item for which the action gave nothing adds nothing.
+    void collectOutputOf(const std::shared_ptr<KTAction>& action);
+    /// Makes what was collected each action's output: a list descriptor of descriptors, else an array.
+    void saveOutput() const;
+
+private:
+    Actions m_actions;
+    QList<Value> m_items;
+    qsizetype m_index = 0;
+    /// For the actions that have finished at least once.
+    QHash<const KTAction*, QList<Value>> m_outputs;
+};
+
+} // namespace kestrune

@@ -1,0 +1,52 @@
+#include "Engine/Workflow/Running/KTRunInput.h"
+
+#include "Engine/Actions/KTAction.h"
+#include "Engine/Conversion/KTConverter.h"
+
+namespace kestrune {
+namespace {
+
+bool needsConversion(const Value& input, const KTAction& action)
+{
+    return !input.isNil() && KTTakesInput(action) && !action.hasGenericInputType();
+}
+
+} // namespace
+
+bool KTTakesInput(const KTAction& action)
+{
+    return action.acceptsInput() && !action.ignoresInput();
+}
+
+std::optional<Value> KTConvertWorkflowInput(const Value& input, const QString& headerType, const KTAction& action)
+{
+    if (!needsConversion(input, action))
+        return input;
+
+    KTConverter& converter = KTConverter::sharedConverter();
+    std::optional<Value> firstResult;
+    for (const QString& type : action._acceptsTypes()) {
+        const Value result = headerType.isEmpty() ? converter.convertValue(input, type)
+                                                  : converter.convertValue(input, headerType, type);
+        if (result == input)
+            return result;
+        if (!firstResult && !result.isNil())
+            firstResult = result;
+    }
+    return firstResult;
+}
+
+std::optional<Value> KTConvertLoopInput(const Value& input, const KTAction& action)
+{
+    const QStringList types = action._acceptsTypes();
+    if (!needsConversion(input, action) || types.isEmpty())
+        return input;
+
+    for (const QString& type : types) {
+        if (const Value result = KTConverter::sharedConverter().convertValue(input, type); !result.isNil())
+            return result;
+    }
+    return std::nullopt;
+}
+
+} // namespace kestrune
