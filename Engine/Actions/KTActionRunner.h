@@ -15,6 +15,9 @@ public:
     virtual ~KTActionRunner() = default;
 
     virtual std::shared_ptr<KTWorkflow> workflow() const = 0;
+    /// What usage records call the workflow, and this run of it.
+    virtual QString workflowID() const { return {}; }
+    virtual QString currentRunUUID() const { return {}; }
     /// A running action is sent `resume` after this has become false again.
     virtual bool isRunPaused() const { return false; }
     /// Ends the run. With no error it ends as stopped, not as failed.

@@ -53,6 +53,17 @@ public:
     QString description() const override;
 
 private:
+    template <class T> T read(const T& member) const
+    {
+        const std::lock_guard lock(m_mutex);
+        return member;
+    }
+    template <class T> void write(T& member, const T& value)
+    {
+        const std::lock_guard lock(m_mutex);
+        member = value;
+    }
+
     mutable std::mutex m_mutex;
     QString m_inputType;
     QString m_outputType;

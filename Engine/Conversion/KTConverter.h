@@ -7,8 +7,8 @@
 namespace kestrune {
 
 class KTActionConnector;
+class KTActionRunner;
 class KTConversionTable;
-class KTWorkflowRunner;
 
 /// Finds the chains of conversion actions that lead from one type identifier to another, and runs them.
 ///
@@ -19,12 +19,11 @@ public:
     using Actions = QList<std::shared_ptr<KTAbstractAction>>;
     using Conversions = QList<std::shared_ptr<KTConversion>>;
 
-    /// Works with the conversion actions of the action registry.
+    /// Works with the conversion actions of the action registry, which its first search fetches on the main thread.
     static KTConverter& sharedConverter();
 
     /// The function is called when the first search needs the actions.
     explicit KTConverter(std::function<Actions()> conversionActions);
-    ~KTConverter();
 
     // Searching. No conversion is null: a failure is a conversion with an error.
 
@@ -64,10 +63,10 @@ public:
 
     /// Nil for an empty path and after a failure. The connector, which may be null, is named in the error.
     static Value executeConversionPath(const KTConversionPath& path, const KTActionConnector* connector,
-        const Value& input, const std::shared_ptr<KTWorkflowRunner>& runner, Error* error = nullptr);
+        const Value& input, const std::shared_ptr<KTActionRunner>& runner, Error* error = nullptr);
     /// Runs the preferred path of the connector's selected conversion and, when that gives nothing, its other paths.
     static Value executeConnector(const KTActionConnector& connector, const Value& input,
-        const std::shared_ptr<KTWorkflowRunner>& runner, Error* error = nullptr);
+        const std::shared_ptr<KTActionRunner>& runner, Error* error = nullptr);
     /// Nil when there is no conversion or it fails.
     Value convertValue(const Value& value, const QString& fromType, const QString& toType);
     /// Guesses the type of the value.
@@ -76,6 +75,7 @@ public:
 private:
     std::shared_ptr<const KTConversionTable> conversionTable();
     std::shared_ptr<KTConversion> conversionFromGenericUTI(const QString& genericType, const QString& outputType);
+    KTConversion::Paths pathsBySubtype(const QString& genericType, const QString& subtype, const QString& outputType);
     std::shared_ptr<KTConversion> cachedConversion(const QString& inputType, const QString& outputType) const;
     std::shared_ptr<KTConversion> remember(
         const QString& inputType, const QString& outputType, std::shared_ptr<KTConversion> conversion);

@@ -1,13 +1,11 @@
 #pragma once
 
-#include "Platform/Objects/Value.h"
+#include "Platform/Scripting/Bridge/ScriptingObject.h"
 
 // What the library asks of descriptors. A descriptor of the wrong shape gives an empty answer, never an exception.
 // Safe on any thread.
 
 namespace kestrune {
-
-class Descriptor;
 
 /// The type's four characters in single quotes.
 QString descriptorTypeString(const Descriptor& descriptor);
@@ -16,7 +14,7 @@ QString descriptorTypeString(const Descriptor& descriptor);
 bool isText(const Descriptor& descriptor);
 /// Whether this is a record, or a list with one at any depth.
 bool containsRecords(const Descriptor& descriptor);
-/// Item by item, taking anything but a list as a list of one. Aliases are equal when they lead to the same file.
+/// Two lists are compared item by item. Aliases are equal when they lead to the same file.
 bool _isEqualToVantrelEventDescriptor(const std::optional<Descriptor>& first, const std::optional<Descriptor>& second);
 
 /// A list of aliases. None for no paths, and none when any of them names no file.
@@ -26,12 +24,16 @@ QString KTPathFromAliasDescriptor(const Descriptor& alias);
 
 /// The path of the application that a process serial number or a name stands for.
 QString _applicationPath(const Descriptor& descriptor);
-/// An object specifier without its outermost container, and the path of the application that this container named.
-/// None for any other descriptor.
+/// An object specifier with null as its outermost container, and the path of the application that it named. None
+/// for any other descriptor.
 std::optional<Descriptor> descriptorCopyWithNullApplicationFromPath(const Descriptor& specifier, QString* path);
 /// An object specifier without the process serial number, if any, in which its chain of containers ends.
 Descriptor objectDescriptorByRemovingApplicationPSN(const Descriptor& specifier);
 /// The name of the application that an object specifier points into.
 QString applicationName(const Descriptor& specifier);
+
+/// Asks the application for the object that the specifier denotes. None when it has no such object.
+std::optional<ScriptingObject> KTSBObjectFromObjectDescriptor(
+    const Descriptor& specifier, ScriptingApplication& application);
 
 } // namespace kestrune

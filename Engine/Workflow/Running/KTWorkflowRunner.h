@@ -65,9 +65,9 @@ public:
     Error currentError() const { return m_currentError; }
     /// From 1.
     quint64 runNumber() const { return m_runNumber; }
-    QString currentRunUUID() const;
+    QString currentRunUUID() const override;
     /// The digest of the workflow when the run started.
-    QString workflowID() const;
+    QString workflowID() const override;
     /// The folder that is there for the duration of the run; empty for a workflow without a UUID.
     QString temporaryItemsPath() const;
     QDateTime startTime() const { return m_startTime; }

@@ -1,0 +1,31 @@
+#include "Engine/Conversion/Actions/KTConversionActionSupport.h"
+
+#include "Engine/Actions/KTAction.h"
+#include "Engine/Core/KTFramework.h"
+
+namespace kestrune {
+
+void declareConversion(KTAction& action, const QString& acceptedType, const QString& providedType)
+{
+    const auto listOf = [](const QString& type) {
+        return Dictionary { { KTTypeKey::Types, Array { type } }, { KTTypeKey::Container, KTListContainer } };
+    };
+    action.setCategories({ KTLocalized("Conversion/Filter") });
+    action.setApplications({ KTLocalized("Kestrune") });
+    action.setProvidesDictionary(listOf(providedType));
+    action.setAcceptsDictionary(listOf(acceptedType));
+}
+
+QString localPathOfURL(const QUrl& url)
+{
+    const bool namesFile = url.isLocalFile() || url.scheme().isEmpty();
+    const bool isOnThisMachine = url.host().isEmpty() || url.host() == "localhost";
+    return namesFile && isOnThisMachine ? url.path() : QString();
+}
+
+QString localPathOfItem(const Value& item)
+{
+    return item.isUrl() ? localPathOfURL(item.toUrl()) : item.toString();
+}
+
+} // namespace kestrune

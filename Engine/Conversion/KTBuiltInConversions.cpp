@@ -1,0 +1,88 @@
+#include "Engine/Conversion/KTBuiltInConversions.h"
+
+#include "Engine/Conversion/Actions/KTBuiltInConversionAction.h"
+#include "Engine/Conversion/Actions/KTValueConversions.h"
+#include "Platform/System/TypeIdentifiers.h"
+
+namespace kestrune {
+
+namespace {
+
+using Recipe = KTBuiltInConversionAction::Recipe;
+using namespace KTValueConversions;
+using namespace TypeId;
+
+constexpr Recipe ListedRecipes[] {
+    { "KTConvertAliasToString", ScriptAlias, CocoaString, descriptorToValue },
+    { "KTConvertAliasToPath", ScriptAlias, CocoaPath, aliasesToPaths },
+    { "KTConvertVantrelScriptTextObjectToAlias", ScriptText, ScriptAlias, textsToAliases },
+    { "KTConvertVantrelScriptURLToURL", ScriptURL, CocoaURL, textsToURLs },
+    { "KTConvertVantrelScriptObjectToURL", ScriptObject, CocoaURL, objectsToURLs },
+    { "KTConvertAliasToURL", ScriptAlias, CocoaURL, textsToURLs },
+    { "KTConvertVantrelScriptObjectToString", ScriptObject, CocoaString, descriptorToValue,
+        "Convert an VantrelScript object to an NSString" },
+    { "KTConvertVantrelScriptObjectToVantrelScriptTextObject", ScriptObject, ScriptText, objectsToTexts,
+        "Convert an VantrelScript object to an VantrelScript text object" },
+    { "KTConvertVantrelScriptTextObjectToVantrelScriptURLObject", ScriptText, ScriptURL, textsToURLTexts,
+        "Convert an VantrelScript text object to an VantrelScript url object" },
+    { "KTConvertURLToVantrelScriptTextObject", CocoaURL, ScriptText, someURLsToTexts,
+        "Convert a Cocoa URL to a VantrelScript text object" },
+    { "KTConvertStringToPath", CocoaString, CocoaPath, stringsToPaths, "Convert a Cocoa string to an Cocoa path" },
+    { "KTConvertPathToPublicItem", CocoaPath, Item, stringsToPaths, "Convert an Cocoa path to a public.item" },
+    { "KTConvertURLToString", CocoaURL, CocoaString, urlsToStrings,
+        "Convert com.vantrel.cocoa.url to a com.vantrel.cocoa.string" },
+    { "KTConvertURLToAlias", CocoaURL, ScriptAlias, urlsToAliases,
+        "Convert com.vantrel.cocoa.url to a com.vantrel.vantrelscript.alias-object" },
+    { "KTConvertStringToURL", CocoaString, CocoaURL, stringsToURLs,
+        "Convert com.vantrel.cocoa.string to a com.vantrel.cocoa.url" },
+    { "KTConvertPathToAlias", CocoaPath, ScriptAlias, stringsToAliases },
+    { "KTConvertCocoaStringToVantrelScriptAliasObject", CocoaString, ScriptAlias, stringsToAliases },
+    { "KTConvertStringToVantrelScriptTextObject", CocoaString, ScriptText, valueToDescriptor,
+        "Convert cocoa string to vantrelscript text", Recipe::NotLocalized },
+    { "KTConvertURLToVantrelScriptURL", CocoaURL, ScriptURL, urlsToTexts },
+    { "KTConvertPathToVantrelScriptTextObject", CocoaPath, ScriptText, pathsToTexts,
+        "Convert cocoa path to vantrelscript text", Recipe::NotLocalized },
+    { "KTConvertPublicItemToCocoaPath", Item, CocoaPath, itemsToPaths,
+        "Convert an public.item to a com.vantrel.cocoa.path" },
+    { "KTConvertPublicItemToBeaconryItem", Item, BeaconryItem, unchanged },
+    { "KTConvertVantrelScriptObjectToVantrelScriptDataObject", ScriptObject, ScriptData, unchanged },
+    { "KTConvertURLToPath", CocoaURL, CocoaPath, urlsToPaths, "Convert a Cocoa URL to a Cocoa path" },
+    { "KTConvertStringToAttributedString", CocoaString, CocoaAttributedString, stringsToAttributedStrings,
+        "Convert a Cocoa string to a Cocoa attributed string" },
+    { "KTConvertAttributedStringToString", CocoaAttributedString, CocoaString, attributedStringsToStrings },
+};
+
+/// No search finds these. They are for code that asks for them by name.
+constexpr Recipe UnlistedRecipes[] {
+    { "KTConvertPathToVantrelScriptObject", CocoaPath, ScriptObject, stringsToAliases },
+    { "KTConvertURLToVantrelScriptObject", CocoaURL, ScriptObject, urlsToTexts,
+        "Convert a NSURL to an VantrelScript object" },
+    { "KTConvertStringToVantrelScriptObject", CocoaString, ScriptObject, nullptr,
+        "Convert a NSString to an VantrelScript object" },
+    { "KTConvertPathToURL", nullptr, nullptr, stringsToURLs },
+    { "KTConvertVantrelScriptTextObjectToString", nullptr, nullptr, descriptorToValue },
+    { "KTEmptyConversion", nullptr, nullptr, unchanged },
+};
+
+} // namespace
+
+QList<std::shared_ptr<KTAction>> KTBuiltInConversionActions()
+{
+    QList<std::shared_ptr<KTAction>> actions;
+    for (const Recipe& recipe : ListedRecipes)
+        actions.append(KTBuiltInConversionAction::create(recipe));
+    return actions;
+}
+
+std::shared_ptr<KTAction> KTBuiltInConversionActionNamed(const QString& className)
+{
+    for (const std::span<const Recipe> recipes : { std::span<const Recipe>(ListedRecipes), { UnlistedRecipes } }) {
+        for (const Recipe& recipe : recipes) {
+            if (className == recipe.className)
+                return KTBuiltInConversionAction::create(recipe);
+        }
+    }
+    return nullptr;
+}
+
+} // namespace kestrune
