@@ -9,6 +9,7 @@ namespace kestrune {
 
 class Image;
 class KTVariable;
+struct KTVariableTableEntry;
 
 using KTVariableList = QList<std::shared_ptr<KTVariable>>;
 
@@ -37,7 +38,7 @@ struct KTVariableMenuItem {
 /// this is. Evaluating gives what the variable stands for now. Made with `std::make_shared`; edited on the main thread;
 /// safe to read, to set and to evaluate on any.
 ///
-/// The keys "name", "value", "identifier", "type", "icon" and "format" can be observed and written; "UUID",
+/// The keys "name", "value", "identifier", "type" and "icon" can be observed and written; "UUID",
 /// "isEditable", "isLeaf", "userDescription" and "storedEvaluatedValue" can be read.
 class KTVariable : public Object {
 public:
@@ -161,6 +162,11 @@ public:
     bool setValueForKey(const QString& key, const Value& value) override;
 
 private:
+    template <class T> T read(const T& member) const;
+    template <class T> void write(const QString& key, T& member, T newValue);
+    void announceChange();
+    const KTVariableTableEntry& tableEntry() const;
+
     /// Guards the members below, and is never held during a call.
     mutable std::mutex m_mutex;
     QString m_name;

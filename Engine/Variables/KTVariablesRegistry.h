@@ -1,10 +1,8 @@
 #pragma once
 
-#include "Engine/Variables/KTVariable.h"
+#include "Engine/Variables/KTVariableGrouping.h"
 
 namespace kestrune {
-
-struct KTVariableGrouping;
 
 /// The variables that belong to no workflow: a template of each kind, the built-in variables, those that application
 /// definitions declare, and those that the user has stored.
@@ -43,7 +41,7 @@ public:
     void reallyAddVariables(const KTVariableList& variables);
     void reallyRemoveVariables(const KTVariableList& variables);
 
-    /// What the library makes its groups of; see KTVariableGrouping.h. Worked out once. Categories are sorted by name.
+    /// What the library makes its groups of. Worked out once. Categories are sorted by name.
     const QList<KTVariableGrouping>& variablesByCategory();
     const QList<KTVariableGrouping>& variablesByApplication();
 
@@ -69,6 +67,8 @@ private:
 
     mutable std::mutex m_mutex;
     KTVariableList m_variables;
+    std::optional<QList<KTVariableGrouping>> m_variablesByCategory;
+    std::optional<QList<KTVariableGrouping>> m_variablesByApplication;
     bool m_didLoadAllVariables = false;
 };
 
