@@ -1,0 +1,265 @@
+#include "Engine/Editor/KTWorkflowController.h"
+
+#include "Engine/Actions/KTAction.h"
+#include "Engine/Core/KTFramework.h"
+#include "Engine/Variables/KTVariable.h"
+#include "Engine/Workflow/KTWorkflow.h"
+#include "Engine/Workflow/Running/KTRunner.h"
+#include "Platform/Objects/Exception.h"
+#include "Platform/Objects/NotificationCenter.h"
+#include "Platform/System/MainThread.h"
+#include "Platform/System/UserDefaults.h"
+
+namespace kestrune {
+
+using Delegate = KTWorkflowControllerDelegate;
+using View = KTWorkflowDisplay;
+
+KTWorkflowController::~KTWorkflowController()
+{
+    logExceptions([this] { stop(); });
+    if (View* view = std::exchange(m_workflowView, nullptr))
+        view->setWorkflowController(nullptr);
+}
+
+// Binding
+
+void KTWorkflowController::setWorkflow(std::shared_ptr<KTWorkflow> workflow)
+{
+    if (workflow == m_workflow)
+        return;
+    const auto self = sharedFrom(this);
+    const auto change = changing("workflow");
+    stop();
+
+    if (const auto old = m_workflow) {
+        tellDelegate(&Delegate::workflowControllerDidRemoveWorkflow, old);
+        if (old->workflowController() == self)
+            old->setWorkflowController({});
+        m_canRunObservation.cancel();
+    }
+    m_workflow = workflow;
+    if (workflow) {
+        workflow->setWorkflowController(self);
+        tellDelegate(&Delegate::workflowControllerDidAddWorkflow, workflow);
+        m_canRunObservation = workflow->observe("canRun", [this](const Change&) { announceCanRun(); });
+    }
+
+    // A view that is bound meanwhile loads the workflow by itself.
+    if (workflow && m_workflowView) {
+        MainThread::post([weakSelf = weakFrom(this), bound = std::weak_ptr(workflow)] {
+            if (const auto self = weakSelf.lock(); self && self->m_workflow == bound.lock())
+                self->tellView(&View::loadWorkflow, self->workflow());
+        });
+    }
+}
+
+void KTWorkflowController::setWorkflowView(KTWorkflowDisplay* view)
+{
+    if (view == m_workflowView)
+        return;
+    if (View* old = std::exchange(m_workflowView, view))
+        old->setWorkflowController(nullptr);
+    tellView(&View::setWorkflowController, sharedFrom(this));
+}
+
+KTWorkflowWindow* KTWorkflowController::window() const
+{
+    return m_workflowView ? m_workflowView->workflowWindow() : nullptr;
+}
+
+QString KTWorkflowController::UUID() const
+{
+    return m_workflow ? m_workflow->UUID() : QString();
+}
+
+std::shared_ptr<UndoManager> KTWorkflowController::_undoManager() const
+{
+    return m_delegate ? m_delegate->documentUndoManager() : nullptr;
+}
+
+Value KTWorkflowController::valueForKey(const QString& key) const
+{
+    if (key == "canRun")
+        return canRun();
+    if (key == "running")
+        return isRunning();
+    if (key == "paused")
+        return isPaused();
+    return key == "workflow" ? m_workflow : Value();
+}
+
+QList<KeyPath> KTWorkflowController::keyPathsAffecting(const QString& key) const
+{
+    if (key == "running" || key == "paused")
+        return { "canRun" };
+    return key == "canRun" ? QList<KeyPath> { "workflow" } : QList<KeyPath>();
+}
+
+void KTWorkflowController::announceCanRun()
+{
+    const auto change = changing("canRun");
+}
+
+// The workflow's changes
+
+void KTWorkflowController::workflowWillAddAction(const ActionRef& action)
+{
+    if (m_workflowView)
+        action->view();
+}
+
+void KTWorkflowController::workflowDidAddAction(const ActionRef& action)
+{
+    stopIfRunning();
+    tellView(&View::addAction, action);
+    workflowWasModified();
+}
+
+void KTWorkflowController::workflowDidRemoveAction(const ActionRef& action)
+{
+    stopIfRunning();
+    tellView(&View::removeAction, action);
+    workflowWasModified();
+}
+
+void KTWorkflowController::workflowDidMoveAction(const ActionRef&, qsizetype from, qsizetype to)
+{
+    stopIfRunning();
+    tellView(&View::moveActionAtIndex, from, to);
+    workflowWasModified();
+}
+
+void KTWorkflowController::actionWasModified(const ActionRef& action)
+{
+    tellView(&View::actionViewWasModified, action);
+    workflowWasModified();
+}
+
+void KTWorkflowController::actionWasRenamed(const ActionRef& action)
+{
+    tellView(&View::actionViewWasRenamed, action);
+    workflowWasModified();
+}
+
+void KTWorkflowController::actionDidChangeConnections(const ActionRef& action)
+{
+    tellView(&View::actionViewDidChangeConnections, action);
+    workflowWasModified();
+}
+
+void KTWorkflowController::actionDidChangeInputType(const ActionRef& action)
+{
+    tellView(&View::actionViewDidChangeInput, action);
+    workflowWasModified();
+    postActionViewSelected(action);
+}
+
+void KTWorkflowController::actionDidChangeOutputType(const ActionRef& action)
+{
+    tellView(&View::actionViewDidChangeOutput, action);
+    workflowWasModified();
+    postActionViewSelected(action);
+}
+
+void KTWorkflowController::workflowWasModified()
+{
+    if (!m_workflow || isRunning() || isPaused())
+        return;
+    m_workflow->reset();
+    tellView(&View::reset);
+    tellDelegate(&Delegate::workflowControllerWorkflowWasModified, workflow());
+}
+
+void KTWorkflowController::stopIfRunning()
+{
+    if (isRunning())
+        stop();
+}
+
+void KTWorkflowController::postActionViewSelected(const ActionRef& action)
+{
+    NotificationCenter::post(KTActionViewSelectedNotification, action, { { "WorkflowController", sharedFrom(this) } });
+}
+
+void KTWorkflowController::_clearHeaderView()
+{
+    tellView(&View::_clearHeaderView);
+}
+
+void KTWorkflowController::_updateHeaderView()
+{
+    tellView(&View::_updateHeaderView);
+}
+
+void KTWorkflowController::workflowViewSelectionDidChange(KTWorkflowDisplay& view)
+{
+    if (m_delegate)
+        m_delegate->workflowViewSelectionDidChange(view);
+}
+
+// Variables
+
+KTWorkflowController::VariableRef KTWorkflowController::addVariable(const VariableRef& variable)
+{
+    return m_workflow && variable ? m_workflow->addVariable(variable) : nullptr;
+}
+
+void KTWorkflowController::removeVariable(const VariableRef& variable)
+{
+    if (!variable || !window() || UserDefaults::standard().value(KTSuppressWarningForVariableRemoval).toBool())
+        return _reallyRemoveVariable(variable);
+
+    const KTAlert alert {
+        .message = KTLocalized(
+            "Are you sure you want to remove the variable \\U201C%@\\U201D from your workflow?", variable->name()),
+        .informativeText = KTLocalized("This variable will be removed from all actions in the workflow. Removing this "
+                                       "variable cannot be undone."),
+        .defaultButton = KTLocalized("Remove"),
+        .alternateButton = KTLocalized("Cancel"),
+        .showsSuppressionButton = true,
+        .suppressionTitle = KTLocalized("Do not ask me again"),
+    };
+    window()->beginAlert(alert, [weakSelf = weakFrom(this), variable](KTAlert::Answer answer) {
+        if (answer.button != KTAlert::Button::Default)
+            return;
+        if (answer.isSuppressionChecked) {
+            UserDefaults::standard().set(KTSuppressWarningForVariableRemoval, true);
+            UserDefaults::standard().synchronize();
+        }
+        if (const auto self = weakSelf.lock())
+            self->_reallyRemoveVariable(variable);
+    });
+}
+
+void KTWorkflowController::_reallyRemoveVariable(const VariableRef& variable)
+{
+    if (m_workflow && variable)
+        m_workflow->removeVariable(variable);
+}
+
+bool KTWorkflowController::workflowWouldAddVariable(const VariableRef& variable) const
+{
+    return m_workflow && m_workflow->wouldAddVariable(variable);
+}
+
+Dictionary KTWorkflowController::workflowShouldAddVariablesWithPropertyLists(const Array& propertyLists)
+{
+    if (!m_workflow || propertyLists.isEmpty())
+        return {};
+    return m_workflow->loadVariablesFromCustomAction(propertyLists);
+}
+
+void KTWorkflowController::workflowDidAddVariable(const VariableRef& variable)
+{
+    if (m_delegate)
+        m_delegate->workflowDidAddVariable(workflow(), variable);
+}
+
+void KTWorkflowController::showVariablesView()
+{
+    if (m_delegate)
+        m_delegate->showVariablesView();
+}
+
+} // namespace kestrune

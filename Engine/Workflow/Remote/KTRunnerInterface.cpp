@@ -1,0 +1,154 @@
+#include "Engine/Workflow/Remote/KTRunnerInterface.h"
+
+#include "Engine/Core/KTErrors.h"
+#include "Engine/Core/KTFramework.h"
+#include "Engine/Workflow/KTWorkflow.h"
+#include "Engine/Workflow/Remote/KTRemoteRunner.h"
+#include "Engine/Workflow/Remote/KTRunnerMessages.h"
+#include "Engine/Workflow/Remote/KTRunnerProcess.h"
+#include "Engine/Workflow/Running/KTDocumentFile.h"
+#include "Platform/Objects/Archive.h"
+#include "Platform/Objects/Assertion.h"
+#include "Platform/System/Clock.h"
+#include "Platform/System/Files.h"
+#include "Platform/System/Log.h"
+
+namespace kestrune {
+
+namespace Message = KTRunnerMessage;
+namespace Key = KTRunnerMessage::Key;
+
+bool KTRunnerInterface::runWorkflowAtPath(const QString& path, const Value& input, Error* error)
+{
+    const auto propertyList = KTDocumentFile::readPropertyList(path, error);
+    if (!propertyList)
+        return false;
+    if (!KTWorkflow::checkDocumentVersion(*propertyList))
+        return fail(error, KTDocumentFile::newerVersionError(path, KTLocalized("Upgrade to a newer version of Norvik.")));
+    return runWorkflowWithPropertyList(*propertyList, path, input, error);
+}
+
+bool KTRunnerInterface::runWorkflowWithPropertyList(
+    const Dictionary& propertyList, const QString& path, const Value& input, Error* error)
+{
+    // A list of the wrong type goes on, to be refused as it would be in process.
+    if (const Value actions = propertyList["actions"]; actions.isNil() || actions == Value(Array()))
+        return false;
+
+    Dictionary start { { Key::Name, Message::Start }, { Key::Path, path },
+        { Key::DisplaysProgress, m_shouldDisplayProgressInMenuBar } };
+    // Archived now: the caller may change either before the process asks for them.
+    for (const auto& [key, value] : Dictionary { { Key::PropertyList, propertyList }, { Key::Input, input } }) {
+        const auto archive = Archive::encode(value, error);
+        if (!archive)
+            return false;
+        start.set(key, *archive);
+    }
+    return launchRunner(start, error);
+}
+
+bool KTRunnerInterface::launchRunner(const Dictionary& startMessage, Error* error)
+{
+    const auto delegate = m_delegate.lock();
+    if (!requireParameter(delegate != nullptr, "delegate"))
+        return false;
+
+    invalidateConnection();
+
+    // An earlier process lives on while one of its messages is being handled.
+    const auto ifCurrent = [weakSelf = weak_from_this(), launch = ++m_launchCount](auto member) {
+        return [=](const auto&... arguments) {
+            if (const auto self = weakSelf.lock(); self && self->m_launchCount == launch && self->m_process)
+                std::invoke(member, self, arguments...);
+        };
+    };
+    m_process = KTRunnerProcess::launch(Files::join(Bundle::mainBundle()->path(), delegate->UUID()),
+        { ifCurrent(&KTRunnerInterface::handleMessage), ifCurrent(&KTRunnerInterface::connectionDied),
+            ifCurrent(&KTRunnerInterface::taskDied) },
+        error);
+    if (!m_process)
+        return false;
+
+    Dictionary start = startMessage.copy();
+    start.set(Key::WantsActionOutputs, delegate->workflow() != nullptr);
+    m_process->send(start);
+    m_startTimer = Clock::current()->callAfter(startTimeout, ifCurrent(&KTRunnerInterface::startDidTimeOut));
+    m_runner = std::make_shared<KTRemoteRunner>(m_process);
+    delegate->setRunner(m_runner);
+    return true;
+}
+
+void KTRunnerInterface::invalidateConnection()
+{
+    m_startTimer.cancel();
+    m_process.reset();
+    if (const auto runner = std::exchange(m_runner, nullptr))
+        runner->abandon();
+}
+
+std::shared_ptr<KTRunner> KTRunnerInterface::runner() const
+{
+    return m_runner;
+}
+
+qint64 KTRunnerInterface::processId() const
+{
+    return m_process ? m_process->processId() : 0;
+}
+
+void KTRunnerInterface::handleMessage(const Value& message)
+{
+    const auto error = message[Key::Error].as<Error>();
+    if (error && message[Key::Name] == Value(Message::WorkflowDidError))
+        return workflowDidError(*error);
+
+    // The delegate may launch another process.
+    const auto process = m_process;
+    const auto runner = m_runner;
+    const auto delegate = m_delegate.lock();
+    KTWorkflowRunnerDelegate nobody;
+    if (!runner->handleMessage(message.toDictionary(), delegate ? *delegate : nobody)) {
+        Log::message("Kestrune Runner sent a message that makes no sense");
+        process->kill();
+    }
+}
+
+void KTRunnerInterface::workflowDidError(const Error& error)
+{
+    if (m_runner->hasOutcome())
+        return;
+    m_runner->abandon();
+    if (const auto delegate = m_delegate.lock())
+        delegate->workflowDidError(error.withDetail(KTActionErrorKey, {}));
+}
+
+void KTRunnerInterface::startDidTimeOut()
+{
+    if (m_runner->hasStarted())
+        return;
+    m_process->kill();
+    workflowDidError(KTError(KTGeneralError, KTLocalized("Kestrune Runner did not start the workflow in time.")));
+}
+
+// A process that can no longer be heard or stopped must not go on with its run.
+void KTRunnerInterface::connectionDied()
+{
+    if (!m_runner->hasOutcome())
+        m_process->kill();
+}
+
+void KTRunnerInterface::taskDied()
+{
+    const bool wasCutShort = !m_runner->hasOutcome();
+    invalidateConnection();
+
+    const auto delegate = m_delegate.lock();
+    if (!delegate)
+        return;
+    delegate->setRunner(nullptr);
+    if (wasCutShort)
+        delegate->stopWithError(Error(KTErrorDomain, KTGeneralError));
+    delegate->kestruneRunnerDied();
+}
+
+} // namespace kestrune

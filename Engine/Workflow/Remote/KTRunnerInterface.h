@@ -1,0 +1,76 @@
+#pragma once
+
+#include "Engine/Workflow/Running/KTWorkflowRunnerDelegate.h"
+
+namespace kestrune {
+
+class KTRemoteRunner;
+class KTRunnerProcess;
+class KTWorkflow;
+
+/// Is told of a run in the runner process. The actions that its callbacks name are stand-ins: see `KTRemoteRunner`.
+///
+/// A run that was launched has exactly one outcome: "did run", "did stop" or "did error" as in process, or else
+/// `workflowDidError` or `stopWithError`.
+class KTRunnerInterfaceDelegate : public KTWorkflowRunnerDelegate {
+public:
+    /// Names the connection.
+    virtual QString UUID() const = 0;
+    /// The document that is run, if the delegate holds it. Only then is every action's output sent back, and not just
+    /// the workflow's.
+    virtual std::shared_ptr<KTWorkflow> workflow() const { return nullptr; }
+
+    /// With the runner when the process has been launched, and with null when it has gone.
+    virtual void setRunner(std::shared_ptr<KTRunner>) { }
+    /// The process could not load the workflow, or did not start it in time.
+    virtual void workflowDidError(const Error&) { }
+    /// The process died before its run had ended. The error has the library's domain and code 0.
+    virtual void stopWithError(const Error&) { }
+    /// The process has exited, for whatever reason. Always last.
+    virtual void kestruneRunnerDied() { }
+};
+
+/// The calling side of a run in the runner process, "Kestrune Runner": checks the document, starts the process, hands
+/// it the document and the input, and follows it until it has exited.
+///
+/// It follows one process at a time: the next launch invalidates the connection, and so does the interface's death.
+/// Made with `std::make_shared`. Main thread only.
+class KTRunnerInterface : public std::enable_shared_from_this<KTRunnerInterface> {
+public:
+    /// How long the process has to start the run.
+    static constexpr std::chrono::seconds startTimeout { 30 };
+
+    void setDelegate(std::weak_ptr<KTRunnerInterfaceDelegate> delegate) { m_delegate = std::move(delegate); }
+    bool shouldDisplayProgressInMenuBar() const { return m_shouldDisplayProgressInMenuBar; }
+    void setShouldDisplayProgressInMenuBar(bool shouldDisplay) { m_shouldDisplayProgressInMenuBar = shouldDisplay; }
+
+    /// True when the process was started. A document without actions gives false and no error.
+    bool runWorkflowAtPath(const QString& path, const Value& input, Error* error = nullptr);
+    /// The path may be empty.
+    bool runWorkflowWithPropertyList(
+        const Dictionary& propertyList, const QString& path, const Value& input, Error* error = nullptr);
+
+    /// Stops following the process, which stops its run, unheard.
+    void invalidateConnection();
+
+    /// Null, and 0, while there is no process.
+    std::shared_ptr<KTRunner> runner() const;
+    qint64 processId() const;
+
+private:
+    bool launchRunner(const Dictionary& startMessage, Error* error);
+    void handleMessage(const Value& message);
+    void workflowDidError(const Error& error);
+    void startDidTimeOut();
+    void connectionDied();
+    void taskDied();
+
+    std::weak_ptr<KTRunnerInterfaceDelegate> m_delegate;
+    bool m_shouldDisplayProgressInMenuBar = false;
+    std::shared_ptr<KTRunnerProcess> m_process;
+    std::shared_ptr<KTRemoteRunner> m_runner;
+    quint64 m_launchCount = 0;
+    Subscription m_startTimer;
+};
+
+} // namespace kestrune
