@@ -9,6 +9,7 @@ namespace kestrune {
 
 class Image;
 class KTVariable;
+struct KTDescriptionViewItem;
 struct KTVariableTableEntry;
 
 using KTVariableList = QList<std::shared_ptr<KTVariable>>;
@@ -152,6 +153,7 @@ public:
 
     /// What the library says about this built-in variable or this kind. Empty for storage and for children.
     QString userDescription() const;
+    KTDescriptionViewItem _descriptionViewItem() const;
     /// The cached text and the "Edit…" command, as far as they apply. Empty means no menu.
     QList<KTVariableMenuItem> menu();
     /// Compares the names: less than, equal to or greater than zero.

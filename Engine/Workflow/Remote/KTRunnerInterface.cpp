@@ -37,7 +37,7 @@ bool KTRunnerInterface::runWorkflowWithPropertyList(
 
     Dictionary start { { Key::Name, Message::Start }, { Key::Path, path },
         { Key::DisplaysProgress, m_shouldDisplayProgressInMenuBar } };
-    // Archived now: the caller may change either before the process asks for them.
+    // Archived now, so that a failure is this call's and a later edit does not reach the run.
     for (const auto& [key, value] : Dictionary { { Key::PropertyList, propertyList }, { Key::Input, input } }) {
         const auto archive = Archive::encode(value, error);
         if (!archive)

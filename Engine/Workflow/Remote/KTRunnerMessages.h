@@ -37,6 +37,7 @@ namespace Key {
     inline constexpr char Name[] = "name";
 
     // Of `Start`.
+    /// An archive.
     inline constexpr char PropertyList[] = "propertyList";
     inline constexpr char Path[] = "path";
     /// An archive; absent for no input.

@@ -10,6 +10,8 @@
 
 #include <QProcess>
 
+#include <unistd.h>
+
 namespace kestrune {
 
 QString KTRunnerProcess::executablePath()
@@ -46,6 +48,8 @@ bool KTRunnerProcess::start(const QString& connectionName, Error* error)
     auto process = std::make_unique<QProcess>();
     process->setStandardInputFile(QProcess::nullDevice());
     process->setProcessChannelMode(QProcess::ForwardedChannels);
+    // Ctrl-C is for the host to act on, which then stops the run.
+    process->setChildProcessModifier([] { ::setpgid(0, 0); });
     process->start(executablePath(), { connectionName });
     if (!process->waitForStarted()) {
         return fail(error,

@@ -1,8 +1,8 @@
 #include "Engine/Workflow/Remote/KTWorkspace.h"
 
 #include "Engine/Core/KTErrors.h"
+#include "Engine/Core/KTMessageTracerUtilities.h"
 #include "Engine/Core/KTStringExtensions.h"
-#include "Engine/Core/KTUsageLog.h"
 #include "Engine/Workflow/KTWorkflow.h"
 #include "Engine/Workflow/Running/KTRunner.h"
 #include "Platform/Objects/Assertion.h"
@@ -13,7 +13,7 @@ namespace kestrune {
 
 Value KTWorkflow::runWorkflowAtURL(const QUrl& url, const Value& input, Error* error)
 {
-    logKTWorkflowRun();
+    _KTMessageTracerUtilities::logKTWorkflowRun();
     const auto workspace = std::make_shared<KTWorkspace>();
     return workspace->runWorkflowAtPath(url.toLocalFile(), input, error);
 }

@@ -1,0 +1,52 @@
+// Kestrune Runner: runs one workflow for the host that started it, so that no action can crash the host.
+
+#include "Engine/Workflow/Remote/KTRunnerMessages.h"
+#include "Hosts/Runner/HostLink.h"
+#include "Platform/Objects/Archive.h"
+#include "Platform/Objects/Exception.h"
+#include "Platform/System/Sockets/SocketConnection.h"
+
+#include <QCoreApplication>
+
+#include <iostream>
+#include <unistd.h>
+
+using namespace kestrune;
+
+namespace {
+
+/// The host waits for this process, which a bundle's thread or destructor must therefore not keep alive.
+constexpr unsigned secondsToExit = 10;
+
+/// The document is known before there is an application, so that the kind of application can depend on it.
+std::unique_ptr<QCoreApplication> createApplication(int& argc, char** argv, const Dictionary& /*propertyList*/)
+{
+    return std::make_unique<QCoreApplication>(argc, argv);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::cerr << "Kestrune Runner is started by Kestrune. To run a workflow, use “kestrune run”.\n";
+        return 2;
+    }
+
+    namespace Key = KTRunnerMessage::Key;
+    Error error;
+    const auto host = SocketConnection::connectTo(QString::fromLocal8Bit(argv[1]), &error);
+    const auto start = host ? host->receive(QDeadlineTimer::Forever, &error) : std::nullopt;
+    const auto propertyList = start ? Archive::decode((*start)[Key::PropertyList].toData(), &error) : std::nullopt;
+    if (!propertyList) {
+        std::cerr << "Kestrune Runner: " << qPrintable(error.description()) << '\n';
+        return 1;
+    }
+
+    const auto application = createApplication(argc, argv, propertyList->toDictionary());
+    const auto link = std::make_shared<HostLink>(host, start->toDictionary());
+    const bool ranWithoutException = logExceptions([&] { link->run(propertyList->toDictionary()); });
+    host->close();
+    ::alarm(secondsToExit);
+    return ranWithoutException ? 0 : 1;
+}
