@@ -44,7 +44,8 @@ public:
     virtual void workflowControllerWillRunAction(KTWorkflowController&, const ActionRef&) { }
     virtual void workflowControllerDidRunAction(KTWorkflowController&, const ActionRef&) { }
     /// The action is the one that runs, which for the runner process is a stand-in: see `localActionForAction`.
-    virtual void workflowControllerDidLogMessage(KTWorkflowController&, const QString&, KTLogLevel, const ActionRef&) { }
+    virtual void workflowControllerDidLogMessage(KTWorkflowController&, const QString&, KTLogLevel, const ActionRef&) {
+    }
     virtual void workflowControllerWillRunConversion(KTWorkflowController&, const std::shared_ptr<KTConversion>&) { }
     virtual void workflowControllerDidRunConversion(KTWorkflowController&, const std::shared_ptr<KTConversion>&) { }
 };

@@ -18,16 +18,16 @@ namespace kestrune {
 
 namespace {
 
-    using Delegate = KTWorkflowControllerDelegate;
-    using View = KTWorkflowDisplay;
-    using Monitor = KTWorkflowRunnerDelegate;
+using Delegate = KTWorkflowControllerDelegate;
+using View = KTWorkflowDisplay;
+using Monitor = KTWorkflowRunnerDelegate;
 
-    void copyError(const KTAction& standIn, KTAction& action)
-    {
-        action.setErrorNumber(standIn.errorNumber());
-        action.setErrorString(standIn.errorString());
-        action.setErrorRange(standIn.errorRange());
-    }
+void copyError(const KTAction& standIn, KTAction& action)
+{
+    action.setErrorNumber(standIn.errorNumber());
+    action.setErrorString(standIn.errorString());
+    action.setErrorRange(standIn.errorRange());
+}
 
 } // namespace
 
@@ -96,7 +96,7 @@ void KTWorkflowController::setRunner(std::shared_ptr<KTRunner> runner)
         return;
     // The old runner may be the one that is calling.
     if (auto old = std::exchange(m_runner, std::move(runner)))
-        MainThread::post([old = std::move(old)] { });
+        MainThread::post([old = std::move(old)] {});
     if (!m_runner)
         m_localApplicationStub.reset();
     announceCanRun();
@@ -222,7 +222,8 @@ void KTWorkflowController::runRemotely()
     // As in process, no action keeps the output of an earlier run.
     m_workflow->reset();
     const QString path = m_workflow->fileURL().toLocalFile();
-    if (!propertyList || !runnerInterface()->runWorkflowWithPropertyList(*propertyList, path, m_workflow->input(), &error))
+    if (!propertyList
+        || !runnerInterface()->runWorkflowWithPropertyList(*propertyList, path, m_workflow->input(), &error))
         stopWithError(error);
 }
 

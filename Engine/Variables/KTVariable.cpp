@@ -14,22 +14,22 @@ namespace kestrune {
 
 namespace {
 
-    using Entry = KTVariableTableEntry;
-    using Kind = Entry::Kind;
-    using Form = Entry::Form;
+using Entry = KTVariableTableEntry;
+using Kind = Entry::Kind;
+using Form = Entry::Form;
 
-    QString nameOrDefault(const std::optional<QString>& name)
-    {
-        return name ? *name : _KTKestruneFrameworkString("Variables", "New Variable");
-    }
+QString nameOrDefault(const std::optional<QString>& name)
+{
+    return name ? *name : _KTKestruneFrameworkString("Variables", "New Variable");
+}
 
-    /// So that whoever handed over a container cannot change the variable through it.
-    Value ownCopy(const Value& value)
-    {
-        if (value.isArray())
-            return value.toArray().copy();
-        return value.isDictionary() ? value.toDictionary().copy() : value;
-    }
+/// So that whoever handed over a container cannot change the variable through it.
+Value ownCopy(const Value& value)
+{
+    if (value.isArray())
+        return value.toArray().copy();
+    return value.isDictionary() ? value.toDictionary().copy() : value;
+}
 
 } // namespace
 

@@ -14,14 +14,14 @@ namespace kestrune {
 
 namespace {
 
-    /// Empty for a variable that can have no file. A UUID comes from a document or the clipboard, and may be any text.
-    QString storedFilePath(const KTVariable& variable)
-    {
-        const QString uuid = variable.UUID();
-        if (!variable.isEditable() || !Files::isPlainName(uuid) || !KTVariable::checkVariablesDirectoryOnDisk())
-            return {};
-        return Files::join(KTVariable::variablesDirectory(), uuid);
-    }
+/// Empty for a variable that can have no file. A UUID comes from a document or the clipboard, and may be any text.
+QString storedFilePath(const KTVariable& variable)
+{
+    const QString uuid = variable.UUID();
+    if (!variable.isEditable() || !Files::isPlainName(uuid) || !KTVariable::checkVariablesDirectoryOnDisk())
+        return {};
+    return Files::join(KTVariable::variablesDirectory(), uuid);
+}
 
 } // namespace
 

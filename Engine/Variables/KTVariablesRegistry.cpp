@@ -16,108 +16,108 @@ namespace kestrune {
 
 namespace {
 
-    using Entry = KTVariableTableEntry;
-    using Form = Entry::Form;
-    using Category = Entry::Category;
+using Entry = KTVariableTableEntry;
+using Form = Entry::Form;
+using Category = Entry::Category;
 
-    template <class Field> QStringList identifiersWith(Field Entry::*field, Field wanted)
-    {
-        QStringList identifiers;
-        for (const Entry& entry : Entry::all()) {
-            if (entry.*field == wanted)
-                identifiers.append(entry.identifier);
-        }
-        return identifiers;
+template <class Field> QStringList identifiersWith(Field Entry::*field, Field wanted)
+{
+    QStringList identifiers;
+    for (const Entry& entry : Entry::all()) {
+        if (entry.*field == wanted)
+            identifiers.append(entry.identifier);
     }
+    return identifiers;
+}
 
-    KTVariableList editableAmong(KTVariableList variables)
-    {
-        variables.removeIf([](const auto& variable) { return !variable || !variable->isEditable(); });
-        return variables;
-    }
+KTVariableList editableAmong(KTVariableList variables)
+{
+    variables.removeIf([](const auto& variable) { return !variable || !variable->isEditable(); });
+    return variables;
+}
 
-    QString iconName(const QString& identifier, KTImageSize size)
-    {
-        const Entry& entry = Entry::find(identifier);
-        const QString family = entry.isEditable() || entry.form == Form::Template ? "Variable" : "SmartVariable";
-        return family + (size == KTImageSize::Small ? "Small" : "Large");
-    }
+QString iconName(const QString& identifier, KTImageSize size)
+{
+    const Entry& entry = Entry::find(identifier);
+    const QString family = entry.isEditable() || entry.form == Form::Template ? "Variable" : "SmartVariable";
+    return family + (size == KTImageSize::Small ? "Small" : "Large");
+}
 
-    Image variableIcon(const QString& identifier, KTImageSize size)
-    {
-        return KTImageRegistry::sharedImageRegistry().imageFromFrameworkNamed(iconName(identifier, size), "pdf", size);
-    }
+Image variableIcon(const QString& identifier, KTImageSize size)
+{
+    return KTImageRegistry::sharedImageRegistry().imageFromFrameworkNamed(iconName(identifier, size), "pdf", size);
+}
 
-    using IconSource = std::function<Image(KTImageSize)>;
+using IconSource = std::function<Image(KTImageSize)>;
 
-    KTVariableGrouping grouping(const QString& name, const QString& type, const IconSource& icon)
-    {
-        return { name, type, icon(KTImageSize::Small), icon(KTImageSize::Large), {} };
-    }
+KTVariableGrouping grouping(const QString& name, const QString& type, const IconSource& icon)
+{
+    return { name, type, icon(KTImageSize::Small), icon(KTImageSize::Large), {} };
+}
 
-    IconSource systemImage(const char* name)
-    {
-        return std::bind_front(&KTImageRegistry::imageFromSystemNamed, &KTImageRegistry::sharedImageRegistry(), name);
-    }
+IconSource systemImage(const char* name)
+{
+    return std::bind_front(&KTImageRegistry::imageFromSystemNamed, &KTImageRegistry::sharedImageRegistry(), name);
+}
 
-    IconSource libraryImage(const char* name, const char* type)
-    {
-        return std::bind_front(
-            &KTImageRegistry::imageFromFrameworkNamed, &KTImageRegistry::sharedImageRegistry(), name, type);
-    }
+IconSource libraryImage(const char* name, const char* type)
+{
+    return std::bind_front(
+        &KTImageRegistry::imageFromFrameworkNamed, &KTImageRegistry::sharedImageRegistry(), name, type);
+}
 
-    IconSource applicationIcon(const char* name)
-    {
-        return std::bind_front(&KTImageRegistry::iconForApplicationName, &KTImageRegistry::sharedImageRegistry(), name);
-    }
+IconSource applicationIcon(const char* name)
+{
+    return std::bind_front(&KTImageRegistry::iconForApplicationName, &KTImageRegistry::sharedImageRegistry(), name);
+}
 
-    QList<KTVariableGrouping> calculateVariablesByCategory(const KTVariableList& variables)
-    {
-        const struct {
-            Category category;
-            const char* name;
-            const char* type;
-            IconSource icon;
-        } rows[] = {
-            { Category::User, "User", "User", libraryImage("User", "tiff") },
-            { Category::DateAndTime, "Date \\U0026 Time", "Date & Time", libraryImage("DateAndTime", "icns") },
-            { Category::Locations, "Locations", "Locations", applicationIcon("Tavrin") },
-            { Category::System, "System", "System", applicationIcon("System Preferences") },
-            { Category::TextAndData, "Text \\U0026 Data", "Text & Data", applicationIcon("Scribwell") },
-            { Category::Utilities, "Utilities", "Utilities", libraryImage("ActionLarge", "tiff") },
-        };
+QList<KTVariableGrouping> calculateVariablesByCategory(const KTVariableList& variables)
+{
+    const struct {
+        Category category;
+        const char* name;
+        const char* type;
+        IconSource icon;
+    } rows[] = {
+        { Category::User, "User", "User", libraryImage("User", "tiff") },
+        { Category::DateAndTime, "Date \\U0026 Time", "Date & Time", libraryImage("DateAndTime", "icns") },
+        { Category::Locations, "Locations", "Locations", applicationIcon("Tavrin") },
+        { Category::System, "System", "System", applicationIcon("System Preferences") },
+        { Category::TextAndData, "Text \\U0026 Data", "Text & Data", applicationIcon("Scribwell") },
+        { Category::Utilities, "Utilities", "Utilities", libraryImage("ActionLarge", "tiff") },
+    };
 
-        QList<KTVariableGrouping> groupings;
-        for (const auto& row : rows) {
-            auto category = grouping(_KTKestruneFrameworkString("LibraryCategory", row.name), row.type, row.icon);
-            for (const auto& variable : variables) {
-                if (Entry::find(variable->identifier()).category != row.category)
-                    continue;
-                variable->setIcon(variableIcon(variable->identifier(), KTImageSize::Small));
-                category.variables.append(variable);
-            }
-            if (!category.variables.isEmpty())
-                groupings.append(category);
-        }
-        std::ranges::sort(groupings, [](const auto& one, const auto& other) {
-            return one.name.toCaseFolded().localeAwareCompare(other.name.toCaseFolded()) < 0;
-        });
-        return groupings;
-    }
-
-    QList<KTVariableGrouping> calculateVariablesByApplication()
-    {
-        QMap<QString, KTVariableGrouping> groupings;
-        for (const auto& definition : KTApplicationRegistry::sharedApplicationRegistry().applicationDefinitions()) {
-            if (definition->variables().isEmpty())
+    QList<KTVariableGrouping> groupings;
+    for (const auto& row : rows) {
+        auto category = grouping(_KTKestruneFrameworkString("LibraryCategory", row.name), row.type, row.icon);
+        for (const auto& variable : variables) {
+            if (Entry::find(variable->identifier()).category != row.category)
                 continue;
-            const QString& name = definition->localizedApplicationName();
-            if (!groupings.contains(name))
-                groupings.insert(name, grouping(name, {}, systemImage("ApplicationsFolderIcon")));
-            groupings[name].variables += definition->variables();
+            variable->setIcon(variableIcon(variable->identifier(), KTImageSize::Small));
+            category.variables.append(variable);
         }
-        return groupings.values();
+        if (!category.variables.isEmpty())
+            groupings.append(category);
     }
+    std::ranges::sort(groupings, [](const auto& one, const auto& other) {
+        return one.name.toCaseFolded().localeAwareCompare(other.name.toCaseFolded()) < 0;
+    });
+    return groupings;
+}
+
+QList<KTVariableGrouping> calculateVariablesByApplication()
+{
+    QMap<QString, KTVariableGrouping> groupings;
+    for (const auto& definition : KTApplicationRegistry::sharedApplicationRegistry().applicationDefinitions()) {
+        if (definition->variables().isEmpty())
+            continue;
+        const QString& name = definition->localizedApplicationName();
+        if (!groupings.contains(name))
+            groupings.insert(name, grouping(name, {}, systemImage("ApplicationsFolderIcon")));
+        groupings[name].variables += definition->variables();
+    }
+    return groupings.values();
+}
 
 } // namespace
 

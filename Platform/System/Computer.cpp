@@ -16,14 +16,14 @@ namespace kestrune::Computer {
 
 namespace {
 
-    QString accountField(char* passwd::*field)
-    {
-        passwd account {};
-        passwd* found = nullptr;
-        std::vector<char> strings(64 * 1024);
-        ::getpwuid_r(::getuid(), &account, strings.data(), strings.size(), &found);
-        return found ? QString::fromLocal8Bit(account.*field) : QString();
-    }
+QString accountField(char* passwd::*field)
+{
+    passwd account {};
+    passwd* found = nullptr;
+    std::vector<char> strings(64 * 1024);
+    ::getpwuid_r(::getuid(), &account, strings.data(), strings.size(), &found);
+    return found ? QString::fromLocal8Bit(account.*field) : QString();
+}
 
 } // namespace
 
@@ -59,7 +59,8 @@ QString ipAddress()
         if (!isConnected || !entry->ifa_addr || entry->ifa_addr->sa_family != AF_INET)
             continue;
         char text[INET_ADDRSTRLEN];
-        return ::inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in*>(entry->ifa_addr)->sin_addr, text, sizeof text);
+        return ::inet_ntop(
+            AF_INET, &reinterpret_cast<const sockaddr_in*>(entry->ifa_addr)->sin_addr, text, sizeof text);
     }
     return {};
 }

@@ -49,7 +49,8 @@ void KTRemoteRunner::stopWithError(const Error& error)
 void KTRemoteRunner::send(const char* name, const Error& error)
 {
     if (const auto process = m_process.lock())
-        process->send(Dictionary { { Key::Name, name }, { Key::Error, error ? Message::portableError(error) : Value() } });
+        process->send(
+            Dictionary { { Key::Name, name }, { Key::Error, error ? Message::portableError(error) : Value() } });
 }
 
 void KTRemoteRunner::abandon()

@@ -24,7 +24,8 @@ bool KTRunnerInterface::runWorkflowAtPath(const QString& path, const Value& inpu
     if (!propertyList)
         return false;
     if (!KTWorkflow::checkDocumentVersion(*propertyList))
-        return fail(error, KTDocumentFile::newerVersionError(path, KTLocalized("Upgrade to a newer version of Norvik.")));
+        return fail(
+            error, KTDocumentFile::newerVersionError(path, KTLocalized("Upgrade to a newer version of Norvik.")));
     return runWorkflowWithPropertyList(*propertyList, path, input, error);
 }
 

@@ -7,26 +7,26 @@ namespace kestrune::KTRunnerMessage {
 
 namespace {
 
-    using ObjectMapping = Value (*)(const Value& object);
+using ObjectMapping = Value (*)(const Value& object);
 
-    Value replacingObjects(const Value& value, ObjectMapping replace, int depth = 0)
-    {
-        if (depth > Archive::maximumDepth / 2)
-            return {};
-        if (const auto array = value.asArray()) {
-            Array result;
-            for (const Value& item : *array)
-                result.append(replacingObjects(item, replace, depth + 1));
-            return result;
-        }
-        if (const auto dictionary = value.asDictionary()) {
-            Dictionary result;
-            for (const auto& [key, item] : *dictionary)
-                result.set(key, replacingObjects(item, replace, depth + 1));
-            return result;
-        }
-        return value.isObject() ? replace(value) : value;
+Value replacingObjects(const Value& value, ObjectMapping replace, int depth = 0)
+{
+    if (depth > Archive::maximumDepth / 2)
+        return {};
+    if (const auto array = value.asArray()) {
+        Array result;
+        for (const Value& item : *array)
+            result.append(replacingObjects(item, replace, depth + 1));
+        return result;
     }
+    if (const auto dictionary = value.asDictionary()) {
+        Dictionary result;
+        for (const auto& [key, item] : *dictionary)
+            result.set(key, replacingObjects(item, replace, depth + 1));
+        return result;
+    }
+    return value.isObject() ? replace(value) : value;
+}
 
 } // namespace
 

@@ -34,44 +34,44 @@ inline constexpr char WillRunConversion[] = "willRunConversion";
 inline constexpr char DidRunConversion[] = "didRunConversion";
 
 namespace Key {
-    inline constexpr char Name[] = "name";
+inline constexpr char Name[] = "name";
 
-    // Of `Start`.
-    /// An archive.
-    inline constexpr char PropertyList[] = "propertyList";
-    inline constexpr char Path[] = "path";
-    /// An archive; absent for no input.
-    inline constexpr char Input[] = "input";
-    inline constexpr char DisplaysProgress[] = "displaysProgress";
-    /// Whether the host wants the output of every action, or only that of the workflow.
-    inline constexpr char WantsActionOutputs[] = "wantsActionOutputs";
+// Of `Start`.
+/// An archive.
+inline constexpr char PropertyList[] = "propertyList";
+inline constexpr char Path[] = "path";
+/// An archive; absent for no input.
+inline constexpr char Input[] = "input";
+inline constexpr char DisplaysProgress[] = "displaysProgress";
+/// Whether the host wants the output of every action, or only that of the workflow.
+inline constexpr char WantsActionOutputs[] = "wantsActionOutputs";
 
-    // Of `SetRunner`.
-    /// For each action, the entries of its definition that identify it.
-    inline constexpr char Actions[] = "actions";
-    inline constexpr char LoadingErrors[] = "loadingErrors";
+// Of `SetRunner`.
+/// For each action, the entries of its definition that identify it.
+inline constexpr char Actions[] = "actions";
+inline constexpr char LoadingErrors[] = "loadingErrors";
 
-    // Of every callback. An action is named by its index in the workflow.
-    inline constexpr char State[] = "state";
-    inline constexpr char RunningActions[] = "runningActions";
-    /// Dictionaries with an `Action` and what has become of it.
-    inline constexpr char Results[] = "results";
+// Of every callback. An action is named by its index in the workflow.
+inline constexpr char State[] = "state";
+inline constexpr char RunningActions[] = "runningActions";
+/// Dictionaries with an `Action` and what has become of it.
+inline constexpr char Results[] = "results";
 
-    // Of some callbacks, and of results.
-    inline constexpr char Action[] = "action";
-    inline constexpr char Error[] = "error";
-    inline constexpr char Progress[] = "progress";
-    inline constexpr char Text[] = "text";
-    inline constexpr char Level[] = "level";
-    inline constexpr char InputType[] = "inputType";
-    inline constexpr char OutputType[] = "outputType";
-    /// An archive of its own, so that the rest of a message can be read when it holds a type that only a bundle knows.
-    inline constexpr char Output[] = "output";
-    inline constexpr char HasBeenRun[] = "hasBeenRun";
-    inline constexpr char IsStopped[] = "isStopped";
-    inline constexpr char ErrorNumber[] = "errorNumber";
-    inline constexpr char ErrorString[] = "errorString";
-    inline constexpr char ErrorRange[] = "errorRange";
+// Of some callbacks, and of results.
+inline constexpr char Action[] = "action";
+inline constexpr char Error[] = "error";
+inline constexpr char Progress[] = "progress";
+inline constexpr char Text[] = "text";
+inline constexpr char Level[] = "level";
+inline constexpr char InputType[] = "inputType";
+inline constexpr char OutputType[] = "outputType";
+/// An archive of its own, so that the rest of a message can be read when it holds a type that only a bundle knows.
+inline constexpr char Output[] = "output";
+inline constexpr char HasBeenRun[] = "hasBeenRun";
+inline constexpr char IsStopped[] = "isStopped";
+inline constexpr char ErrorNumber[] = "errorNumber";
+inline constexpr char ErrorString[] = "errorString";
+inline constexpr char ErrorRange[] = "errorRange";
 } // namespace Key
 
 /// What can be sent of an error: it names no action, and any object in its details is replaced by its description.

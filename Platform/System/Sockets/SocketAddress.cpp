@@ -15,13 +15,13 @@ namespace kestrune {
 
 namespace {
 
-    int closeAfterFailure(int socket)
-    {
-        const int number = errno;
-        ::close(socket);
-        errno = number;
-        return -1;
-    }
+int closeAfterFailure(int socket)
+{
+    const int number = errno;
+    ::close(socket);
+    errno = number;
+    return -1;
+}
 
 } // namespace
 

@@ -16,23 +16,23 @@ namespace kestrune {
 
 namespace {
 
-    constexpr qsizetype headerSize = sizeof(quint32);
-    /// Memory is taken as bytes arrive, not on the word of a header.
-    constexpr qsizetype largestRead = 256 * 1024;
+constexpr qsizetype headerSize = sizeof(quint32);
+/// Memory is taken as bytes arrive, not on the word of a header.
+constexpr qsizetype largestRead = 256 * 1024;
 
-    Error receiveError(int number)
-    {
-        return Error::fromErrno(number, "No message could be received from the other process.");
-    }
+Error receiveError(int number)
+{
+    return Error::fromErrno(number, "No message could be received from the other process.");
+}
 
-    void discard(QSocketNotifier*& notifier)
-    {
-        if (!notifier)
-            return;
-        // The notifier may be the one that is calling.
-        notifier->setEnabled(false);
-        std::exchange(notifier, nullptr)->deleteLater();
-    }
+void discard(QSocketNotifier*& notifier)
+{
+    if (!notifier)
+        return;
+    // The notifier may be the one that is calling.
+    notifier->setEnabled(false);
+    std::exchange(notifier, nullptr)->deleteLater();
+}
 
 } // namespace
 
