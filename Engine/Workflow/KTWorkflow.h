@@ -1,9 +1,11 @@
 #pragma once
 
 #include "Engine/Core/KTCollectionExtensions.h"
+#include "Engine/Workflow/IndexedList.h"
 #include "Platform/Objects/Error.h"
 
 #include <mutex>
+#include <unordered_map>
 
 namespace kestrune {
 
@@ -16,7 +18,6 @@ class KTWorkflowOptions;
 class KTWorkflowPersonality;
 class KTWorkflowPresenter;
 class UndoManager;
-template <class T> class IndexedList;
 
 /// The object is a dictionary with "variable" and "workflow".
 inline constexpr char KTWorkflowDidAddVariableNotification[] = "KTWorkflowDidAddVariableNotification";
@@ -157,6 +158,7 @@ public:
 
     // Connections
 
+    /// In no particular order. Each action is connected to its neighbours in the list, enabled or not.
     Connectors connectors() const;
     /// Stores the list as it is.
     void setConnectors(const Connectors& connectors);
@@ -246,7 +248,8 @@ public:
     /// The bundle to write. It is made by editing `originalContents`, when given, so that other files survive.
     std::shared_ptr<FileWrapper> fileWrapperForWritingReturningSavedPropertyList(Dictionary* savedPropertyList,
         const QString& documentType, std::shared_ptr<FileWrapper> originalContents, Error* error = nullptr);
-    /// Replaces what is at the URL in one step. An application that is there stays an application.
+    /// Replaces what is at the URL in one step, and takes the save name from it. An application that is there stays
+    /// an application.
     bool writeToURL(const QUrl& url, Error* error = nullptr);
 
     QString description() const override;
@@ -258,6 +261,39 @@ protected:
     QList<KeyPath> keyPathsAffecting(const QString& key) const override;
 
 private:
+    template <class Message, class... Arguments>
+    void tellController(Message message, const Arguments&... arguments) const
+    {
+        if (const auto controller = workflowController())
+            std::invoke(message, controller, arguments...);
+    }
+    /// Observers of "canRun" also rely on it to learn of any change to the chain.
+    ChangeScope changingCanRun() const { return changing("canRun"); }
+
+    void metaDataDidChange();
+    void broadcast(const std::function<void()>& messages);
+    void registerObservingForAction(const std::shared_ptr<KTAction>& action);
+    void unregisterObservingForAction(const std::shared_ptr<KTAction>& action);
+
+    Subscription beginUndoGroup(const QString& name);
+    void registerUndo(const QString& name, std::function<void(KTWorkflow&)> inverse);
+    bool checkInsertionIndex(qsizetype index) const;
+    bool holdsAnyOf(const Actions& actions) const;
+    void adoptAction(const std::shared_ptr<KTAction>& action);
+    void _removeAction(const std::shared_ptr<KTAction>& action);
+    void _removeActionsInRange(Range range);
+
+    bool link(const std::shared_ptr<KTAction>& source, const std::shared_ptr<KTAction>& target);
+    void connectRange(Range range);
+    void evaluateConnections(qsizetype first, qsizetype last);
+    void actionDidChangeType(const std::shared_ptr<KTAction>& action, bool isInput);
+
+    bool prepareVariableForAdding(const std::shared_ptr<KTVariable>& variable);
+    void announceAddedVariable(const std::shared_ptr<KTVariable>& variable, bool isFirst);
+
+    bool readDocument(const QByteArray& data, const QString& fileName, Error* error);
+    void loadActions(const Array& elements, bool isVersion1);
+
     QString m_uuid;
     QUrl m_fileURL;
     std::shared_ptr<KTWorkflowOptions> m_options;
@@ -271,6 +307,14 @@ private:
     bool m_isBeingEdited = false;
     bool m_hasUnsavedChanges = false;
     int m_updateCount = 0;
+
+    IndexedList<KTAction> m_actions;
+    IndexedList<KTActionConnector> m_connectors;
+    mutable std::mutex m_variablesMutex;
+    Variables m_variables;
+
+    std::unordered_map<const KTAction*, std::vector<Subscription>> m_actionObservations;
+    Subscription m_metaDataObservation;
 };
 
 } // namespace kestrune

@@ -1,0 +1,25 @@
+#pragma once
+
+/// The names in a saved workflow, which its reader and its writer share.
+namespace kestrune::KTWorkflowFormat {
+
+inline constexpr char ContentsFolder[] = "Contents";
+inline constexpr char DocumentFile[] = "document.wflow";
+inline constexpr char DocumentPath[] = "Contents/document.wflow";
+
+inline constexpr char CurrentVersion[] = "2";
+
+// The keys of the document's property list.
+inline constexpr char ActionsKey[] = "actions";
+inline constexpr char ConnectorsKey[] = "connectors";
+inline constexpr char MetaDataKey[] = "workflowMetaData";
+inline constexpr char OwningApplicationKey[] = "Owning Application";
+inline constexpr char VersionKey[] = "KTDocumentVersion";
+inline constexpr char ApplicationVersionKey[] = "KTApplicationVersion";
+inline constexpr char ApplicationBuildKey[] = "KTApplicationBuild";
+
+// The keys of an element of "actions".
+inline constexpr char ActionKey[] = "action";
+inline constexpr char IsViewVisibleKey[] = "isViewVisible";
+
+} // namespace kestrune::KTWorkflowFormat

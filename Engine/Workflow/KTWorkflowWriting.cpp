@@ -1,0 +1,215 @@
+// Writing a KTWorkflow as a document.
+
+#include "Engine/Workflow/KTWorkflow.h"
+
+#include "Engine/Actions/KTAction.h"
+#include "Engine/Actions/KTActionConnector.h"
+#include "Engine/Core/KTErrors.h"
+#include "Engine/Core/KTFramework.h"
+#include "Engine/Variables/KTVariable.h"
+#include "Engine/Workflow/KTWorkflowFormat.h"
+#include "Engine/Workflow/Kinds/KTWorkflowMetaData.h"
+#include "Engine/Workflow/Kinds/KTWorkflowPersonality.h"
+#include "Platform/Objects/Exception.h"
+#include "Platform/Objects/PropertyList.h"
+#include "Platform/System/FileWrapper.h"
+#include "Platform/System/Files.h"
+#include "Platform/System/Log.h"
+#include "Platform/System/TypeIdentifiers.h"
+
+#include <QCryptographicHash>
+#include <QFileInfo>
+#include <QScopeGuard>
+
+namespace kestrune {
+
+using namespace KTWorkflowFormat;
+
+namespace {
+
+constexpr char ExecutableFolder[] = "Linux";
+constexpr char ResourcesFolder[] = "Resources";
+
+std::optional<Dictionary> entryOf(KTAction& action, Error* error)
+{
+    try {
+        return action.propertyList(error);
+    } catch (...) {
+        reportError(error,
+            KTError(KTActionPropertiesError,
+                KTLocalized("The action \\U201C%@\\U201D could not be saved because one or more of its properties are invalid.", action.name()),
+                currentExceptionReason(), KTLocalized("Check the action\\U02BCs properties and try again.")));
+        return std::nullopt;
+    }
+}
+
+std::optional<Array> savedActions(const KTWorkflow::Actions& actions, Error* error)
+{
+    Array elements;
+    for (const auto& action : actions) {
+        const auto entry = entryOf(*action, error);
+        if (!entry)
+            return std::nullopt;
+        elements.append(Dictionary { { ActionKey, *entry }, { IsViewVisibleKey, (*entry)[IsViewVisibleKey] } });
+    }
+    return elements;
+}
+
+Dictionary savedConnectors(const KTWorkflow::Connectors& connectors)
+{
+    Dictionary entries;
+    for (const auto& connector : connectors)
+        entries.set(connector->UUID(), connector->propertyList());
+    return entries;
+}
+
+/// Nil for none.
+Value savedVariables(const KTWorkflow::Variables& variables)
+{
+    Array entries;
+    for (const auto& variable : variables)
+        entries.append(variable->propertyList());
+    return entries.isEmpty() ? Value() : entries;
+}
+
+/// Without an Info.plist from the kind, the bundle keeps the one it has.
+void addInfoPlist(FileWrapper& contents, const KTWorkflowMetaData& metaData)
+{
+    Error error;
+    const auto infoPlist = metaData.personality()->infoPlistForWorkflowMetaData(metaData, &error);
+    if (const auto data = infoPlist ? PropertyList::encode(*infoPlist, PropertyList::Format::Xml, &error) : std::nullopt)
+        contents.setChild(FileWrapper::regularFile("Info.plist", *data));
+    if (error) {
+        Log::message("%s: Error generating Info.plist fileWrapper: %@.",
+            "fileWrapperForWritingReturningSavedPropertyList", error);
+    }
+}
+
+/// The "Contents" of the application stub. Null unless it has a program, since an application could not start without.
+std::shared_ptr<FileWrapper> readApplicationStub(Error* error)
+{
+    const auto stub = _KTKestruneApplicationStubBundle();
+    Error readError;
+    auto contents = stub ? FileWrapper::read(Files::join(stub->path(), ContentsFolder), &readError) : nullptr;
+    if (contents && contents->child(ExecutableFolder))
+        return contents;
+
+    reportError(error,
+        KTError(KTGeneralError, KTLocalized("The application could not be saved."),
+            readError ? readError.description() : KTLocalized("The Application Stub is missing or incomplete."))
+            .withDetail(ErrorKey::UnderlyingError, readError ? Value(readError) : Value()));
+    return nullptr;
+}
+
+} // namespace
+
+std::optional<Dictionary> KTWorkflow::propertyListReturningError(Error* error)
+{
+    return _propertyListUpdatingParameters(true, error);
+}
+
+std::optional<Dictionary> KTWorkflow::_propertyListUpdatingParameters(bool updatesParameters, Error* error)
+{
+    if (updatesParameters)
+        updateParameters();
+    const auto elements = savedActions(actions(), error);
+    if (!elements)
+        return std::nullopt;
+
+    Dictionary document = m_savedPropertyList ? m_savedPropertyList->copy() : Dictionary();
+    document.set(ActionsKey, *elements);
+    document.set(ConnectorsKey, savedConnectors(connectors()));
+    document.set(KTWorkflowPropertyListVariablesKey, savedVariables(variables()));
+    document.set(VersionKey, CurrentVersion);
+
+    // Where there is nothing new to say, what was read stays.
+    const auto host = Bundle::mainBundle();
+    document.addEntries({ { ApplicationVersionKey, host->infoValue("CFBundleShortVersionString") },
+        { ApplicationBuildKey, host->infoValue("CFBundleVersion") } });
+    if (!m_owningApplication.isEmpty())
+        document.set(OwningApplicationKey, m_owningApplication);
+    if (const Dictionary metaData = m_metaData ? m_metaData->metaData() : Dictionary(); !metaData.isEmpty())
+        document.set(MetaDataKey, metaData);
+    return document;
+}
+
+QString KTWorkflow::_propertyListDigest()
+{
+    auto document = _propertyListUpdatingParameters(false);
+    if (!document)
+        return {};
+
+    // UUIDs that are made up afresh by each load say nothing of the content.
+    document->remove(ConnectorsKey);
+    for (const Value& element : (*document)[ActionsKey].toArray()) {
+        for (const char* key : { KTActionUUIDKey, KTActionInputUUIDKey, KTActionOutputUUIDKey })
+            element[ActionKey].toDictionary().remove(key);
+    }
+
+    const auto data = PropertyList::encode(*document);
+    return data ? QString::fromLatin1(QCryptographicHash::hash(*data, QCryptographicHash::Sha1).toHex()) : QString();
+}
+
+std::shared_ptr<FileWrapper> KTWorkflow::fileWrapperForWritingReturningSavedPropertyList(Dictionary* savedPropertyList,
+    const QString& documentType, std::shared_ptr<FileWrapper> originalContents, Error* error)
+{
+    // All that can fail comes first, so that a failure leaves the caller's wrapper as it was.
+    const auto document = _propertyListUpdatingParameters(false, error);
+    const auto data = document ? PropertyList::encode(*document, PropertyList::Format::Xml, error) : std::nullopt;
+    if (!data)
+        return nullptr;
+    const bool isApplication = documentType == KTApplicationDocumentType;
+    const auto stub = isApplication ? readApplicationStub(error) : nullptr;
+    if (isApplication && !stub)
+        return nullptr;
+
+    auto bundle = originalContents && originalContents->isDirectory() ? originalContents : FileWrapper::directory();
+    auto contents = bundle->child(ContentsFolder);
+    if (!contents || !contents->isDirectory())
+        bundle->setChild(contents = FileWrapper::directory(ContentsFolder));
+
+    contents->setChild(FileWrapper::regularFile(DocumentFile, *data));
+    if (_workflowPersonality())
+        addInfoPlist(*contents, *m_metaData);
+    for (const char* name : { ExecutableFolder, ResourcesFolder }) {
+        if (const auto folder = stub ? stub->child(name) : nullptr)
+            contents->setChild(folder);
+    }
+
+    if (savedPropertyList)
+        *savedPropertyList = *document;
+    return bundle;
+}
+
+bool KTWorkflow::writeToURL(const QUrl& url, Error* error)
+{
+    const QString path = url.toLocalFile();
+
+    // The whole bundle is exchanged, so a file in it that could not be read would be lost.
+    std::shared_ptr<FileWrapper> original;
+    if (QFileInfo(path).isDir() && !(original = FileWrapper::read(path, error)))
+        return false;
+    const bool isApplication = TypeIdentifiers::conformsTo(TypeIdentifiers::typeOfFile(path), TypeId::Application);
+
+    const auto metaData = m_metaData;
+    const auto setSaveName = [&](const QString& name) {
+        if (metaData)
+            metaData->setDocumentSaveName(name);
+    };
+    auto restoreSaveName = qScopeGuard(std::bind_front(setSaveName, metaData ? metaData->documentSaveName() : QString()));
+    setSaveName(Files::removingExtension(Files::lastComponent(path)));
+
+    Dictionary document;
+    const auto bundle = fileWrapperForWritingReturningSavedPropertyList(
+        &document, isApplication ? KTApplicationDocumentType : KTWorkflowDocumentType, original, error);
+    if (!bundle || !bundle->write(path, error))
+        return false;
+
+    restoreSaveName.dismiss();
+    setFileURL(url);
+    setSavedPropertyList(document);
+    setHasUnsavedChanges(false);
+    return true;
+}
+
+} // namespace kestrune
