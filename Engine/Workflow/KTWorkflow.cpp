@@ -172,13 +172,13 @@ QByteArray KTWorkflow::_proxyOutputData() const
 QStringList KTWorkflow::inputTypes() const
 {
     const auto first = m_actions[0];
-    return first ? Value(first->acceptsDictionary())[KTTypesKey].toStringList() : QStringList();
+    return first ? Value(first->acceptsDictionary())[KTTypeKey::Types].toStringList() : QStringList();
 }
 
 QStringList KTWorkflow::outputTypes() const
 {
     const auto last = m_actions[m_actions.size() - 1];
-    return last ? Value(last->providesDictionary())[KTTypesKey].toStringList() : QStringList();
+    return last ? Value(last->providesDictionary())[KTTypeKey::Types].toStringList() : QStringList();
 }
 
 bool KTWorkflow::canRun() const
@@ -267,7 +267,7 @@ void KTWorkflow::registerObservingForAction(const std::shared_ptr<KTAction>& act
 
     const auto parameterChanged = [weakSelf = weakFrom(this)](const Change& change) {
         // The runner sets that parameter for each run; it is no edit.
-        if (const auto self = weakSelf.lock(); self && change.key != KTTemporaryItemsPathKey)
+        if (const auto self = weakSelf.lock(); self && change.key != KTTemporaryItemsPathParameter)
             self->setHasUnsavedChanges(true);
     };
     const auto connectionChanged = [weakSelf = weakFrom(this), weakAction = std::weak_ptr(action)](const Change&) {

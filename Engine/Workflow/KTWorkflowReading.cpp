@@ -85,7 +85,7 @@ std::shared_ptr<KTAction> loadAction(const Value& element, bool isVersion1, Erro
         return KTPlaceholderAction::create(entry, error);
 
     // In version 1 the user renamed an action, where now there is a comment.
-    const auto savedName = element[ActionKey][KTActionNameKey].asString();
+    const auto savedName = element[ActionKey][KTActionKey::Name].asString();
     if (isVersion1 && savedName && *savedName != action->name())
         action->setComment(*savedName);
     return action;

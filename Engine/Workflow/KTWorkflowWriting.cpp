@@ -142,7 +142,7 @@ QString KTWorkflow::_propertyListDigest()
     // UUIDs that are made up afresh by each load say nothing of the content.
     document->remove(ConnectorsKey);
     for (const Value& element : (*document)[ActionsKey].toArray()) {
-        for (const char* key : { KTActionUUIDKey, KTActionInputUUIDKey, KTActionOutputUUIDKey })
+        for (const char* key : { KTActionKey::UUID, KTActionKey::InputUUID, KTActionKey::OutputUUID })
             element[ActionKey].toDictionary().remove(key);
     }
 
