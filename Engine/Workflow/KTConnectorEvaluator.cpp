@@ -15,7 +15,8 @@ QStringList typesOf(const KTConnectionPoint& point)
 {
     const auto action = point.action();
     const QString selected = point.isInputPoint() ? action->selectedInputType() : action->selectedOutputType();
-    return selected.isEmpty() ? Value(point.typeDictionary())[KTTypeKey::Types].toStringList() : QStringList { selected };
+    return selected.isEmpty() ? Value(point.typeDictionary())[KTTypeKey::Types].toStringList()
+                              : QStringList { selected };
 }
 
 } // namespace

@@ -21,7 +21,8 @@ KTWorkflow::Actions actionsAcross(const KTConnectionPointList& points)
         const auto connector = point->connector();
         if (!connector)
             continue;
-        if (const auto other = point->isInputPoint() ? connector->pointA() : connector->pointB(); other && other->action())
+        if (const auto other = point->isInputPoint() ? connector->pointA() : connector->pointB();
+            other && other->action())
             actions.append(other->action());
     }
     return actions;

@@ -293,9 +293,8 @@ void KTWorkflow::moveActionsAtIndexes(const IndexSet& sources, const IndexSet& t
         return;
 
     std::vector<std::pair<qsizetype, qsizetype>> moves;
-    std::ranges::transform(sources, targets, std::back_inserter(moves), [](qsizetype from, qsizetype to) {
-        return std::pair(from, to);
-    });
+    std::ranges::transform(
+        sources, targets, std::back_inserter(moves), [](qsizetype from, qsizetype to) { return std::pair(from, to); });
 
     // In each direction the foremost action goes first, so that no move shifts another's source or target.
     const Subscription undoGroup = beginUndoGroup("Move Actions");

@@ -70,8 +70,10 @@ std::optional<Dictionary> KTWorkflow::_warningMessageDictOnRun() const
     const QString kind = personality->unlocalizedWorkflowType();
     const auto testAction
         = KTActionRegistry::sharedActionRegistry().regularActionWithBundleIdentifier(_suggestedTestingActionBundleID());
-    const QString suggestion = sentenceAboutKind("To test this %@ within Kestrune, add the %@ action to the beginning of your workflow. Remove or disable the action before running the workflow outside of Kestrune.",
-        kind, "\\U201C%@\\U201D");
+    const QString suggestion
+        = sentenceAboutKind("To test this %@ within Kestrune, add the %@ action to the beginning of your workflow. "
+                            "Remove or disable the action before running the workflow outside of Kestrune.",
+            kind, "\\U201C%@\\U201D");
     return Dictionary {
         { ErrorKey::Description, sentenceAboutKind("This %@ will not receive input when run inside Kestrune.", kind) },
         { ErrorKey::RecoverySuggestion, formatString(suggestion, testAction ? testAction->name() : QString()) },

@@ -31,7 +31,8 @@ Error damagedError(const QString& fileName)
     return KTError(KTDamagedDocumentError,
         fileName.isEmpty()
             ? KTLocalized("The document could not be opened because it is damaged or incomplete.")
-            : KTLocalized("The document \\U201C%@\\U201D could not be opened because it is damaged or incomplete.", fileName));
+            : KTLocalized(
+                "The document \\U201C%@\\U201D could not be opened because it is damaged or incomplete.", fileName));
 }
 
 Error newerVersionError(const QString& fileName)
@@ -39,7 +40,9 @@ Error newerVersionError(const QString& fileName)
     return KTError(KTNewerDocumentError,
         fileName.isEmpty()
             ? KTLocalized("The document could not be opened because it was saved with a newer version of Kestrune.")
-            : KTLocalized("The document \\U201C%@\\U201D could not be opened because it was saved with a newer version of Kestrune.", fileName),
+            : KTLocalized("The document \\U201C%@\\U201D could not be opened because it was saved with a newer version "
+                          "of Kestrune.",
+                fileName),
         {}, KTLocalized("Upgrade to a newer version of OS"));
 }
 

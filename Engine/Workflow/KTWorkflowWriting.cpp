@@ -37,7 +37,9 @@ std::optional<Dictionary> entryOf(KTAction& action, Error* error)
     } catch (...) {
         reportError(error,
             KTError(KTActionPropertiesError,
-                KTLocalized("The action \\U201C%@\\U201D could not be saved because one or more of its properties are invalid.", action.name()),
+                KTLocalized(
+                    "The action \\U201C%@\\U201D could not be saved because one or more of its properties are invalid.",
+                    action.name()),
                 currentExceptionReason(), KTLocalized("Check the action\\U02BCs properties and try again.")));
         return std::nullopt;
     }
@@ -77,7 +79,8 @@ void addInfoPlist(FileWrapper& contents, const KTWorkflowMetaData& metaData)
 {
     Error error;
     const auto infoPlist = metaData.personality()->infoPlistForWorkflowMetaData(metaData, &error);
-    if (const auto data = infoPlist ? PropertyList::encode(*infoPlist, PropertyList::Format::Xml, &error) : std::nullopt)
+    if (const auto data
+        = infoPlist ? PropertyList::encode(*infoPlist, PropertyList::Format::Xml, &error) : std::nullopt)
         contents.setChild(FileWrapper::regularFile("Info.plist", *data));
     if (error) {
         Log::message("%s: Error generating Info.plist fileWrapper: %@.",
@@ -196,7 +199,8 @@ bool KTWorkflow::writeToURL(const QUrl& url, Error* error)
         if (metaData)
             metaData->setDocumentSaveName(name);
     };
-    auto restoreSaveName = qScopeGuard(std::bind_front(setSaveName, metaData ? metaData->documentSaveName() : QString()));
+    auto restoreSaveName
+        = qScopeGuard(std::bind_front(setSaveName, metaData ? metaData->documentSaveName() : QString()));
     setSaveName(Files::removingExtension(Files::lastComponent(path)));
 
     Dictionary document;

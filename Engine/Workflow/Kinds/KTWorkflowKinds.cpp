@@ -54,7 +54,8 @@ Settings application()
         .workflowTypeIdentifier = KTWorkflowTypeIdentifierApplication,
         .displayLabel = KTLocalized("Application"),
         .unlocalizedWorkflowType = "%[application]@",
-        .templateDescription = KTLocalized("Applications are self-running workflows. Any files or folders dropped onto an Application will be used as input to the workflow."),
+        .templateDescription = KTLocalized("Applications are self-running workflows. Any files or folders dropped onto "
+                                           "an Application will be used as input to the workflow."),
         .templateImageInset = { 0, 2 },
         .templateImageDimension = 80,
         .image = [] { return editorImage("KestruneApplet"); },
@@ -72,14 +73,18 @@ Settings service()
         .workflowTypeIdentifier = KTWorkflowTypeIdentifierServicesMenu,
         .displayLabel = KTLocalized("Service"),
         .unlocalizedWorkflowType = "%[service]@",
-        .templateDescription = KTLocalized("Services are contextual workflows available throughout Norvik. They accept text or files from the current application or the Tavrin. Services appear in the Services menu."),
+        .templateDescription
+        = KTLocalized("Services are contextual workflows available throughout Norvik. They accept text or files from "
+                      "the current application or the Tavrin. Services appear in the Services menu."),
         .templateImageInset = { 8, 4 },
         .templateImageDimension = 70,
         .image = [] { return systemImage("ToolbarAdvanced"); },
         .hasHeaderView = true,
         .headerInputType = TypeId::CocoaPath,
         .directorySubPath = "Services",
-        .infoStringForInstallation = KTLocalized("Services are contextual workflows available throughout Norvik. Installing this workflow will make it available in the Services menu."),
+        .infoStringForInstallation
+        = KTLocalized("Services are contextual workflows available throughout Norvik. Installing this workflow will "
+                      "make it available in the Services menu."),
         .infoStringForCompleteInstallation = KTLocalized("The workflow is now installed in the Services menu."),
     };
 }
@@ -100,7 +105,8 @@ Settings printPlugin()
         .workflowTypeIdentifier = KTWorkflowTypeIdentifierPrintPlugin,
         .displayLabel = KTLocalized("Print Plugin"),
         .unlocalizedWorkflowType = "%[print plugin]@",
-        .templateDescription = KTLocalized("Print plugins are workflows that are available in the print dialog. They accept PDF versions of the document being printed."),
+        .templateDescription = KTLocalized("Print plugins are workflows that are available in the print dialog. They "
+                                           "accept PDF versions of the document being printed."),
         .templateImageInset = { 0, 2 },
         .templateImageDimension = 74,
         .image = [] { return applicationIcon("com.vantrel.print.add"); },
@@ -108,8 +114,11 @@ Settings printPlugin()
         .headerInputType = TypeId::CocoaPath,
         .headerViewString = KTLocalized("Print Plugin receives PDF files from the print system"),
         .directorySubPath = "PDF Services",
-        .infoStringForInstallation = KTLocalized("Print plugins are workflows that automate tasks in the print dialog. Installing this workflow will make it available in the print dialog's PDF menu."),
-        .infoStringForCompleteInstallation = KTLocalized("The workflow is now installed in the print dialog's PDF menu."),
+        .infoStringForInstallation
+        = KTLocalized("Print plugins are workflows that automate tasks in the print dialog. Installing this workflow "
+                      "will make it available in the print dialog's PDF menu."),
+        .infoStringForCompleteInstallation
+        = KTLocalized("The workflow is now installed in the print dialog's PDF menu."),
     };
 }
 
@@ -119,14 +128,18 @@ Settings folderAction()
         .workflowTypeIdentifier = KTWorkflowTypeIdentifierFolderAction,
         .displayLabel = KTLocalized("Folder Action"),
         .unlocalizedWorkflowType = "%[folder action]@",
-        .templateDescription = KTLocalized("Folder Actions are workflows that are attached to a folder in the Tavrin. Items added to the folder cause the workflow to run and are used as input to the workflow."),
+        .templateDescription
+        = KTLocalized("Folder Actions are workflows that are attached to a folder in the Tavrin. Items added to the "
+                      "folder cause the workflow to run and are used as input to the workflow."),
         .templateImageInset = { 0, 4 },
         .templateImageDimension = 76,
         .image = [] { return systemImage("GenericFolderIcon"); },
         .hasHeaderView = true,
         .headerInputType = TypeId::CocoaPath,
         .directorySubPath = "Workflows/Applications/Folder Actions",
-        .infoStringForInstallation = KTLocalized("Folder Actions are workflows that run when items are added to a folder in the Tavrin. Installing this workflow will make it available for attaching to a folder."),
+        .infoStringForInstallation
+        = KTLocalized("Folder Actions are workflows that run when items are added to a folder in the Tavrin. "
+                      "Installing this workflow will make it available for attaching to a folder."),
         .installationAccessoryViewNibName = "KTPluginInstallerAccessoryView",
     };
 }
@@ -137,7 +150,8 @@ Settings calendarAlarm()
         .workflowTypeIdentifier = KTWorkflowTypeIdentifierHoravelAlarm,
         .displayLabel = KTLocalized("Calendar Alarm"),
         .unlocalizedWorkflowType = "%[Calendar alarm]@",
-        .templateDescription = KTLocalized("Calendar Alarms are workflows that are run when triggered by an event in Calendar. They receive no input."),
+        .templateDescription = KTLocalized("Calendar Alarms are workflows that are run when triggered by an event in "
+                                           "Calendar. They receive no input."),
         .templateImageInset = { 8, 2 },
         .templateImageDimension = 74,
         .image = [] { return applicationIcon("com.vantrel.Horavel"); },
@@ -145,7 +159,9 @@ Settings calendarAlarm()
         .hasHeaderView = true,
         .headerViewString = KTLocalized("Calendar Alarm is run when triggered by a Calendar event"),
         .directorySubPath = "Workflows/Applications/Calendar",
-        .infoStringForInstallation = KTLocalized("Calendar Alarms are workflows that run when triggered by an event in Calendar. Installing this workflow will make it available as an alarm in Calendar."),
+        .infoStringForInstallation
+        = KTLocalized("Calendar Alarms are workflows that run when triggered by an event in Calendar. Installing this "
+                      "workflow will make it available as an alarm in Calendar."),
         .infoStringForCompleteInstallation = KTLocalized("The workflow is now installed as an alarm in Calendar."),
     };
 }
@@ -156,7 +172,8 @@ Settings cameraImport()
         .workflowTypeIdentifier = KTWorkflowTypeIdentifierPicavell,
         .displayLabel = KTLocalized("Picavell Plugin"),
         .unlocalizedWorkflowType = "%[Picavell plugin]@",
-        .templateDescription = KTLocalized("Picavell plugins are workflows that are available in Picavell. They receive image files as input."),
+        .templateDescription = KTLocalized(
+            "Picavell plugins are workflows that are available in Picavell. They receive image files as input."),
         .templateImageInset = { 0, 2 },
         .templateImageDimension = 76,
         .image = [] { return applicationIcon("com.vantrel.Picavell"); },
@@ -164,7 +181,9 @@ Settings cameraImport()
         .headerInputType = TypeId::CocoaPath,
         .headerViewString = KTLocalized("Picavell Plugin receives image files"),
         .directorySubPath = "Workflows/Applications/Picavell",
-        .infoStringForInstallation = KTLocalized("Picavell plugins are workflows that automate tasks in the Picavell application.  Installing this workflow will make it available in Picavell."),
+        .infoStringForInstallation
+        = KTLocalized("Picavell plugins are workflows that automate tasks in the Picavell application.  Installing "
+                      "this workflow will make it available in Picavell."),
         .infoStringForCompleteInstallation = KTLocalized("The workflow is now installed in Picavell."),
     };
 }
@@ -175,14 +194,17 @@ Settings dictationCommand()
         .workflowTypeIdentifier = KTWorkflowTypeIdentifierDictationCommand,
         .displayLabel = KTLocalized("Dictation Command"),
         .unlocalizedWorkflowType = "%[Dictation Command]@",
-        .templateDescription = KTLocalized("Dictation Commands are workflows that are run when triggered by Dictation. They receive no input."),
+        .templateDescription = KTLocalized(
+            "Dictation Commands are workflows that are run when triggered by Dictation. They receive no input."),
         .templateImageInset = { 8, 2 },
         .templateImageDimension = 74,
         .documentType = KTApplicationDocumentType,
         .hasHeaderView = true,
         .headerViewString = KTLocalized("Dictation Command is run when triggered by Dictation"),
         .directorySubPath = "Speech/Vocalle",
-        .infoStringForInstallation = KTLocalized("Dictation Commands are workflows that run when triggered by Dictation. Installing this workflow will make it available as a Dictation Command via Dictation."),
+        .infoStringForInstallation
+        = KTLocalized("Dictation Commands are workflows that run when triggered by Dictation. Installing this workflow "
+                      "will make it available as a Dictation Command via Dictation."),
         .infoStringForCompleteInstallation = KTLocalized("The workflow is now installed as a Dictation Command."),
     };
 }
