@@ -15,6 +15,7 @@ namespace kestrune {
 
 class KTConnectionPoint;
 class KTResultsItem;
+enum class KTImageSize;
 
 using KTActionList = QList<std::shared_ptr<KTAction>>;
 using KTConnectionPointList = QList<std::shared_ptr<KTConnectionPoint>>;
@@ -31,7 +32,7 @@ using KTResultsItemList = QList<std::shared_ptr<KTResultsItem>>;
 /// Beyond the keys of `KTAbstractAction`, these can be read and observed: "definition", "UUID", "comment", "summary",
 /// "userDescription", "isDisabled", "ignoresInput", "showWhenRun", "canShowWhenRun", "canShowSelectedItemsWhenRun",
 /// "showOnlySelectedItemsWhenRun", "selectedShowWhenRunItemNames", "hasOptions", "hasBeenRun", "parameterProperties",
-/// "selectedInputType", "selectedOutputType", "progressValue" and "output". What the user edits can be written by key
+/// "selectedInputType", "selectedOutputType", "progressValue", "isStopped" and "output". What the user edits can be written by key
 /// too. The key "parameters" always gives the stored parameters, so that a control never edits those of a run.
 class KTAction : public KTAbstractAction {
 public:
@@ -248,6 +249,10 @@ public:
     virtual void closed() { }
     /// The outcome of a run in another process was copied into this action.
     virtual void proxyActionDidRun(const Value&) { }
+    /// For a host that drives actions by command. The library itself uses none of the three.
+    virtual bool acceptsProgramControl() const { return true; }
+    virtual Value command() const { return {}; }
+    virtual void setCommand(const Value&) { }
     /// Answers a `KTActionMessage`, with nil if there is no result. Nothing means that the action does not know it.
     virtual std::optional<Value> performMessage(const QString& message, const Value& argument = {});
 
@@ -258,7 +263,7 @@ public:
     virtual void _closed() { closed(); }
 
     // The entry points, of which a class overrides one. The most derived override is run; with none, the action ends
-    // at once without output. An override may call the base, which then does nothing.
+    // at once without output. An override may call the base, which never calls it back.
 
     /// Answers the output, or nil and an error.
     virtual Value runWithInput(const Value& input, Error* error);
@@ -368,29 +373,40 @@ protected:
     Value outputOfPreviousAction() const;
     /// What `writeToDictionary` gives as the version.
     virtual QString savedVersion() const { return version(); }
-    /// Gives a copy the icons and the selected types.
+    /// One entry of the parameter properties, or nil.
+    Value propertiesOfParameter(const QString& key) const;
+    void stopRunnerWithError(const Error& error);
+
+    /// Gives a copy what is not in the definition: the icons, the selected types and the deprecation.
     void copyStateTo(KTAction& copy) const;
+    void storeSelectedTypes(Dictionary definition) const;
+    /// Takes the selected types from the definition, unchecked.
+    void restoreSelectedTypes();
 
 private:
-    enum class EntryPoint { Asynchronous, Synchronous, Legacy };
-
     /// The input or the output side.
     struct Side {
         KTConnectionPointList points;
         QString selectedType;
     };
 
-    EntryPoint mostDerivedOf(std::initializer_list<EntryPoint> candidates) const;
-    void _runWithInput(const Value& input);
-    void _runWithInputDeprecated(const Value& input);
+    /// An output, and what has been made of it.
+    struct Output {
+        Value value;
+        std::optional<AttributedText> richText;
+        std::optional<KTResultsItemList> resultsItems;
+    };
+
+    void callEntryPoint(const Value& input);
+    void runSynchronously(const Value& input, bool usesLegacyEntry);
     Value runLegacyEntryPoint(const Value& input, Error* error);
     void callWillFinishRunning();
     void logMessage(KTLogLevel level, const QString& message);
 
-    void selectType(bool isInput, const QString& type);
-    void addConnectionPoint(bool isInput, const std::shared_ptr<KTConnectionPoint>& point);
-    void storeSelectedTypes(Dictionary definition) const;
-    Image iconOfSize(Value& cache, int size) const;
+    void selectType(Side& side, const QString& key, const QString& type);
+    void addConnectionPoint(Side& side, const std::shared_ptr<KTConnectionPoint>& point);
+    Image iconOfSize(Value& cache, KTImageSize size) const;
+    template <class T, class Make> std::optional<T> cachedForOutput(std::optional<T> Output::*cache, Make make) const;
 
     template <class T> T read(const T& member) const
     {
@@ -408,6 +424,7 @@ private:
     std::atomic<bool> m_isStopped = false;
     std::atomic<bool> m_isRunning = false;
     std::atomic<bool> m_hasReported = false;
+    std::atomic<quint64> m_runNumber = 0;
     std::atomic<double> m_progressValue = -1;
 
     /// Guards the members below, and is never held during a call.
@@ -424,10 +441,8 @@ private:
     std::weak_ptr<KTAction> m_loopParent;
     Value m_input;
     Value m_outputOfPreviousAction;
-    Value m_output;
+    mutable Output m_output;
     Error m_error;
-    mutable std::optional<AttributedText> m_richTextOutput;
-    mutable std::optional<KTResultsItemList> m_resultsItems;
 };
 
 } // namespace kestrune

@@ -28,6 +28,7 @@ protected:
 };
 
 /// An action's own controls. The action owns this, and this the widget, which so outlives the box that shows it.
+/// It may die on any thread, and inside an event of the widget.
 class KTActionSettingsView {
 public:
     virtual ~KTActionSettingsView() = default;

@@ -13,8 +13,10 @@ class KTBundleAction : public KTAction {
 public:
     /// In place of `initWithDefinition`: takes the definition that the loader builds from the bundle.
     virtual void initWithBundle(const std::shared_ptr<Bundle>& bundle);
-    /// Also finds the bundle, and gives the action parameters and parameter properties of its own.
+    /// Also finds the bundle, unless one has been set, and gives the action parameters and parameter properties of its own.
     void initWithDefinition(const Dictionary& definition, bool fromArchive) override;
+    /// A hook for hosts; the library never calls it.
+    virtual void awakeFromBundle() { }
     /// The copy has a new UUID, and the same bundle and runner.
     std::shared_ptr<KTAction> copy() const override;
     /// Adds the entries to the definition, and their parameters to the present ones.
@@ -83,7 +85,9 @@ protected:
 
 private:
     Dictionary storedParameters() const;
-    Value runtimeValue(const QString& key, const Value& storedValue) const;
+    Value runtimeValue(const QString& key, Value value) const;
+    Value evaluatePath(const Value& value) const;
+    bool runActionPanel();
 
     mutable std::mutex m_bundleMutex;
     std::shared_ptr<Bundle> m_bundle;

@@ -11,7 +11,7 @@ class KTActionConnector;
 
 /// The typed input or output of an action. The action owns it, and it keeps neither action nor connectors alive.
 ///
-/// Changed on the main thread; a running action may read its type. The keys "UTIType", "typeDisplayName" and
+/// Changed on the main thread; a running action may read its type. The keys "action", "connector", "runtimeConnector", "UTIType", "typeDisplayName" and
 /// "runtimeTypeDictionary" can be read and observed.
 class KTConnectionPoint : public Object {
 public:
@@ -31,10 +31,10 @@ public:
 
     /// The link to the neighbour in the workflow.
     std::shared_ptr<KTActionConnector> connector() const { return m_connector.lock(); }
-    void setConnector(const std::shared_ptr<KTActionConnector>& connector) { m_connector = connector; }
+    void setConnector(const std::shared_ptr<KTActionConnector>& connector);
     /// The link that reaches this point past disabled actions, or else `connector`.
     std::shared_ptr<KTActionConnector> runtimeConnector() const;
-    void setRuntimeConnector(const std::shared_ptr<KTActionConnector>& connector) { m_runtimeConnector = connector; }
+    void setRuntimeConnector(const std::shared_ptr<KTActionConnector>& connector);
 
     /// The type that was set, or else the first of `typeDictionary`.
     QString UTIType() const;
@@ -70,7 +70,6 @@ private:
     };
 
     TypeState typeState() const;
-    std::optional<Dictionary> declaration() const;
 
     const bool m_isInputPoint;
     std::weak_ptr<KTAction> m_action;

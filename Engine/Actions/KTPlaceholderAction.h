@@ -42,6 +42,8 @@ protected:
     std::unique_ptr<KTActionSettingsView> createView() override;
 
 private:
+    Dictionary currentEntry() const;
+
     Error m_loadingError;
     Dictionary m_actionDictionary;
 };

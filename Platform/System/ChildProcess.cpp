@@ -1,0 +1,346 @@
+#include "Platform/System/ChildProcess.h"
+
+#include <QDeadlineTimer>
+#include <QFile>
+
+#include <csignal>
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/eventfd.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace kestrune {
+
+namespace {
+
+/// One end of a pipe, or an event counter. A closed one is -1, which `poll` skips.
+class Channel {
+public:
+    Channel() = default;
+    Channel(const Channel&) = delete;
+    Channel& operator=(const Channel&) = delete;
+    ~Channel() { close(); }
+
+    int number() const { return m_number; }
+    bool isOpen() const { return m_number >= 0; }
+    void close() { adopt(-1); }
+
+    void adopt(int number)
+    {
+        if (isOpen())
+            ::close(m_number);
+        m_number = number;
+    }
+
+private:
+    int m_number = -1;
+};
+
+struct Pipe {
+    Channel ours;
+    Channel theirs;
+
+    /// Our end never blocks.
+    bool open(bool childReads)
+    {
+        int ends[2];
+        if (pipe2(ends, O_CLOEXEC) != 0)
+            return false;
+        ours.adopt(ends[childReads ? 1 : 0]);
+        theirs.adopt(ends[childReads ? 0 : 1]);
+        // In a process without standard streams a pipe takes their numbers, and the child would lose it in the shuffle.
+        if (theirs.number() <= STDERR_FILENO)
+            theirs.adopt(fcntl(theirs.number(), F_DUPFD_CLOEXEC, STDERR_FILENO + 1));
+        return theirs.isOpen() && fcntl(ours.number(), F_SETFL, O_NONBLOCK) == 0;
+    }
+};
+
+/// Texts in the form that `execve` takes.
+class StringVector {
+public:
+    explicit StringVector(const QStringList& texts)
+    {
+        for (const QString& text : texts)
+            m_bytes.append(QFile::encodeName(text));
+        for (QByteArray& bytes : m_bytes)
+            m_pointers.push_back(bytes.data());
+        m_pointers.push_back(nullptr);
+    }
+
+    char* const* data() const { return m_pointers.data(); }
+
+private:
+    QList<QByteArray> m_bytes;
+    std::vector<char*> m_pointers;
+};
+
+/// Like `write`, but a reader that has gone is only an error: the signal for it would end this process.
+ssize_t writeWithoutSignal(int pipe, QByteArrayView bytes)
+{
+    sigset_t brokenPipe;
+    sigset_t previous;
+    sigemptyset(&brokenPipe);
+    sigaddset(&brokenPipe, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &brokenPipe, &previous);
+
+    const ssize_t count = write(pipe, bytes.data(), bytes.size());
+    const int writeError = errno;
+    // A write that the reader's exit cuts short raises the signal too.
+    const timespec noWait {};
+    if (count < bytes.size())
+        sigtimedwait(&brokenPipe, nullptr, &noWait);
+
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    errno = writeError;
+    return count;
+}
+
+bool isRetryable(int errorNumber)
+{
+    return errorNumber == EAGAIN || errorNumber == EINTR;
+}
+
+/// One run of a program.
+class Run {
+public:
+    Run(const ChildProcess::Command& command, int stopRequest)
+        : m_command(command)
+        , m_stopRequest(stopRequest)
+        , m_unwrittenInput(command.input)
+    {
+    }
+
+    ~Run()
+    {
+        // Only when an exception, such as a lack of memory, cut the run short.
+        if (m_pid > 0) {
+            kill(-m_pid, SIGKILL);
+            reap();
+        }
+    }
+
+    /// 0, or the number of the error.
+    int start()
+    {
+        m_exitNotice.adopt(eventfd(0, EFD_CLOEXEC));
+        if (!m_exitNotice.isOpen() || !m_input.open(true) || !m_output.open(false) || !m_errors.open(false))
+            return errno;
+        if (const int failure = spawn())
+            return failure;
+
+        for (Pipe* pipe : { &m_input, &m_output, &m_errors })
+            pipe->theirs.close();
+        if (m_unwrittenInput.isEmpty())
+            m_input.ours.close();
+        m_exitWatcher = std::thread([this] { awaitExit(); });
+        return 0;
+    }
+
+    /// Nothing when someone else in this process took the exit status.
+    std::optional<ChildProcess::Result> finish()
+    {
+        while (!isOver()) {
+            serveNextEvents();
+            if (m_stage != Stage::Running)
+                pressStop();
+        }
+        if (m_result.wasStopped)
+            kill(-m_pid, SIGKILL);
+        collectRemainingErrors();
+
+        const std::optional<int> status = reap();
+        if (!status)
+            return std::nullopt;
+        m_result.signal = WIFSIGNALED(*status) ? WTERMSIG(*status) : 0;
+        m_result.exitStatus = m_result.signal != 0 ? 128 + m_result.signal : WEXITSTATUS(*status);
+        return std::move(m_result);
+    }
+
+private:
+    enum class Stage { Running, Interrupted, Terminated, Killed };
+
+    int spawn()
+    {
+        const StringVector arguments(QStringList(m_command.program) + m_command.arguments);
+        const StringVector environment(m_command.environment ? m_command.environment->toStringList() : QStringList());
+
+        posix_spawn_file_actions_t files;
+        posix_spawn_file_actions_init(&files);
+        posix_spawn_file_actions_adddup2(&files, m_input.theirs.number(), STDIN_FILENO);
+        posix_spawn_file_actions_adddup2(&files, m_output.theirs.number(), STDOUT_FILENO);
+        posix_spawn_file_actions_adddup2(&files, m_errors.theirs.number(), STDERR_FILENO);
+        posix_spawn_file_actions_addclosefrom_np(&files, STDERR_FILENO + 1);
+
+        // The program must not inherit the signals that this process ignores or blocks.
+        sigset_t all;
+        sigset_t none;
+        sigfillset(&all);
+        sigemptyset(&none);
+        posix_spawnattr_t attributes;
+        posix_spawnattr_init(&attributes);
+        posix_spawnattr_setsigdefault(&attributes, &all);
+        posix_spawnattr_setsigmask(&attributes, &none);
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+
+        pid_t pid = 0;
+        const int failure = posix_spawn(&pid, arguments.data()[0], &files, &attributes, arguments.data(),
+            m_command.environment ? environment.data() : environ);
+        posix_spawnattr_destroy(&attributes);
+        posix_spawn_file_actions_destroy(&files);
+        m_pid = failure == 0 ? pid : 0;
+        return failure;
+    }
+
+    /// Leaves the process unreaped, so that its number, which is also that of its group, cannot pass to another.
+    void awaitExit() const
+    {
+        siginfo_t info;
+        while (waitid(P_PID, m_pid, &info, WEXITED | WNOWAIT) != 0 && errno == EINTR) { }
+        eventfd_write(m_exitNotice.number(), 1);
+    }
+
+    std::optional<int> reap()
+    {
+        if (m_exitWatcher.joinable())
+            m_exitWatcher.join();
+        int status = 0;
+        const pid_t reaped = TEMP_FAILURE_RETRY(waitpid(m_pid, &status, 0));
+        m_pid = 0;
+        return reaped > 0 ? std::optional(status) : std::nullopt;
+    }
+
+    /// A process that has left the group may hold the output open for ever, so a kill does not wait for that.
+    bool isOver() const { return m_hasExited && (!m_output.ours.isOpen() || m_stage == Stage::Killed); }
+
+    void serveNextEvents()
+    {
+        std::array<pollfd, 5> watched { {
+            { m_input.ours.number(), POLLOUT },
+            { m_output.ours.number(), POLLIN },
+            { m_errors.ours.number(), POLLIN },
+            { m_hasExited ? -1 : m_exitNotice.number(), POLLIN },
+            { m_stage == Stage::Running ? m_stopRequest : -1, POLLIN },
+        } };
+        if (poll(watched.data(), watched.size(), static_cast<int>(m_deadline.remainingTime())) <= 0)
+            return;
+
+        const auto& [input, output, errors, exit, stop] = watched;
+        if (input.revents)
+            feedInput();
+        if (output.revents)
+            collect(m_output.ours, m_result.output);
+        if (errors.revents)
+            collect(m_errors.ours, m_result.errors);
+        if (exit.revents)
+            m_hasExited = true;
+        if (stop.revents) {
+            m_result.wasStopped = true;
+            enter(Stage::Interrupted, SIGINT, m_command.interruptGrace);
+            m_input.ours.close();
+        }
+    }
+
+    /// A shell's background jobs ignore the interrupt, so there is no point in waiting for them once it has gone.
+    void pressStop()
+    {
+        if (m_stage == Stage::Interrupted && (m_hasExited || m_deadline.hasExpired()))
+            enter(Stage::Terminated, SIGTERM, m_command.terminateGrace);
+        else if (m_stage == Stage::Terminated && m_deadline.hasExpired())
+            enter(Stage::Killed, SIGKILL, QDeadlineTimer::Forever);
+    }
+
+    void enter(Stage stage, int signal, QDeadlineTimer deadline)
+    {
+        m_stage = stage;
+        m_deadline = deadline;
+        kill(-m_pid, signal);
+        // The program itself may have moved to another group.
+        if (stage == Stage::Killed)
+            kill(m_pid, signal);
+    }
+
+    void feedInput()
+    {
+        const ssize_t count = writeWithoutSignal(m_input.ours.number(), m_unwrittenInput);
+        if (count > 0)
+            m_unwrittenInput = m_unwrittenInput.sliced(count);
+        if (m_unwrittenInput.isEmpty() || (count < 0 && !isRetryable(errno)))
+            m_input.ours.close();
+    }
+
+    /// Answers the number of bytes read.
+    static qsizetype collect(Channel& pipe, QByteArray& collected)
+    {
+        std::array<char, 65536> block;
+        const ssize_t count = read(pipe.number(), block.data(), block.size());
+        if (count > 0)
+            collected.append(block.data(), count);
+        else if (count == 0 || !isRetryable(errno))
+            pipe.close();
+        return std::max<qsizetype>(count, 0);
+    }
+
+    /// Takes what is in the pipe now and no more: a job that the program left behind may go on writing to it.
+    void collectRemainingErrors()
+    {
+        int waiting = 0;
+        if (m_errors.ours.isOpen())
+            ioctl(m_errors.ours.number(), FIONREAD, &waiting);
+        for (qsizetype left = waiting; left > 0;) {
+            const qsizetype count = collect(m_errors.ours, m_result.errors);
+            left = count > 0 ? left - count : 0;
+        }
+    }
+
+    const ChildProcess::Command& m_command;
+    const int m_stopRequest;
+    QByteArrayView m_unwrittenInput;
+    Pipe m_input;
+    Pipe m_output;
+    Pipe m_errors;
+    Channel m_exitNotice;
+    std::thread m_exitWatcher;
+    pid_t m_pid = 0;
+    bool m_hasExited = false;
+    Stage m_stage = Stage::Running;
+    QDeadlineTimer m_deadline = QDeadlineTimer::Forever;
+    ChildProcess::Result m_result;
+};
+
+} // namespace
+
+ChildProcess::ChildProcess(Command command) : m_command(std::move(command)), m_stopRequest(eventfd(0, EFD_CLOEXEC)) { }
+
+ChildProcess::~ChildProcess()
+{
+    if (m_stopRequest >= 0)
+        close(m_stopRequest);
+}
+
+std::optional<ChildProcess::Result> ChildProcess::run(Error* error)
+{
+    pollfd stopRequest { m_stopRequest, POLLIN };
+    if (poll(&stopRequest, 1, 0) > 0)
+        return Result { .wasStopped = true };
+
+    Run run(m_command, m_stopRequest);
+    if (const int failure = m_stopRequest < 0 ? EMFILE : run.start()) {
+        reportError(error, Error::fromErrno(failure, QString("“%1” could not be started.").arg(m_command.program)));
+        return std::nullopt;
+    }
+    std::optional<Result> result = run.finish();
+    if (!result)
+        reportError(error, Error::fromErrno(ECHILD, QString("It is unknown how “%1” ended.").arg(m_command.program)));
+    return result;
+}
+
+void ChildProcess::stop()
+{
+    eventfd_write(m_stopRequest, 1);
+}
+
+} // namespace kestrune
