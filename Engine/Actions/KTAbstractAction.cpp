@@ -168,8 +168,9 @@ QString KTAbstractAction::deprecatedReplacementActionsStringAsHTML(bool asHTML) 
         return KTLocalized("Contact the developer of this action for a newer version.");
 
     if (names.size() == 1) {
-        const QString advice = KTLocalized("Replace the action with the current version of \\U201C%@\\U201D in the library.",
-            asHTML ? names.first().toHtmlEscaped() : names.first());
+        const QString advice
+            = KTLocalized("Replace the action with the current version of \\U201C%@\\U201D in the library.",
+                asHTML ? names.first().toHtmlEscaped() : names.first());
         return asHTML ? "  " + advice : advice;
     }
 

@@ -60,7 +60,8 @@ KTActionList KTAction::actionsFromDescriptions(const Array& descriptions, Error*
 
     KTActionList actions;
     for (const Value& description : descriptions) {
-        const auto action = KTActionLoader::sharedActionLoader().actionWithPropertyList(description.toDictionary(), error);
+        const auto action
+            = KTActionLoader::sharedActionLoader().actionWithPropertyList(description.toDictionary(), error);
         if (!action)
             break;
         actions.append(action->copy());

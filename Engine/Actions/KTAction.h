@@ -32,8 +32,9 @@ using KTResultsItemList = QList<std::shared_ptr<KTResultsItem>>;
 /// Beyond the keys of `KTAbstractAction`, these can be read and observed: "definition", "UUID", "comment", "summary",
 /// "userDescription", "isDisabled", "ignoresInput", "showWhenRun", "canShowWhenRun", "canShowSelectedItemsWhenRun",
 /// "showOnlySelectedItemsWhenRun", "selectedShowWhenRunItemNames", "hasOptions", "hasBeenRun", "parameterProperties",
-/// "selectedInputType", "selectedOutputType", "progressValue", "isStopped" and "output". What the user edits can be written by key
-/// too. The key "parameters" always gives the stored parameters, so that a control never edits those of a run.
+/// "selectedInputType", "selectedOutputType", "progressValue", "isStopped" and "output". What the user edits can be
+/// written by key too. The key "parameters" always gives the stored parameters, so that a control never edits those of
+/// a run.
 class KTAction : public KTAbstractAction {
 public:
     // Creation.

@@ -147,8 +147,8 @@ std::optional<Dictionary> KTActionConnector::propertyList() const
 
 QString KTActionConnector::description() const
 {
-    return formatString("Point A -\n %@\n\nPoint B -\n %@\n\nRuntime Point B -\n %@\n\nConversions:%@\n", m_pointA, m_pointB,
-        m_runtimePointB, Array(m_conversions));
+    return formatString("Point A -\n %@\n\nPoint B -\n %@\n\nRuntime Point B -\n %@\n\nConversions:%@\n", m_pointA,
+        m_pointB, m_runtimePointB, Array(m_conversions));
 }
 
 Value KTActionConnector::valueForKey(const QString& key) const

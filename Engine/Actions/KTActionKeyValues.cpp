@@ -28,7 +28,8 @@ Value KTAction::valueForKey(const QString& key) const
         { "isStopped", propertyGetter<&KTAction::isStopped> },
         { "output", propertyGetter<&KTAction::output> },
         { "parameters", [](const KTAction& action) { return action.definition()[KTActionKey::Parameters]; } },
-        { "parameterProperties", [](const KTAction& action) { return action.definition()[KTActionKey::ParameterProperties]; } },
+        { "parameterProperties",
+            [](const KTAction& action) { return action.definition()[KTActionKey::ParameterProperties]; } },
     };
     const auto getter = properties.value(key);
     return getter ? getter(*this) : KTAbstractAction::valueForKey(key);

@@ -43,7 +43,8 @@ std::optional<AttributedText> richTextOf(const Value& output, const QStringList&
     if (const auto descriptor = output.as<Descriptor>())
         return descriptor->isNull() ? std::nullopt : std::optional(Script::richTextFromDescriptor(*descriptor));
     if (const auto items = output.asArray())
-        return providedTypes.contains(TypeId::CocoaAttributedString) ? richTextOfParagraphs(*items) : richTextOfList(*items);
+        return providedTypes.contains(TypeId::CocoaAttributedString) ? richTextOfParagraphs(*items)
+                                                                     : richTextOfList(*items);
     return richTextOfObject(output);
 }
 
@@ -73,7 +74,8 @@ void KTAction::setOutput(const Value& output)
     exchange(m_output, { output });
 }
 
-template <class T, class Make> std::optional<T> KTAction::cachedForOutput(std::optional<T> Output::*cache, Make make) const
+template <class T, class Make>
+std::optional<T> KTAction::cachedForOutput(std::optional<T> Output::*cache, Make make) const
 {
     const Output before = read(m_output);
     if (before.*cache)
@@ -89,7 +91,8 @@ template <class T, class Make> std::optional<T> KTAction::cachedForOutput(std::o
 
 std::optional<AttributedText> KTAction::richTextOutput() const
 {
-    return cachedForOutput(&Output::richText, [this](const Value& output) { return richTextOf(output, _providesTypes()); });
+    return cachedForOutput(
+        &Output::richText, [this](const Value& output) { return richTextOf(output, _providesTypes()); });
 }
 
 std::optional<KTResultsItemList> KTAction::outputAsArrayOfResultsItems() const

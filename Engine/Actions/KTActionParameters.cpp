@@ -36,7 +36,8 @@ Dictionary bindingsGroup(const char* name, const QList<Dictionary>& children)
 void sortByName(QList<Dictionary>& entries)
 {
     const QCollator collator;
-    const auto nameOf = [](const Dictionary& entry) { return entry[KTParameterPropertyKey::Name].toString().toCaseFolded(); };
+    const auto nameOf
+        = [](const Dictionary& entry) { return entry[KTParameterPropertyKey::Name].toString().toCaseFolded(); };
     std::ranges::stable_sort(entries, std::cref(collator), nameOf);
 }
 
@@ -88,7 +89,9 @@ bool KTAction::parameterKeyIsBoundToKTTokenField(const QString& key) const
 
 bool KTAction::hasVariableBoundToInput() const
 {
-    return !propertiesOfParameter(KTActionInputParameter)[KTParameterPropertyKey::BoundVariableUUID].toString().isEmpty();
+    return !propertiesOfParameter(KTActionInputParameter)[KTParameterPropertyKey::BoundVariableUUID]
+                .toString()
+                .isEmpty();
 }
 
 Array KTAction::bindings()
@@ -102,7 +105,8 @@ Array KTAction::bindings()
 
 Array KTAction::createNewBindings()
 {
-    const auto installed = KTActionRegistry::sharedActionRegistry().regularActionWithBundleIdentifier(bundleIdentifier());
+    const auto installed
+        = KTActionRegistry::sharedActionRegistry().regularActionWithBundleIdentifier(bundleIdentifier());
     const Dictionary installedParameters = installed ? installed->parameters() : Dictionary();
 
     QList<Dictionary> ofAction;

@@ -24,7 +24,8 @@ std::shared_ptr<KTBundleAction> blankActionOfBundle(const std::shared_ptr<Bundle
     if (!bundle || !loader.shouldLoadActionWithIdentifier(bundle->identifier()))
         return nullptr;
     const ClassInfo* actionClass = loader.classForActionWithBundle(*bundle, error);
-    return actionClass && actionClass->create ? std::dynamic_pointer_cast<KTBundleAction>(actionClass->create()) : nullptr;
+    return actionClass && actionClass->create ? std::dynamic_pointer_cast<KTBundleAction>(actionClass->create())
+                                              : nullptr;
 }
 
 } // namespace
@@ -33,7 +34,8 @@ std::shared_ptr<KTBundleAction> blankActionOfBundle(const std::shared_ptr<Bundle
 
 void KTBundleAction::initWithBundle(const std::shared_ptr<Bundle>& bundle)
 {
-    const auto built = bundle ? KTActionLoader::sharedActionLoader().definitionForActionWithBundle(*bundle) : std::nullopt;
+    const auto built
+        = bundle ? KTActionLoader::sharedActionLoader().definitionForActionWithBundle(*bundle) : std::nullopt;
     if (!built)
         return;
     _setDefinition(*built);
@@ -157,7 +159,8 @@ QString KTBundleAction::bundleVersion() const
 
 QString KTBundleAction::iconPath() const
 {
-    const auto installed = KTActionRegistry::sharedActionRegistry().regularActionWithBundleIdentifier(bundleIdentifier());
+    const auto installed
+        = KTActionRegistry::sharedActionRegistry().regularActionWithBundleIdentifier(bundleIdentifier());
     const QString path = installed && installed.get() != this ? installed->iconPath() : QString();
     return path.isEmpty() ? _KTKestruneFrameworkBundle()->pathForImageResource("ActionLarge") : path;
 }

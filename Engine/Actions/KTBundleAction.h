@@ -13,7 +13,8 @@ class KTBundleAction : public KTAction {
 public:
     /// In place of `initWithDefinition`: takes the definition that the loader builds from the bundle.
     virtual void initWithBundle(const std::shared_ptr<Bundle>& bundle);
-    /// Also finds the bundle, unless one has been set, and gives the action parameters and parameter properties of its own.
+    /// Also finds the bundle, unless one has been set, and gives the action parameters and parameter properties of its
+    /// own.
     void initWithDefinition(const Dictionary& definition, bool fromArchive) override;
     /// A hook for hosts; the library never calls it.
     virtual void awakeFromBundle() { }

@@ -92,7 +92,8 @@ Value KTBundleAction::runtimeValue(const QString& key, Value value) const
     const Value properties = propertiesOfParameter(key);
     if (const Value content = contentOfControl(properties); !content.isNil())
         value = content;
-    return properties[KTParameterPropertyKey::IsPathPopUp].toBool() ? evaluatePath(value) : evaluateParameterValue(value);
+    return properties[KTParameterPropertyKey::IsPathPopUp].toBool() ? evaluatePath(value)
+                                                                    : evaluateParameterValue(value);
 }
 
 Value KTBundleAction::evaluatePath(const Value& value) const
@@ -127,8 +128,9 @@ bool KTBundleAction::containsVariables() const
     const auto owner = workflow();
     if (!owner || owner->variables().isEmpty())
         return false;
-    return std::ranges::any_of(parameters().keys(),
-        [this](const QString& key) { return !variableTokensIn(contentOfControl(propertiesOfParameter(key))).isEmpty(); });
+    return std::ranges::any_of(parameters().keys(), [this](const QString& key) {
+        return !variableTokensIn(contentOfControl(propertiesOfParameter(key))).isEmpty();
+    });
 }
 
 void KTBundleAction::assignBindingsToVariables()

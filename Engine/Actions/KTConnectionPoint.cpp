@@ -9,12 +9,14 @@
 
 namespace kestrune {
 
-std::shared_ptr<KTConnectionPoint> KTConnectionPoint::inputConnectionPointWithAction(const std::shared_ptr<KTAction>& action)
+std::shared_ptr<KTConnectionPoint> KTConnectionPoint::inputConnectionPointWithAction(
+    const std::shared_ptr<KTAction>& action)
 {
     return action ? std::make_shared<KTConnectionPoint>(action, true) : nullptr;
 }
 
-std::shared_ptr<KTConnectionPoint> KTConnectionPoint::outputConnectionPointWithAction(const std::shared_ptr<KTAction>& action)
+std::shared_ptr<KTConnectionPoint> KTConnectionPoint::outputConnectionPointWithAction(
+    const std::shared_ptr<KTAction>& action)
 {
     return action ? std::make_shared<KTConnectionPoint>(action, false) : nullptr;
 }
@@ -170,8 +172,8 @@ void KTConnectionPoint::resetToDefaultOnMainThread()
 
 QString KTConnectionPoint::description() const
 {
-    return formatString("Action:%@\n UTI:%@\n displayType:%@\n runTimeTypeDictionary:%@\n isInputConnector:%ld", action(),
-        UTIType(), typeDisplayName(), runtimeTypeDictionary(), m_isInputPoint);
+    return formatString("Action:%@\n UTI:%@\n displayType:%@\n runTimeTypeDictionary:%@\n isInputConnector:%ld",
+        action(), UTIType(), typeDisplayName(), runtimeTypeDictionary(), m_isInputPoint);
 }
 
 Value KTConnectionPoint::valueForKey(const QString& key) const

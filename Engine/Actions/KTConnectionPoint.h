@@ -11,8 +11,8 @@ class KTActionConnector;
 
 /// The typed input or output of an action. The action owns it, and it keeps neither action nor connectors alive.
 ///
-/// Changed on the main thread; a running action may read its type. The keys "action", "connector", "runtimeConnector", "UTIType", "typeDisplayName" and
-/// "runtimeTypeDictionary" can be read and observed.
+/// Changed on the main thread; a running action may read its type. The keys "action", "connector", "runtimeConnector",
+/// "UTIType", "typeDisplayName" and "runtimeTypeDictionary" can be read and observed.
 class KTConnectionPoint : public Object {
 public:
     /// A point with no type yet. Null for no action.

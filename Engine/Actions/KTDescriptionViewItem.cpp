@@ -37,8 +37,8 @@ QString KTDescriptionViewItem::replacementSuggestion() const
     if (replacementItemNames.isEmpty())
         return KTLocalized("This action is deprecated. Contact the developer of this action for a newer version.");
     if (replacementItemNames.size() == 1) {
-        return KTLocalized(
-            "This action is deprecated. Replace the action with the current version of \\U201C%@\\U201D in the library.",
+        return KTLocalized("This action is deprecated. Replace the action with the current version of \\U201C%@\\U201D "
+                           "in the library.",
             replacementItemNames.first());
     }
     return KTLocalized("This action is deprecated. Use the current versions of the following actions instead: %@",

@@ -57,7 +57,8 @@ Value KTPlaceholderAction::runWithInput(const Value&, Error* error)
     const Value message = m_loadingError.details().value(ErrorKey::Description,
         KTLocalized("The action \\U201C%@\\U201D could not be loaded because it could not be located.", name()));
     reportError(error,
-        Error(KTErrorDomain, code, Dictionary { { "OSAScriptErrorMessage", message }, { "OSAScriptErrorNumber", code } }));
+        Error(KTErrorDomain, code,
+            Dictionary { { "OSAScriptErrorMessage", message }, { "OSAScriptErrorNumber", code } }));
     return {};
 }
 

@@ -34,7 +34,8 @@ Image KTResultsItem::icon() const
 QString KTResultsItem::iconPath() const
 {
     if (!m_iconPath) {
-        const QString path = Files::expandTilde(m_object.is<Descriptor>() ? humanReadableName() : m_object.description());
+        const QString path
+            = Files::expandTilde(m_object.is<Descriptor>() ? humanReadableName() : m_object.description());
         m_iconPath = path.startsWith(u'/') && QFileInfo::exists(path) ? path : QString();
     }
     return *m_iconPath;

@@ -77,7 +77,8 @@ Value KTShellScriptAction::runWithInput(const Value& input, Error* error)
     const QString type = outputType();
     if (type != TypeId::CocoaString && type != TypeId::CocoaData) {
         reportError(error,
-            scriptFailure(KTLocalized("Bad provides type. Shell scripts can output Text or Data."), wrongDataTypeNumber));
+            scriptFailure(
+                KTLocalized("Bad provides type. Shell scripts can output Text or Data."), wrongDataTypeNumber));
         return {};
     }
 
@@ -91,7 +92,8 @@ Value KTShellScriptAction::runWithInput(const Value& input, Error* error)
     const std::optional<ChildProcess::Result> result = process->run(&launchError);
 
     if (!result)
-        reportError(error, scriptFailure(launchError.description() + ' ' + launchError.failureReason(), launchError.code()));
+        reportError(
+            error, scriptFailure(launchError.description() + ' ' + launchError.failureReason(), launchError.code()));
     else if (result->exitStatus != 0)
         reportError(error, failureOf(*result));
     if (!result || !result->succeeded())
