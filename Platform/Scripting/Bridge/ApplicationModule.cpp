@@ -145,7 +145,7 @@ Descriptor ApplicationModule::specifierOf(const ScriptableObject& object) const
     return SpecifierPath { m_name, SpecifierPath::of(object.specifier()).steps }.toDescriptor();
 }
 
-Descriptor ApplicationModule::property(const ScriptableObject& object, FourCharCode code) const
+std::optional<Descriptor> ApplicationModule::findProperty(const ScriptableObject& object, FourCharCode code) const
 {
     ScriptableApplication::checkForAbandonment();
     if (code == PropertyCode::Class)
@@ -154,6 +154,13 @@ Descriptor ApplicationModule::property(const ScriptableObject& object, FourCharC
         return qualifiedWithApplication(*value, m_name);
     if (code == PropertyCode::Name && object.classCode() == ClassCode::Application)
         return Descriptor::text(m_name);
+    return std::nullopt;
+}
+
+Descriptor ApplicationModule::property(const ScriptableObject& object, FourCharCode code) const
+{
+    if (const auto value = findProperty(object, code))
+        return *value;
     throw ScriptFailure { ScriptErrorNumber::NoSuchObject, "Can't get " + describeProperty(object, code) + u'.' };
 }
 

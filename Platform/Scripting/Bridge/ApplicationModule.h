@@ -36,6 +36,8 @@ public:
     /// Specifiers in these answers name this application.
     Descriptor specifierOf(const ScriptableObject& object) const;
     Descriptor property(const ScriptableObject& object, FourCharCode code) const;
+    /// Nothing, in place of a failure, when the object has no such property.
+    std::optional<Descriptor> findProperty(const ScriptableObject& object, FourCharCode code) const;
     ScriptableObject::List elements(const ScriptableObject& container, FourCharCode classCode) const;
     void setProperty(ScriptableObject& object, FourCharCode code, const Descriptor& value) const;
 
