@@ -3,6 +3,8 @@
 #include "Platform/Scripting/Bridge/ScriptingDictionary.h"
 #include "Platform/Scripting/Language/Vocabulary.h"
 
+#include <ranges>
+
 namespace kestrune::script {
 
 namespace {
@@ -87,6 +89,30 @@ bool makesValueOfText(FourCharCode code)
     return code == DescriptorType::Alias || code == DescriptorType::File || code == DescriptorType::Date;
 }
 
+constexpr int maximumHeight = 1000;
+
+/// The height of a node's highest operand.
+struct HighestOperand {
+    int operator()(const ExpressionPointer& operand) const { return operand ? operand->height : 0; }
+    int operator()(const std::pair<Name, ExpressionPointer>& field) const { return (*this)(field.second); }
+    template <class T> int operator()(const std::vector<T>& operands) const
+    {
+        return operands.empty() ? 0 : std::ranges::max(operands | std::views::transform(*this));
+    }
+
+    int operator()(const ListLiteral& list) const { return (*this)(list.items); }
+    int operator()(const RecordLiteral& record) const { return (*this)(record.fields); }
+    int operator()(const Call& call) const { return (*this)(call.arguments); }
+    int operator()(const Unary& unary) const { return unary.operand->height; }
+    int operator()(const Coercion& coercion) const { return coercion.operand->height; }
+    int operator()(const Binary& binary) const { return std::max(binary.left->height, binary.right->height); }
+    int operator()(const Reference& reference) const
+    {
+        return std::max({ (*this)(reference.key), (*this)(reference.lastKey), (*this)(reference.container), (*this)(reference.filter) });
+    }
+    int operator()(const auto&) const { return 0; }
+};
+
 } // namespace
 
 struct ExpressionParser::Infix {
@@ -98,7 +124,18 @@ struct ExpressionParser::Infix {
 
 template <class Node> ExpressionPointer ExpressionParser::make(qsizetype start, Node node) const
 {
-    return std::make_unique<Expression>(Expression { std::move(node), m_tokens.rangeFrom(start) });
+    auto expression = std::make_unique<Expression>(Expression { std::move(node), { start, 0 } });
+    finish(*expression);
+    return expression;
+}
+
+/// Called again whenever an expression gets another operand.
+void ExpressionParser::finish(Expression& expression) const
+{
+    expression.range = m_tokens.rangeFrom(expression.range.location);
+    expression.height = std::visit(HighestOperand(), expression.node) + 1;
+    if (expression.height > maximumHeight)
+        m_tokens.failTooDeep();
 }
 
 // Operators.
@@ -110,10 +147,10 @@ ExpressionPointer ExpressionParser::parse()
 
 ExpressionPointer ExpressionParser::parseAbove(int precedence)
 {
-    TokenStream::Nesting nesting(m_tokens);
+    const TokenStream::Nesting nesting(m_tokens);
     const qsizetype start = m_tokens.location();
     ExpressionPointer left = parsePrefixed();
-    for (;; nesting.addLink()) {
+    while (true) {
         if (precedence < Precedence::Coercion && m_tokens.take("as")) {
             left = make(start, Coercion { std::move(left), parseClassName() });
             continue;
@@ -194,8 +231,7 @@ FourCharCode ExpressionParser::parseClassName()
 /// "a of b of c whose test".
 ExpressionPointer ExpressionParser::parseChain()
 {
-    TokenStream::Nesting nesting(m_tokens);
-    const auto takesContainer = [&](const Expression& link, bool isBracketed) {
+    const auto takesContainer = [](const Expression& link, bool isBracketed) {
         const auto* reference = std::get_if<Reference>(&link.node);
         return !isBracketed && reference && !reference->container && reference->form != Form::Variable;
     };
@@ -203,7 +239,6 @@ ExpressionPointer ExpressionParser::parseChain()
     Expressions links;
     bool isBracketed = false;
     do {
-        nesting.addLink();
         isBracketed = m_tokens.at("(");
         links.push_back(parseLink());
     } while (takesContainer(*links.back(), isBracketed) && (m_tokens.take("of") || m_tokens.take("in")));
@@ -220,8 +255,8 @@ ExpressionPointer ExpressionParser::parseChain()
 
     for (; links.size() > 1; links.pop_back()) {
         Expression& inner = *links[links.size() - 2];
-        inner.range = m_tokens.rangeFrom(inner.range.location);
         std::get<Reference>(inner.node).container = std::move(links.back());
+        finish(inner);
     }
     return std::move(links.front());
 }
@@ -233,7 +268,9 @@ void ExpressionParser::attachFilter(Expressions& links, ExpressionPointer filter
         const auto* reference = std::get_if<Reference>(&link->node);
         return reference && !reference->filter && (reference->form != Form::Named || isPlural(reference->name));
     });
-    std::get<Reference>((elements == links.end() ? links.front() : *elements)->node).filter = std::move(filter);
+    Expression& filtered = elements == links.end() ? *links.front() : **elements;
+    std::get<Reference>(filtered.node).filter = std::move(filter);
+    finish(filtered);
 }
 
 ExpressionPointer ExpressionParser::parseLink()

@@ -48,6 +48,7 @@ private:
     Call parseCall(Name handler);
 
     template <class Node> ExpressionPointer make(qsizetype start, Node node) const;
+    void finish(Expression& expression) const;
 
     TokenStream& m_tokens;
     const ScriptingDictionary* m_dictionary = nullptr;

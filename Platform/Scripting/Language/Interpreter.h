@@ -6,6 +6,7 @@
 #include "Platform/Scripting/Script.h"
 
 #include <deque>
+#include <span>
 
 namespace kestrune::script {
 
@@ -114,7 +115,7 @@ private:
     void assignBareName(const Reference& target, const Descriptor& value);
     void insert(const Expression& target, Assignment::Position position, const Descriptor& value);
     std::optional<Place> locate(const Expression& expression);
-    void change(Descriptor& value, std::span<const Selector> path, const Change& apply);
+    void change(Descriptor& value, std::span<const Selector> path, const Change& edit);
     void replacePart(Descriptor& value, const Selector& selector, const Descriptor& part);
     Descriptor* findVariable(const Name& name);
     void setVariable(const Name& name, Descriptor value);

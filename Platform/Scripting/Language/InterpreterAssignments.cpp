@@ -127,18 +127,18 @@ std::optional<Interpreter::Place> Interpreter::locate(const Expression& expressi
 }
 
 /// Changes the value in place, so that adding to a long list does not copy it.
-void Interpreter::change(Descriptor& value, std::span<const Selector> path, const Change& apply)
+void Interpreter::change(Descriptor& value, std::span<const Selector> path, const Change& edit)
 {
     if (path.empty()) {
-        apply(value);
+        edit(value);
         return;
     }
 
     Descriptor part = selectFrom(Selection::one(subjectFor(value)), path.front()).value();
     if (!part.isList() && !part.isRecord()) {
-        change(part, path.subspan(1), apply);
+        change(part, path.subspan(1), edit);
         // An application's object has been changed where it is.
-        if (!part.isSpecifier())
+        if (!subjectFor(part).isObject())
             replacePart(value, path.front(), part);
         return;
     }
@@ -148,7 +148,7 @@ void Interpreter::change(Descriptor& value, std::span<const Selector> path, cons
     if (isHeld)
         replacePart(value, path.front(), {});
     try {
-        change(part, path.subspan(1), apply);
+        change(part, path.subspan(1), edit);
     } catch (const ScriptFailure&) {
         if (isHeld)
             replacePart(value, path.front(), part);
@@ -165,8 +165,9 @@ void Interpreter::replacePart(Descriptor& value, const Selector& selector, const
             value.replace(*place + 1, part);
             return;
         }
-    } else if (value.isSpecifier() || value.type() == DescriptorType::Application) {
-        subjectFor(value).setProperty(reference.name, part);
+    } else if (const auto owners = subjectsFor(value.toList()); std::ranges::all_of(owners, &Subject::isObject)) {
+        for (const Subject& owner : owners)
+            owner.setProperty(reference.name, part);
         return;
     } else if (setPropertyOfValue(value, reference.name, part)) {
         return;

@@ -117,6 +117,8 @@ struct Reference {
 struct Expression {
     std::variant<Literal, ListLiteral, RecordLiteral, CurrentDate, It, Call, Unary, Binary, Coercion, Reference> node;
     Range range;
+    /// The longest way down from here. The parser limits it, since destroying a tree recurses.
+    int height = 0;
 };
 
 // Statements.

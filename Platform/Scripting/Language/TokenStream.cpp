@@ -9,10 +9,7 @@ namespace kestrune::script {
 
 namespace {
 
-// A level costs the parser several calls, and a link none.
-constexpr int levelCost = 4;
-constexpr int linkCost = 1;
-constexpr int maximumNesting = 1600;
+constexpr int maximumNesting = 256;
 
 QString describe(const Token& token)
 {
@@ -32,25 +29,9 @@ QString describe(const Token& token)
 
 TokenStream::Nesting::Nesting(TokenStream& tokens) : m_tokens(tokens)
 {
-    add(levelCost);
-}
-
-TokenStream::Nesting::~Nesting()
-{
-    m_tokens.m_nesting -= m_cost;
-}
-
-void TokenStream::Nesting::addLink()
-{
-    add(linkCost);
-}
-
-void TokenStream::Nesting::add(int cost)
-{
-    if (m_tokens.m_nesting + cost > maximumNesting)
-        throw ScriptFailure { ScriptErrorNumber::TooDeep, "The script is nested too deeply.", m_tokens.peek().range };
-    m_cost += cost;
-    m_tokens.m_nesting += cost;
+    if (m_tokens.m_nesting == maximumNesting)
+        m_tokens.failTooDeep();
+    ++m_tokens.m_nesting;
 }
 
 const Token& TokenStream::peek(qsizetype ahead) const
@@ -127,6 +108,11 @@ Range TokenStream::rangeFrom(qsizetype start) const
 void TokenStream::failExpecting(const QString& expected) const
 {
     fail("Expected " + expected + " but found " + describe(peek()) + u'.', peek().range);
+}
+
+void TokenStream::failTooDeep() const
+{
+    throw ScriptFailure { ScriptErrorNumber::TooDeep, "The script is nested too deeply.", peek().range };
 }
 
 void TokenStream::fail(const QString& message, Range range)

@@ -9,22 +9,15 @@ namespace kestrune::script {
 /// What cannot go on throws a `ScriptFailure`.
 class TokenStream {
 public:
-    /// Counts as so many levels of nesting while it lives. The limit keeps both parsing and the tree shallow enough
-    /// for any thread's stack.
+    /// Counts as one level of the parser's recursion while it lives. Too many are an error.
     class Nesting {
     public:
         explicit Nesting(TokenStream& tokens);
-        ~Nesting();
+        ~Nesting() { --m_tokens.m_nesting; }
         Q_DISABLE_COPY_MOVE(Nesting)
 
-        /// For one more link of a chain, which nests in the tree though not in the parser.
-        void addLink();
-
     private:
-        void add(int cost);
-
         TokenStream& m_tokens;
-        int m_cost = 0;
     };
 
     explicit TokenStream(const QString& source) : m_tokens(tokenize(source)) { }
@@ -53,6 +46,7 @@ public:
     Range rangeFrom(qsizetype start) const;
 
     [[noreturn]] void failExpecting(const QString& expected) const;
+    [[noreturn]] void failTooDeep() const;
     [[noreturn]] static void fail(const QString& message, Range range);
 
 private:
