@@ -49,8 +49,10 @@ std::optional<Descriptor> Script::execute(Error* error, const ScriptHooks& hooks
 
 std::optional<Descriptor> Script::executeEvent(const Descriptor& event, Error* error, const ScriptHooks& hooks) const
 {
-    const auto codeFor = [&](FourCharCode keyword) { return event.descriptorForKeyword(keyword).value_or(Descriptor()).codeValue(); };
-    if (codeFor(Keyword::EventClass) != EventCode::CoreClass || codeFor(Keyword::EventID) != EventCode::OpenApplication) {
+    const auto codeFor
+        = [&](FourCharCode keyword) { return event.descriptorForKeyword(keyword).value_or(Descriptor()).codeValue(); };
+    if (codeFor(Keyword::EventClass) != EventCode::CoreClass
+        || codeFor(Keyword::EventID) != EventCode::OpenApplication) {
         reportError(error, scriptError(ScriptErrorNumber::NotUnderstood, "The script doesn't understand the event."));
         return std::nullopt;
     }

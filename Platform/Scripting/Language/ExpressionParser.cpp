@@ -108,7 +108,8 @@ struct HighestOperand {
     int operator()(const Binary& binary) const { return std::max(binary.left->height, binary.right->height); }
     int operator()(const Reference& reference) const
     {
-        return std::max({ (*this)(reference.key), (*this)(reference.lastKey), (*this)(reference.container), (*this)(reference.filter) });
+        return std::max({ (*this)(reference.key), (*this)(reference.lastKey), (*this)(reference.container),
+            (*this)(reference.filter) });
     }
     int operator()(const auto&) const { return 0; }
 };
@@ -198,7 +199,9 @@ std::optional<ExpressionParser::Infix> ExpressionParser::peekComparison() const
 ExpressionPointer ExpressionParser::parsePrefixed()
 {
     const qsizetype start = m_tokens.location();
-    const auto unary = [&](Unary::Kind kind, int precedence) { return make(start, Unary { kind, parseAbove(precedence) }); };
+    const auto unary = [&](Unary::Kind kind, int precedence) {
+        return make(start, Unary { kind, parseAbove(precedence) });
+    };
 
     if (longTermLength() > 0)
         return parseChain();
@@ -209,7 +212,8 @@ ExpressionPointer ExpressionParser::parsePrefixed()
     if (m_tokens.take("get"))
         return unary(Unary::Kind::Get, Precedence::Lowest);
     // Where no operand follows, "count" is a name like any other.
-    const bool isCounting = m_tokens.at("count") && (m_tokens.atName(1) || m_tokens.at("(", 1) || m_tokens.at("every", 1));
+    const bool isCounting
+        = m_tokens.at("count") && (m_tokens.atName(1) || m_tokens.at("(", 1) || m_tokens.at("every", 1));
     if (m_tokens.take("count of") || (isCounting && m_tokens.take("count")))
         return unary(Unary::Kind::Count, Precedence::Power);
     return parseChain();
@@ -344,7 +348,8 @@ Reference ExpressionParser::parseElementKeys(Name className)
 
 qsizetype ExpressionParser::longTermLength() const
 {
-    qsizetype longest = std::ranges::any_of(builtInLongTerms, [&](const char* term) { return m_tokens.at(term); }) ? 2 : 0;
+    qsizetype longest
+        = std::ranges::any_of(builtInLongTerms, [&](const char* term) { return m_tokens.at(term); }) ? 2 : 0;
     if (!m_dictionary)
         return longest;
 

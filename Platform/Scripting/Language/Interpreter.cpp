@@ -43,7 +43,8 @@ std::optional<Descriptor> Interpreter::call(const Name& name, const QList<Descri
 {
     const auto found = m_program.handlers.find(name.key);
     if (found == m_program.handlers.end())
-        throw ScriptFailure { ScriptErrorNumber::NotUnderstood, "The script has no handler named “" + name.text + "”." };
+        throw ScriptFailure { ScriptErrorNumber::NotUnderstood,
+            "The script has no handler named “" + name.text + "”." };
 
     // The run handler takes as much of what it is sent as it has names for.
     const Handler& handler = found->second;
@@ -187,10 +188,11 @@ Interpreter::Flow Interpreter::execute(const Try& statement)
 Interpreter::Flow Interpreter::execute(const Raise& statement)
 {
     const Range place = m_place;
-    const auto message = statement.message ? evaluateAs(*statement.message, DescriptorType::Text).stringValue() : std::nullopt;
-    ScriptFailure failure = failureWithNumber(statement.number
-            ? evaluateAs(*statement.number, DescriptorType::Integer).integerValue()
-            : qint64(ScriptErrorNumber::Unspecified));
+    const auto message
+        = statement.message ? evaluateAs(*statement.message, DescriptorType::Text).stringValue() : std::nullopt;
+    ScriptFailure failure
+        = failureWithNumber(statement.number ? evaluateAs(*statement.number, DescriptorType::Integer).integerValue()
+                                             : qint64(ScriptErrorNumber::Unspecified));
     failure.message = message.value_or(failure.message);
     m_place = place;
     throw failure;

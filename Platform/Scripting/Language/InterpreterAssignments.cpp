@@ -9,7 +9,8 @@ using Form = Reference::Form;
 
 bool isBareName(const Reference& reference)
 {
-    return !reference.container && !reference.filter && (reference.form == Form::Named || reference.form == Form::Variable);
+    return !reference.container && !reference.filter
+        && (reference.form == Form::Named || reference.form == Form::Variable);
 }
 
 [[noreturn]] void failToSet(const QString& message)
@@ -117,7 +118,8 @@ std::optional<Interpreter::Place> Interpreter::locate(const Expression& expressi
         return findVariable(reference->name) ? std::optional(Place { reference->name }) : std::nullopt;
     if (!reference || !reference->container || reference->filter)
         return std::nullopt;
-    if (reference->form != Form::Named && (reference->form != Form::Key || partNamed(reference->name.key) != Part::Item))
+    if (reference->form != Form::Named
+        && (reference->form != Form::Key || partNamed(reference->name.key) != Part::Item))
         return std::nullopt;
 
     auto place = locate(*reference->container);
@@ -161,7 +163,8 @@ void Interpreter::replacePart(Descriptor& value, const Selector& selector, const
 {
     const Reference& reference = selector.reference;
     if (reference.form == Form::Key) {
-        if (const auto place = value.isList() ? placeOfIndex(toInteger(selector.key), value.numberOfItems()) : std::nullopt) {
+        if (const auto place
+            = value.isList() ? placeOfIndex(toInteger(selector.key), value.numberOfItems()) : std::nullopt) {
             value.replace(*place + 1, part);
             return;
         }

@@ -84,7 +84,8 @@ Descriptor Interpreter::evaluate(const Call& invocation, Range range)
     if (auto result = perform(invocation, range))
         return std::move(*result);
     m_place = range;
-    throw ScriptFailure { ScriptErrorNumber::NoResult, "The handler “" + invocation.handler.text + "” gave no result." };
+    throw ScriptFailure { ScriptErrorNumber::NoResult,
+        "The handler “" + invocation.handler.text + "” gave no result." };
 }
 
 std::optional<Descriptor> Interpreter::count(const Descriptor& value)

@@ -37,7 +37,8 @@ Selection Interpreter::select(const Expression& expression)
     m_stack.check();
     if (const auto* reference = std::get_if<Reference>(&expression.node))
         return select(*reference, expression.range);
-    return Selection::one(std::holds_alternative<It>(expression.node) ? innermostSubject() : subjectFor(evaluate(expression)));
+    return Selection::one(
+        std::holds_alternative<It>(expression.node) ? innermostSubject() : subjectFor(evaluate(expression)));
 }
 
 Selection Interpreter::select(const Reference& reference, Range range)
@@ -61,8 +62,7 @@ Selection Interpreter::selectFrom(const Selection& container, const Selector& se
 {
     m_stack.check();
     m_place = selector.range;
-    const bool holdsMany
-        = container.isPlural || (!container.subjects.first().isObject() && container.value().isList());
+    const bool holdsMany = container.isPlural || (!container.subjects.first().isObject() && container.value().isList());
     if (!holdsMany || speaksOfList(selector.reference, container.isPlural)) {
         const Subject whole = container.isPlural ? subjectFor(container.value()) : container.subjects.first();
         if (auto selection = selectIn(whole, selector))
@@ -144,7 +144,8 @@ std::optional<Selection> Interpreter::selectIn(const Subject& container, const S
     // One element is had without listing them all.
     if (!reference.filter && (reference.form == Form::Key || reference.form == Form::ID)) {
         if (container.isObject()) {
-            const auto element = container.element(reference.name, keyFormOf(reference.form, selector.key), selector.key);
+            const auto element
+                = container.element(reference.name, keyFormOf(reference.form, selector.key), selector.key);
             return element ? std::optional(Selection::one(*element)) : std::nullopt;
         }
         const auto parts = reference.form == Form::Key ? partsOf(container.value(), reference.name) : std::nullopt;
@@ -192,7 +193,8 @@ std::optional<QList<Descriptor>> Interpreter::partsOf(const Descriptor& value, c
         return std::nullopt;
     QList<Descriptor> items = value.items();
     items.removeIf([&](const Descriptor& item) {
-        return type == ClassCode::Number ? !item.isNumber() : type != (item.isString() ? DescriptorType::Text : item.type());
+        return type == ClassCode::Number ? !item.isNumber()
+                                         : type != (item.isString() ? DescriptorType::Text : item.type());
     });
     return items;
 }

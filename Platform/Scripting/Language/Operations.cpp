@@ -69,7 +69,8 @@ bool equalsText(const Descriptor& value, const Descriptor& text)
 bool areEqualRecords(const Descriptor& left, const Descriptor& right)
 {
     const auto isInRight = [&](const Descriptor::Field& field) {
-        const auto other = field.keyword ? right.descriptorForKeyword(field.keyword) : right.descriptorForName(field.name);
+        const auto other
+            = field.keyword ? right.descriptorForKeyword(field.keyword) : right.descriptorForName(field.name);
         return other && areEqual(field.value, *other);
     };
     return left.numberOfItems() == right.numberOfItems() && std::ranges::all_of(left.fields(), isInRight);
@@ -186,7 +187,8 @@ double realResult(Operator operation, double left, double right)
 
 Descriptor calculate(Operator operation, const Descriptor& left, const Descriptor& right)
 {
-    const bool divides = operation == Operator::Divide || operation == Operator::Quotient || operation == Operator::Remainder;
+    const bool divides
+        = operation == Operator::Divide || operation == Operator::Quotient || operation == Operator::Remainder;
     if (divides && right.realValue() == 0)
         throw ScriptFailure { ScriptErrorNumber::DivisionByZero, "Can't divide " + brief(left) + " by zero." };
     if (isInteger(left) && isInteger(right)) {
@@ -214,7 +216,8 @@ Descriptor addOrSubtract(Operator operation, const Descriptor& left, const Descr
     if (operation == Operator::Add && isDate(right) && !isDate(left))
         return addOrSubtract(operation, right, left);
 
-    const Descriptor first = isDate(left) ? Descriptor::integer(secondsOnTheClock(left)) : coerce(left, ClassCode::Number);
+    const Descriptor first
+        = isDate(left) ? Descriptor::integer(secondsOnTheClock(left)) : coerce(left, ClassCode::Number);
     const Descriptor result = calculate(operation, first, coerce(right, ClassCode::Number));
     return isDate(left) ? dateOnTheClock(QDate(1970, 1, 1), toInteger(result)) : result;
 }
@@ -261,7 +264,8 @@ Descriptor coerce(const Descriptor& value, FourCharCode type)
     if (const auto coerced = type == ClassCode::Item ? value : value.coercedTo(type))
         return *coerced;
     if (type == DescriptorType::Alias && value.coercedTo(DescriptorType::File))
-        throw ScriptFailure { ScriptErrorNumber::FileNotFound, "The file " + quotedForScript(toText(value)) + " wasn't found." };
+        throw ScriptFailure { ScriptErrorNumber::FileNotFound,
+            "The file " + quotedForScript(toText(value)) + " wasn't found." };
     throw ScriptFailure { ScriptErrorNumber::CannotCoerce,
         "Can't make " + brief(value) + " into " + builtInClassName(type) + u'.' };
 }
@@ -285,7 +289,8 @@ Descriptor dateOnTheClock(QDate day, qint64 seconds)
 {
     constexpr qint64 farthestSeconds = 1'000'000'000'000;
     constexpr int farthestYear = 30'000;
-    if (!day.isValid() || std::abs(day.year()) > farthestYear || seconds > farthestSeconds || seconds < -farthestSeconds)
+    if (!day.isValid() || std::abs(day.year()) > farthestYear || seconds > farthestSeconds
+        || seconds < -farthestSeconds)
         failTooLarge();
 
     const QTimeZone zone = Clock::current()->timeZone();

@@ -48,8 +48,8 @@ public:
         if (!m_program.handlers.contains(RunHandler))
             m_program.handlers[RunHandler].body = std::move(topLevel);
         else if (!topLevel.empty())
-            TokenStream::fail("A script with a run handler can have no statements outside its handlers.",
-                topLevel.front().range);
+            TokenStream::fail(
+                "A script with a run handler can have no statements outside its handlers.", topLevel.front().range);
         return std::move(m_program);
     }
 
@@ -116,7 +116,8 @@ private:
         const Name name = m_tokens.expectName();
         m_tokens.expect(":");
         m_program.globals.insert(name.key);
-        auto variable = std::make_unique<Expression>(Expression { Reference { Reference::Form::Variable, name }, place });
+        auto variable
+            = std::make_unique<Expression>(Expression { Reference { Reference::Form::Variable, name }, place });
         m_program.setUp.push_back({ Assignment { std::move(variable), {}, m_expressions.parse() }, place });
     }
 

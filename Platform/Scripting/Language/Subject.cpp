@@ -65,7 +65,8 @@ void Subject::setProperty(const Name& name, const Descriptor& value) const
 {
     const FourCharCode code = application()->dictionary().propertyCode(name.key, object().classCode());
     if (!code)
-        throw ScriptFailure { ScriptErrorNumber::CannotSet, "Can't set " + name.text + " of " + brief(this->value()) + u'.' };
+        throw ScriptFailure { ScriptErrorNumber::CannotSet,
+            "Can't set " + name.text + " of " + brief(this->value()) + u'.' };
     application()->setProperty(object(), code, value);
 }
 

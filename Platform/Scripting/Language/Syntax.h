@@ -199,7 +199,8 @@ struct Tell {
 };
 
 struct Statement {
-    std::variant<Evaluation, Assignment, Return, ExitRepeat, If, RepeatWhile, RepeatCounting, RepeatIn, Try, Raise, Tell>
+    std::variant<Evaluation, Assignment, Return, ExitRepeat, If, RepeatWhile, RepeatCounting, RepeatIn, Try, Raise,
+        Tell>
         node;
     Range range;
 };
