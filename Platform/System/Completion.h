@@ -4,9 +4,6 @@
 #include <condition_variable>
 #include <mutex>
 #include <optional>
-#include <vector>
-
-class QEventLoop;
 
 namespace kestrune {
 
@@ -17,15 +14,15 @@ public:
     void complete();
     bool isComplete() const;
 
-    /// False when the time, as the `Clock` counts it, ran out first.
+    /// False when the time ran out first. On the main thread it is the `Clock` that counts it.
     bool wait(std::optional<std::chrono::milliseconds> timeout = {});
 
 private:
-    void wakeWaiters();
+    bool serveEvents(std::optional<std::chrono::milliseconds> timeout);
 
     mutable std::mutex m_mutex;
     std::condition_variable m_changed;
-    std::vector<QEventLoop*> m_loops;
+    int m_mainThreadWaits = 0;
     bool m_isComplete = false;
 };
 

@@ -18,7 +18,7 @@ namespace kestrune::Termination {
 Subscription disableSuddenTermination();
 bool isSuddenTerminationEnabled();
 
-/// Calls the handler on the main thread, in place of ending the process, when that one of the three signals arrives.
+/// Calls the handler, in place of ending the process, when that one of the three signals arrives. Main thread only.
 Subscription handleSignal(int signal, std::function<void()> handler);
 
 } // namespace kestrune::Termination

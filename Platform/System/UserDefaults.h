@@ -27,10 +27,13 @@ public:
 private:
     explicit UserDefaults(const QString& domain);
 
+    void saveChanges();
+
     QString m_path;
     mutable std::mutex m_mutex;
     Dictionary m_values;
     QHash<QString, Value> m_changes;
+    Subscription m_pendingSave;
 };
 
 } // namespace kestrune

@@ -1,0 +1,310 @@
+#include "Platform/Objects/Codecs/BinaryPropertyList.h"
+
+#include "Platform/Objects/Codecs/Coding.h"
+#include "Platform/Objects/PropertyList.h"
+
+#include <bit>
+#include <cmath>
+#include <unordered_map>
+
+namespace kestrune::BinaryPropertyList {
+namespace {
+
+/// An object's first byte. Where its low four bits are zero here, they hold a size or a count.
+enum Marker : quint8 {
+    False = 0x08,
+    True = 0x09,
+    Integer = 0x10,
+    Real32 = 0x22,
+    Real64 = 0x23,
+    Date = 0x33,
+    Data = 0x40,
+    AsciiString = 0x50,
+    Utf16String = 0x60,
+    List = 0xA0,
+    Map = 0xD0,
+};
+
+/// In the low four bits: the count follows as an integer object.
+constexpr quint8 longCount = 0x0F;
+constexpr qsizetype trailerSize = 32;
+constexpr int trailerPadding = 6;
+/// Dates count seconds from the start of 2001.
+constexpr qint64 epochInUnixMilliseconds = 978'307'200'000;
+
+class Reader {
+public:
+    explicit Reader(QByteArrayView data)
+    {
+        if (data.size() < qsizetype(sizeof signature) + trailerSize)
+            throw CodingFault { "The data ends too early." };
+        m_body = data.chopped(trailerSize);
+
+        ByteReader trailer(data.last(trailerSize), trailerPadding);
+        m_offsetSize = trailer.takeUnsigned(1);
+        m_referenceSize = trailer.takeUnsigned(1);
+        if (m_offsetSize - 1 >= 8 || m_referenceSize - 1 >= 8)
+            throw CodingFault { "The trailer is malformed." };
+        m_objectCount = trailer.takeUnsigned(8);
+        m_root = trailer.takeUnsigned(8);
+        m_offsets = ByteReader(m_body, trailer.takeUnsigned(8)).take(m_objectCount, m_offsetSize);
+
+        // Containers may be shared, and are copied for each use, so a few bytes could unfold into any number of values.
+        m_budget = 100'000 + 16 * data.size();
+    }
+
+    Value readRoot() { return readObject(m_root); }
+
+private:
+    Value readObject(quint64 reference)
+    {
+        if (reference >= m_objectCount)
+            throw CodingFault { "A value refers to an object that does not exist." };
+        const quint64 offset = ByteReader(m_offsets, reference * m_offsetSize).takeUnsigned(m_offsetSize);
+        spend(1);
+        if (const auto known = m_scalars.find(offset); known != m_scalars.end())
+            return known->second;
+
+        ByteReader bytes(m_body, offset);
+        const auto marker = static_cast<quint8>(bytes.takeUnsigned(1));
+        if ((marker & 0xF0) == List)
+            return readArray(bytes, readCount(bytes, marker));
+        if ((marker & 0xF0) == Map)
+            return readDictionary(bytes, readCount(bytes, marker));
+
+        const quint64 remaining = bytes.remaining();
+        Value scalar = readScalar(bytes, marker);
+        spend(static_cast<qint64>(remaining - bytes.remaining()));
+        return m_scalars[offset] = std::move(scalar);
+    }
+
+    void spend(qint64 cost)
+    {
+        m_budget -= cost;
+        if (m_budget < 0)
+            throw CodingFault { "The data unfolds into too many values." };
+    }
+
+    static Value readScalar(ByteReader& bytes, quint8 marker)
+    {
+        switch (marker) {
+        case False:
+        case True:
+            return marker == True;
+        case Real32:
+            return std::bit_cast<float>(static_cast<quint32>(bytes.takeUnsigned(4)));
+        case Real64:
+            return std::bit_cast<double>(bytes.takeUnsigned(8));
+        case Date:
+            return dateFromSeconds(std::bit_cast<double>(bytes.takeUnsigned(8)));
+        }
+        switch (marker & 0xF0) {
+        case Integer:
+            return readInteger(bytes, marker);
+        case Data:
+            return bytes.take(readCount(bytes, marker)).toByteArray();
+        case AsciiString:
+            return QString::fromLatin1(bytes.take(readCount(bytes, marker)));
+        case Utf16String:
+            return fromUtf16Bytes(bytes.take(readCount(bytes, marker), 2));
+        }
+        throw CodingFault { "An object is of an unknown kind." };
+    }
+
+    static qint64 readInteger(ByteReader& bytes, quint8 marker)
+    {
+        if (marker < Integer || marker > Integer + 4)
+            throw CodingFault { "An integer is malformed." };
+        const quint64 size = 1U << (marker - Integer);
+        if (size < 16)
+            return static_cast<qint64>(bytes.takeUnsigned(size));
+        const auto high = static_cast<qint64>(bytes.takeUnsigned(8));
+        const auto low = static_cast<qint64>(bytes.takeUnsigned(8));
+        if (high != (low < 0 ? -1 : 0))
+            throw CodingFault { "An integer is too large." };
+        return low;
+    }
+
+    static quint64 readCount(ByteReader& bytes, quint8 marker)
+    {
+        if ((marker & 0x0F) != longCount)
+            return marker & 0x0F;
+        return static_cast<quint64>(readInteger(bytes, static_cast<quint8>(bytes.takeUnsigned(1))));
+    }
+
+    static QDateTime dateFromSeconds(double seconds)
+    {
+        if (!(std::abs(seconds) < 1e13))
+            throw CodingFault { "A date is out of range." };
+        return QDateTime::fromMSecsSinceEpoch(epochInUnixMilliseconds + std::llround(seconds * 1000), Qt::UTC);
+    }
+
+    Value readArray(ByteReader& bytes, quint64 count)
+    {
+        const NestingLevel level(m_depth, PropertyList::maximumDepth);
+        Array array;
+        for (quint64 index = 0; index < count; ++index)
+            array.append(readObject(bytes.takeUnsigned(m_referenceSize)));
+        return array;
+    }
+
+    Value readDictionary(ByteReader& bytes, quint64 count)
+    {
+        const NestingLevel level(m_depth, PropertyList::maximumDepth);
+        ByteReader keys(bytes.take(count, m_referenceSize));
+        Dictionary dictionary;
+        for (quint64 index = 0; index < count; ++index) {
+            const auto key = readObject(keys.takeUnsigned(m_referenceSize)).asString();
+            if (!key)
+                throw CodingFault { "A key is not a string." };
+            dictionary.set(*key, readObject(bytes.takeUnsigned(m_referenceSize)));
+        }
+        return dictionary;
+    }
+
+    QByteArrayView m_body;
+    QByteArrayView m_offsets;
+    quint64 m_offsetSize = 0;
+    quint64 m_referenceSize = 0;
+    quint64 m_objectCount = 0;
+    quint64 m_root = 0;
+    std::unordered_map<quint64, Value> m_scalars;
+    qint64 m_budget = 0;
+    int m_depth = 0;
+};
+
+/// 1, 2, 4 or 8.
+int sizeToHold(quint64 number)
+{
+    return static_cast<int>(std::bit_ceil(static_cast<unsigned>(std::bit_width(number) + 7) / 8));
+}
+
+void appendInteger(QByteArray& bytes, qint64 number)
+{
+    const int size = sizeToHold(static_cast<quint64>(number));
+    bytes.append(static_cast<char>(Integer + std::countr_zero(static_cast<unsigned>(size))));
+    appendUnsigned(bytes, static_cast<quint64>(number), size);
+}
+
+QByteArray header(Marker marker, qsizetype count)
+{
+    QByteArray bytes(1, static_cast<char>(marker | std::min<qsizetype>(count, longCount)));
+    if (count >= longCount)
+        appendInteger(bytes, count);
+    return bytes;
+}
+
+QByteArray encodeReal(Marker marker, double number)
+{
+    QByteArray bytes(1, static_cast<char>(marker));
+    appendUnsigned(bytes, std::bit_cast<quint64>(number), 8);
+    return bytes;
+}
+
+QByteArray encodeString(const QString& text)
+{
+    if (std::ranges::all_of(text, [](QChar character) { return character.unicode() < 0x80; }))
+        return header(AsciiString, text.size()) + text.toLatin1();
+    return header(Utf16String, text.size()) + toUtf16Bytes(text);
+}
+
+QByteArray encodeScalar(const Value& value)
+{
+    if (value.isBool())
+        return { 1, static_cast<char>(value.toBool() ? True : False) };
+    if (value.isReal())
+        return encodeReal(Real64, value.toReal());
+    if (value.isString())
+        return encodeString(value.toString());
+    if (value.isData())
+        return header(Data, value.toData().size()) + value.toData();
+    if (value.toDate().isValid())
+        return encodeReal(Date, static_cast<double>(value.toDate().toMSecsSinceEpoch() - epochInUnixMilliseconds) / 1000);
+    if (!value.isInteger())
+        throw unwritable(value);
+    QByteArray bytes;
+    appendInteger(bytes, value.toInteger());
+    return bytes;
+}
+
+class Writer {
+public:
+    QByteArray writeDocument(const Value& root)
+    {
+        const quint64 rootReference = add(root);
+        const int referenceSize = sizeToHold(m_objects.size());
+
+        QByteArray bytes = signature;
+        std::vector<quint64> offsets;
+        for (const Entry& object : m_objects) {
+            offsets.push_back(bytes.size());
+            bytes.append(object.bytes);
+            for (const quint64 reference : object.references)
+                appendUnsigned(bytes, reference, referenceSize);
+        }
+
+        const quint64 tableOffset = bytes.size();
+        const int offsetSize = sizeToHold(tableOffset);
+        for (const quint64 offset : offsets)
+            appendUnsigned(bytes, offset, offsetSize);
+
+        bytes.append(trailerPadding, '\0');
+        appendUnsigned(bytes, offsetSize, 1);
+        appendUnsigned(bytes, referenceSize, 1);
+        appendUnsigned(bytes, m_objects.size(), 8);
+        appendUnsigned(bytes, rootReference, 8);
+        appendUnsigned(bytes, tableOffset, 8);
+        return bytes;
+    }
+
+private:
+    /// References are written last, when their size is known.
+    struct Entry {
+        QByteArray bytes;
+        std::vector<quint64> references;
+    };
+
+    quint64 add(const Value& value)
+    {
+        if (value.isArray()) {
+            const QList<Value> items = value.toList();
+            return addContainer(header(List, items.size()), items);
+        }
+        if (value.isDictionary()) {
+            const Dictionary entries = value.toDictionary().copy();
+            return addContainer(header(Map, entries.size()), Array(entries.keys()).items() + entries.values());
+        }
+        const auto [known, isNew] = m_scalars.try_emplace(encodeScalar(value), m_objects.size());
+        if (isNew)
+            m_objects.push_back({ known->first, {} });
+        return known->second;
+    }
+
+    quint64 addContainer(QByteArray header, const QList<Value>& members)
+    {
+        const NestingLevel level(m_depth, PropertyList::maximumDepth);
+        Entry container { std::move(header), {} };
+        for (const Value& member : members)
+            container.references.push_back(add(member));
+        m_objects.push_back(std::move(container));
+        return m_objects.size() - 1;
+    }
+
+    std::vector<Entry> m_objects;
+    std::unordered_map<QByteArray, quint64> m_scalars;
+    int m_depth = 0;
+};
+
+} // namespace
+
+Value decode(const QByteArray& data)
+{
+    return Reader(data).readRoot();
+}
+
+QByteArray encode(const Value& root)
+{
+    return Writer().writeDocument(root);
+}
+
+} // namespace kestrune::BinaryPropertyList

@@ -1,0 +1,282 @@
+#include "Platform/Objects/Codecs/XmlPropertyList.h"
+
+#include "Platform/Objects/Codecs/Coding.h"
+#include "Platform/Objects/Format.h"
+#include "Platform/Objects/PropertyList.h"
+
+#include <QLocale>
+#include <QXmlStreamReader>
+
+namespace kestrune::XmlPropertyList {
+namespace {
+
+// XML has no way to write most control characters, yet a script or a file name may hold one. A text that does is
+// written as base-64 UTF-16, in an element that carries this attribute.
+constexpr QLatin1String encodingAttribute("encoding");
+constexpr QLatin1String utf16Base64("utf-16be-base64");
+
+bool fitsInXml(const QString& text)
+{
+    const auto isForbidden = [](QChar character) {
+        const char16_t code = character.unicode();
+        return (code < 0x20 && code != '\t' && code != '\n' && code != '\r') || code >= 0xFFFE;
+    };
+    return std::ranges::none_of(text, isForbidden) && QStringView(text).isValidUtf16();
+}
+
+class Reader {
+public:
+    explicit Reader(const QByteArray& data) : m_xml(data) { m_xml.setNamespaceProcessing(false); }
+
+    Value readDocument()
+    {
+        if (!nextElement())
+            throw fault("There is no property list.");
+        const bool isWrapped = m_xml.name() == u"plist";
+        if (isWrapped && !nextElement())
+            throw fault("The property list is empty.");
+        Value root = readValue();
+        if ((isWrapped && nextElement()) || nextElement())
+            throw fault("There is more than one value.");
+        return root;
+    }
+
+private:
+    CodingFault fault(const QString& reason) const
+    {
+        return { formatString("Line %ld: %@", m_xml.lineNumber(), m_xml.hasError() ? m_xml.errorString() : reason) };
+    }
+
+    /// False at the end of the enclosing element or of the document.
+    bool nextElement()
+    {
+        for (;;) {
+            switch (m_xml.readNext()) {
+            case QXmlStreamReader::StartElement:
+                return true;
+            case QXmlStreamReader::EndElement:
+            case QXmlStreamReader::EndDocument:
+                return false;
+            case QXmlStreamReader::Invalid:
+                throw fault("The data is not XML.");
+            case QXmlStreamReader::DTD:
+                if (!m_xml.entityDeclarations().isEmpty())
+                    throw fault("A property list may not declare entities.");
+                break;
+            case QXmlStreamReader::Characters:
+                if (!m_xml.isWhitespace())
+                    throw fault("There is text outside any value.");
+                break;
+            default:
+                break;
+            }
+        }
+    }
+
+    QString readText()
+    {
+        const bool isEncoded = m_xml.attributes().value(encodingAttribute) == utf16Base64;
+        const QString text = m_xml.readElementText();
+        if (m_xml.hasError())
+            throw fault({});
+        return isEncoded ? fromUtf16Bytes(fromBase64(text)) : text;
+    }
+
+    Value readValue()
+    {
+        const QStringView name = m_xml.name();
+        if (name == u"string")
+            return readText();
+        if (name == u"dict")
+            return readDictionary();
+        if (name == u"array")
+            return readArray();
+        if (name == u"integer")
+            return readInteger();
+        if (name == u"real")
+            return readReal();
+        if (name == u"date")
+            return readDate();
+        if (name == u"data")
+            return fromBase64(readText());
+        if (name != u"true" && name != u"false")
+            throw fault(formatString("“%@” is not a kind of value.", name.toString()));
+        const bool flag = name == u"true";
+        readText();
+        return flag;
+    }
+
+    Value readDictionary()
+    {
+        const NestingLevel level(m_depth, PropertyList::maximumDepth);
+        Dictionary dictionary;
+        while (nextElement()) {
+            if (m_xml.name() != u"key")
+                throw fault("A value has no key.");
+            const QString key = readText();
+            if (!nextElement())
+                throw fault("A key has no value.");
+            dictionary.set(key, readValue());
+        }
+        return dictionary;
+    }
+
+    Value readArray()
+    {
+        const NestingLevel level(m_depth, PropertyList::maximumDepth);
+        Array array;
+        while (nextElement())
+            array.append(readValue());
+        return array;
+    }
+
+    Value readInteger()
+    {
+        const QString text = readText().trimmed();
+        bool isValid = false;
+        const qint64 number = text.toLongLong(&isValid, text.contains(u'x', Qt::CaseInsensitive) ? 16 : 10);
+        if (!isValid)
+            throw fault("An integer is malformed or too large.");
+        return number;
+    }
+
+    Value readReal()
+    {
+        const QString text = readText().trimmed().toLower().replace("infinity", "inf");
+        bool isValid = false;
+        const double number = text.toDouble(&isValid);
+        if (!isValid)
+            throw fault("A real number is malformed.");
+        return number;
+    }
+
+    Value readDate()
+    {
+        QDateTime date = QDateTime::fromString(readText().trimmed(), Qt::ISODate);
+        if (date.timeSpec() == Qt::LocalTime)
+            date.setTimeSpec(Qt::UTC);
+        if (!date.isValid())
+            throw fault("A date is malformed.");
+        return date;
+    }
+
+    QByteArray fromBase64(const QString& text) const
+    {
+        const auto result = QByteArray::fromBase64Encoding(
+            text.toLatin1().simplified().replace(" ", ""), QByteArray::AbortOnBase64DecodingErrors);
+        if (!result)
+            throw fault("Data is not in base 64.");
+        return *result;
+    }
+
+    QXmlStreamReader m_xml;
+    int m_depth = 0;
+};
+
+class Writer {
+public:
+    QByteArray writeDocument(const Value& root)
+    {
+        m_bytes = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n";
+        writeValue(root);
+        return m_bytes + "</plist>\n";
+    }
+
+private:
+    void writeLine(QByteArrayView line) { m_bytes.append(m_depth, '\t').append(line).append('\n'); }
+
+    void writeElement(const char* name, const QByteArray& content, const QByteArray& attributes = {})
+    {
+        m_bytes.append(m_depth, '\t').append('<').append(name).append(attributes).append('>');
+        m_bytes.append(content).append("</").append(name).append(">\n");
+    }
+
+    void writeText(const char* name, const QString& text)
+    {
+        if (!fitsInXml(text)) {
+            const QString attribute = u' ' + encodingAttribute + "=\"" + utf16Base64 + u'"';
+            return writeElement(name, toUtf16Bytes(text).toBase64(), attribute.toLatin1());
+        }
+        // A reader would turn a literal carriage return into a line feed.
+        writeElement(name,
+            text.toUtf8().replace('&', "&amp;").replace('<', "&lt;").replace('>', "&gt;").replace('\r', "&#13;"));
+    }
+
+    void writeValue(const Value& value)
+    {
+        switch (value.kind()) {
+        case Value::Kind::Bool:
+            return writeLine(value.toBool() ? "<true/>" : "<false/>");
+        case Value::Kind::Integer:
+            return writeElement("integer", QByteArray::number(value.toInteger()));
+        case Value::Kind::Real:
+            return writeElement("real", QByteArray::number(value.toReal(), 'g', QLocale::FloatingPointShortest));
+        case Value::Kind::String:
+            return writeText("string", value.toString());
+        case Value::Kind::Data:
+            return writeElement("data", value.toData().toBase64());
+        case Value::Kind::Date:
+            return writeDate(value.toDate());
+        case Value::Kind::Array:
+            return writeArray(value.toArray());
+        case Value::Kind::Dictionary:
+            return writeDictionary(value.toDictionary());
+        default:
+            throw unwritable(value);
+        }
+    }
+
+    void writeDate(const QDateTime& date)
+    {
+        const QString text = date.toUTC().toString(Qt::ISODate);
+        if (text.isEmpty())
+            throw unwritable(date);
+        writeElement("date", text.toLatin1());
+    }
+
+    void writeArray(const Array& array)
+    {
+        if (array.isEmpty())
+            return writeEmpty("<array/>");
+        writeLine("<array>");
+        for (const NestingLevel level(m_depth, PropertyList::maximumDepth); const Value& item : array)
+            writeValue(item);
+        writeLine("</array>");
+    }
+
+    void writeDictionary(const Dictionary& dictionary)
+    {
+        if (dictionary.isEmpty())
+            return writeEmpty("<dict/>");
+        writeLine("<dict>");
+        for (const NestingLevel level(m_depth, PropertyList::maximumDepth); const auto& [key, value] : dictionary) {
+            writeText("key", key);
+            writeValue(value);
+        }
+        writeLine("</dict>");
+    }
+
+    /// An empty container counts as a level too, so that whatever is written can be read.
+    void writeEmpty(QByteArrayView element)
+    {
+        writeLine(element);
+        const NestingLevel level(m_depth, PropertyList::maximumDepth);
+    }
+
+    QByteArray m_bytes;
+    int m_depth = 0;
+};
+
+} // namespace
+
+Value decode(const QByteArray& data)
+{
+    return Reader(data).readDocument();
+}
+
+QByteArray encode(const Value& root)
+{
+    return Writer().writeDocument(root);
+}
+
+} // namespace kestrune::XmlPropertyList
