@@ -17,9 +17,8 @@ QString usageOf(const Verb& verb)
 QString help()
 {
     QStringList lines { "usage: kestrune VERB [ARGUMENT…]", "", "Builds, saves and runs workflows.", "" };
-    const auto addLine = [&](const QString& name, const QString& summary) {
-        lines.append("  " + name.leftJustified(12) + summary);
-    };
+    const auto addLine
+        = [&](const QString& name, const QString& summary) { lines.append("  " + name.leftJustified(12) + summary); };
     for (const Verb& verb : allVerbs())
         addLine(verb.name, verb.summary);
     addLine("--help", "Prints this text, or after a verb what that verb takes.");

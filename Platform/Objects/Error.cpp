@@ -17,7 +17,9 @@ Value unlessEmpty(const QString& text)
 } // namespace
 
 Error::Error(QString domain, qint64 code, Dictionary details)
-    : m_domain(std::move(domain)), m_code(code), m_details(details)
+    : m_domain(std::move(domain))
+    , m_code(code)
+    , m_details(details)
 {
 }
 
@@ -34,7 +36,8 @@ Error::Error(QString domain, qint64 code, const QString& description, const QStr
 
 Error Error::fromErrno(int number, const QString& description)
 {
-    return { PosixErrorDomain, number, description, QString::fromStdString(std::generic_category().message(number)) + u'.' };
+    return { PosixErrorDomain, number, description,
+        QString::fromStdString(std::generic_category().message(number)) + u'.' };
 }
 
 Dictionary Error::details() const

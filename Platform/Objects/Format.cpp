@@ -49,7 +49,8 @@ std::optional<Specifier> parseSpecifier(QStringView text)
 
 QString convert(const Specifier& specifier, const Value& argument)
 {
-    const auto unsignedNumber = [&](int base) { return QString::number(static_cast<quint64>(argument.toInteger()), base); };
+    const auto unsignedNumber
+        = [&](int base) { return QString::number(static_cast<quint64>(argument.toInteger()), base); };
     switch (specifier.conversion.unicode()) {
     case 'd':
     case 'i':
@@ -89,7 +90,9 @@ QString formatValues(const QString& format, std::span<const Value> arguments)
         rest = rest.sliced(percent + 1);
 
         const auto specifier = parseSpecifier(rest);
-        const size_t index = !specifier ? arguments.size() : specifier->position ? *specifier->position : nextArgument++;
+        const size_t index = !specifier ? arguments.size()
+            : specifier->position       ? *specifier->position
+                                        : nextArgument++;
         if (index < arguments.size()) {
             result += pad(*specifier, convert(*specifier, arguments[index]));
             rest = rest.sliced(specifier->length);

@@ -59,7 +59,9 @@ public:
     static Removal attach(const Observable& source, const QStringList& keys, Listener listener);
 
     Watch(const Observable& source, QStringList keys, Listener listener)
-        : m_source(source), m_keys(std::move(keys)), m_listener(std::move(listener))
+        : m_source(source)
+        , m_keys(std::move(keys))
+        , m_listener(std::move(listener))
     {
     }
 
@@ -67,7 +69,8 @@ public:
     {
         if (!m_isActive)
             return {};
-        Notice notice = m_listener(changedKey, [self = shared_from_this(), changedKey] { return self->read(changedKey); });
+        Notice notice
+            = m_listener(changedKey, [self = shared_from_this(), changedKey] { return self->read(changedKey); });
         return [self = shared_from_this(), notice = std::move(notice)] {
             if (!self->m_isActive)
                 return;

@@ -159,7 +159,8 @@ QString Bundle::pathForResource(const QString& name, const QString& type, const 
     const QString relativePath = Files::join(subfolder, needsExtension ? name + u'.' + type : name);
 
     QStringList folders { resourcesPath() };
-    for (const QString& language : preferredLanguages() << "English" << "Base")
+    for (const QString& language : preferredLanguages() << "English"
+                                                        << "Base")
         folders.append(Files::join(resourcesPath(), language + ".lproj"));
     for (const QString& folder : folders) {
         if (QString path = Files::join(folder, relativePath); Files::isInside(path, m_path) && QFileInfo::exists(path))
@@ -202,7 +203,8 @@ Dictionary Bundle::stringTable(const QString& name) const
     const std::lock_guard lock(m_mutex);
     auto table = m_stringTables.constFind(name);
     if (table == m_stringTables.cend())
-        table = m_stringTables.insert(name, decodeStringTable(Files::read(pathForResource(name, "strings")).value_or("")));
+        table = m_stringTables.insert(
+            name, decodeStringTable(Files::read(pathForResource(name, "strings")).value_or("")));
     return *table;
 }
 

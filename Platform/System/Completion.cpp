@@ -14,7 +14,7 @@ void Completion::complete()
     m_isComplete = true;
     m_changed.notify_all();
     if (m_mainThreadWaits > 0)
-        MainThread::post([] { });
+        MainThread::post([] {});
 }
 
 bool Completion::isComplete() const

@@ -86,7 +86,8 @@ bool writeNew(const FileWrapper& item, const QString& path)
 } // namespace
 
 FileWrapper::FileWrapper(Kind kind, QString preferredFilename)
-    : m_kind(kind), m_preferredFilename(std::move(preferredFilename))
+    : m_kind(kind)
+    , m_preferredFilename(std::move(preferredFilename))
 {
 }
 

@@ -128,8 +128,8 @@ QString join(const QString& folder, const QString& relativePath)
 {
     if (folder.isEmpty() || relativePath.isEmpty())
         return folder + relativePath;
-    const QStringView tail = QStringView(relativePath).mid(relativePath.startsWith(u'/') ? 1 : 0);
-    return (folder.endsWith(u'/') ? folder : folder + u'/').append(tail);
+    const QString tail = relativePath.startsWith(u'/') ? relativePath.sliced(1) : relativePath;
+    return folder.endsWith(u'/') ? folder + tail : folder + u'/' + tail;
 }
 
 bool isInside(const QString& path, const QString& folder)

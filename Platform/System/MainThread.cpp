@@ -18,7 +18,8 @@ bool isCurrent()
 void post(std::function<void()> work)
 {
     if (QCoreApplication* application = QCoreApplication::instance())
-        QMetaObject::invokeMethod(application, [work = std::move(work)] { logExceptions(work); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            application, [work = std::move(work)] { logExceptions(work); }, Qt::QueuedConnection);
     else
         logExceptions(work);
 }

@@ -75,7 +75,8 @@ void install(int signal)
 void watchSignals()
 {
     static std::atomic_flag isWatching;
-    if (!QCoreApplication::instance() || isWatching.test_and_set() || ::pipe2(signalPipe.data(), O_CLOEXEC | O_NONBLOCK))
+    if (!QCoreApplication::instance() || isWatching.test_and_set()
+        || ::pipe2(signalPipe.data(), O_CLOEXEC | O_NONBLOCK))
         return;
 
     for (const int signal : terminatingSignals) {

@@ -56,7 +56,8 @@ private:
 };
 
 ManualClock::ManualClock(const QDateTime& now)
-    : m_source(std::make_shared<Source>(now)), m_replacement(Clock::replace(m_source))
+    : m_source(std::make_shared<Source>(now))
+    , m_replacement(Clock::replace(m_source))
 {
 }
 

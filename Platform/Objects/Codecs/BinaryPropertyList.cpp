@@ -219,7 +219,8 @@ QByteArray encodeScalar(const Value& value)
     if (value.isData())
         return header(Data, value.toData().size()) + value.toData();
     if (value.toDate().isValid())
-        return encodeReal(Date, static_cast<double>(value.toDate().toMSecsSinceEpoch() - epochInUnixMilliseconds) / 1000);
+        return encodeReal(
+            Date, static_cast<double>(value.toDate().toMSecsSinceEpoch() - epochInUnixMilliseconds) / 1000);
     if (!value.isInteger())
         throw unwritable(value);
     QByteArray bytes;

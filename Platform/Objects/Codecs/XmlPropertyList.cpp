@@ -198,8 +198,8 @@ private:
             return writeElement(name, toUtf16Bytes(text).toBase64(), attribute.toLatin1());
         }
         // A reader would turn a literal carriage return into a line feed.
-        writeElement(name,
-            text.toUtf8().replace('&', "&amp;").replace('<', "&lt;").replace('>', "&gt;").replace('\r', "&#13;"));
+        writeElement(
+            name, text.toUtf8().replace('&', "&amp;").replace('<', "&lt;").replace('>', "&gt;").replace('\r', "&#13;"));
     }
 
     void writeValue(const Value& value)
