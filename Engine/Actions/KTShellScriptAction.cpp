@@ -82,8 +82,10 @@ Value KTShellScriptAction::runWithInput(const Value& input, Error* error)
         return {};
     }
 
+    const QStringList command = commandLine();
     const auto process = std::make_shared<ChildProcess>(ChildProcess::Command {
-        .program = formatString("%@/Contents/Resources/main.command", bundlePath()),
+        .program = command.value(0),
+        .arguments = command.mid(1),
         .environment = environmentFor(*this),
         .input = standardInputFor(input),
     });
@@ -99,6 +101,11 @@ Value KTShellScriptAction::runWithInput(const Value& input, Error* error)
     if (!result || !result->succeeded())
         return {};
     return type == TypeId::CocoaData ? Value(result->output) : itemsIn(result->output);
+}
+
+QStringList KTShellScriptAction::commandLine() const
+{
+    return { formatString("%@/Contents/Resources/main.command", bundlePath()) };
 }
 
 QString KTShellScriptAction::outputType() const

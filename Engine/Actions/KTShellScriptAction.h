@@ -20,10 +20,15 @@ public:
 
     Value runWithInput(const Value& input, Error* error) override;
 
+protected:
+    /// The path of the program, and then its arguments.
+    virtual QStringList commandLine() const;
+    /// The output of an action that provides text.
+    virtual Value itemsIn(const QByteArray& standardOutput) const;
+
 private:
     QString outputType() const;
     QByteArray standardInputFor(const Value& input) const;
-    Value itemsIn(const QByteArray& standardOutput) const;
 };
 
 } // namespace kestrune

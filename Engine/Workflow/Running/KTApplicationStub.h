@@ -81,13 +81,16 @@ protected:
     /// Called five seconds after the last run, unless input arrives first. Quits the application.
     virtual void terminate();
 
+    void discardQueuedInput() { m_inputItems.clear(); }
+
 private:
     void setUp();
     void stopNotification(const Notification& notification);
     void observeActionNotifications();
-    void relay(const std::function<void(KTWorkflowRunnerDelegate&)>& callback);
+    void relay(KTRunner& runner, const std::function<void(KTWorkflowRunnerDelegate&)>& callback);
     void ownerIsAnApplicationStubDelegateAndWorkflowRunnerDidFinish();
     void runDelayedInput();
+    void runDidEnd();
     void _forceMeToQuit();
 
     std::shared_ptr<KTWorkflow> m_workflow;
@@ -98,6 +101,8 @@ private:
     /// From the moment an input is taken until the queue has been looked at after its run.
     bool m_isBusy = false;
     QList<Value> m_inputItems;
+    /// Where the workflow is read again for each queued input. It outlasts a failure to read it.
+    QString m_documentPath;
     Subscription m_pendingQuit;
     std::vector<Subscription> m_observations;
 };

@@ -56,8 +56,9 @@ public:
     /// For a loop action that is running: ends it, and starts the workflow over with this input.
     void loopWorkflowFromAction(const std::shared_ptr<KTAction>& action, const Value& input);
 
-    /// For a host that is about to exit: serves events until the actions that were stopped have wound down, but no
-    /// longer than `KTRunActionOperation::patience`.
+    /// Calls the handler when no action that this runner stopped is still working, which may be at once.
+    void whenStoppedActionsHaveEnded(std::function<void()> handler);
+    /// For a host that is about to exit: serves events until then, or for `KTRunActionOperation::patience`.
     void waitForStoppedActions();
 
     // Of the current run, or else the last.
@@ -76,6 +77,7 @@ public:
 
     // What actions and their operations report.
 
+    bool isRunPaused() const override { return isPaused(); }
     void actionDidRun(
         const std::shared_ptr<KTAction>& action, const std::optional<Dictionary>& errorDictionary) override;
     void logMessage(const QString& message, KTLogLevel level, const std::shared_ptr<KTAction>& action) override;

@@ -1,0 +1,643 @@
+#include "Engine/Workflow/Running/KTWorkflowRunner.h"
+
+#include "Engine/Actions/KTActionConnector.h"
+#include "Engine/Actions/KTBundleAction.h"
+#include "Engine/Actions/KTConnectionPoint.h"
+#include "Engine/Actions/KTPlaceholderAction.h"
+#include "Engine/Conversion/KTConverter.h"
+#include "Engine/Core/KTErrors.h"
+#include "Engine/Core/KTFramework.h"
+#include "Engine/Core/KTMessageTracerUtilities.h"
+#include "Engine/Core/KTStringExtensions.h"
+#include "Engine/Workflow/KTWorkflow.h"
+#include "Engine/Workflow/Running/KTItemLoop.h"
+#include "Engine/Workflow/Running/KTRunActionAsyncOperation.h"
+#include "Engine/Workflow/Running/KTRunErrors.h"
+#include "Engine/Workflow/Running/KTRunFolder.h"
+#include "Engine/Workflow/Running/KTRunInput.h"
+#include "Platform/Objects/Exception.h"
+#include "Platform/Objects/NotificationCenter.h"
+#include "Platform/System/Clock.h"
+#include "Platform/System/Completion.h"
+#include "Platform/System/MainThread.h"
+#include "Platform/System/Termination.h"
+
+namespace kestrune {
+namespace {
+
+using Receiver = KTWorkflowRunnerDelegate;
+
+void postNotification(const char* name, const std::shared_ptr<KTAction>& action)
+{
+    NotificationCenter::post(name, action->UUID(), Dictionary { { "action", action } });
+}
+
+bool isMissing(const Value& data)
+{
+    return data.isNil() || data.isEmpty();
+}
+
+std::shared_ptr<KTAction> firstEnabledAction(const KTWorkflow& workflow)
+{
+    const auto first = workflow.actions().value(0);
+    return first && first->isDisabled() ? workflow.nextEnabledActionAfterIndex(0) : first;
+}
+
+std::shared_ptr<KTAction> nextEnabledAction(const KTWorkflow& workflow, const KTAction& action)
+{
+    const qsizetype index = workflow.indexOfAction(&action);
+    return index < 0 ? nullptr : workflow.nextEnabledActionAfterIndex(index);
+}
+
+std::shared_ptr<KTActionConnector> outputConnector(const KTAction& action)
+{
+    const auto point = action.outputConnectionPoints().value(0);
+    return point ? point->connector() : nullptr;
+}
+
+std::shared_ptr<KTAction> enabledTarget(const std::shared_ptr<KTActionConnector>& connector)
+{
+    const auto point = connector ? connector->runtimePointB() : nullptr;
+    const auto action = point ? point->action() : nullptr;
+    return action && !action->isDisabled() ? action : nullptr;
+}
+
+} // namespace
+
+KTWorkflowRunner::KTWorkflowRunner() = default;
+
+KTWorkflowRunner::~KTWorkflowRunner()
+{
+    // Only a run that is paused between two actions can get here unfinished; an operation would hold the runner.
+    for (const auto& action : std::as_const(m_attachedActions))
+        action->setRuntimeParameters(std::nullopt);
+}
+
+template <class Callback, class... Arguments>
+void KTWorkflowRunner::tellDelegate(Callback callback, const Arguments&... arguments)
+{
+    if (const auto receiver = delegate())
+        logExceptions([&] { std::invoke(callback, *receiver, *this, arguments...); });
+}
+
+template <class Callback, class... Arguments>
+void KTWorkflowRunner::tellBoth(Callback callback, const Arguments&... arguments)
+{
+    tellDelegate(callback, arguments...);
+    if (const auto receiver = owner())
+        logExceptions([&] { std::invoke(callback, *receiver, *this, arguments...); });
+}
+
+// Properties
+
+std::shared_ptr<KTWorkflow> KTWorkflowRunner::workflow() const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_workflow;
+}
+
+void KTWorkflowRunner::setWorkflow(std::shared_ptr<KTWorkflow> workflow)
+{
+    if (workflow == m_workflow)
+        return;
+    const auto keepAlive = shared_from_this();
+    stop({});
+    const std::lock_guard lock(m_mutex);
+    m_workflow.swap(workflow);
+}
+
+QList<std::shared_ptr<KTAction>> KTWorkflowRunner::runningActions() const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_runningAction ? QList<ActionRef> { m_runningAction } : QList<ActionRef> {};
+}
+
+void KTWorkflowRunner::setRunningAction(ActionRef action)
+{
+    const std::lock_guard lock(m_mutex);
+    m_runningAction.swap(action);
+}
+
+QString KTWorkflowRunner::currentRunUUID() const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_currentRunUUID;
+}
+
+QString KTWorkflowRunner::workflowID() const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_workflowID;
+}
+
+QString KTWorkflowRunner::temporaryItemsPath() const
+{
+    return m_workflow ? KTRunFolder::pathForRun(m_workflow->UUID(), m_runNumber) : QString();
+}
+
+void KTWorkflowRunner::setState(State state)
+{
+    if (state == m_state)
+        return;
+    const auto change = changing("state");
+    m_state = state;
+}
+
+Value KTWorkflowRunner::valueForKey(const QString& key) const
+{
+    return key == "state" ? Value(static_cast<int>(state())) : KTRunner::valueForKey(key);
+}
+
+// Starting
+
+Error KTWorkflowRunner::preflightWorkflow() const
+{
+    Array loadingErrors;
+    for (const auto& action : m_workflow ? m_workflow->actions() : KTWorkflow::Actions()) {
+        if (const auto placeholder = std::dynamic_pointer_cast<KTPlaceholderAction>(action))
+            loadingErrors.append(placeholder->loadingError() ? Value(placeholder->loadingError()) : Value::null());
+    }
+    return loadingErrors.isEmpty() ? Error() : KTActionsNotLoadedError(loadingErrors);
+}
+
+void KTWorkflowRunner::run()
+{
+    const auto keepAlive = shared_from_this();
+    if (isPaused()) {
+        resume();
+        return;
+    }
+    if (!isIdle() || !m_workflow)
+        return;
+
+    _KTMessageTracerUtilities::logWorkflowRun(*m_workflow);
+    if (!m_workflow->canRun())
+        return;
+    m_currentError = preflightWorkflow();
+    if (m_currentError)
+        reportErrors();
+    else
+        startRun();
+}
+
+void KTWorkflowRunner::startRun()
+{
+    m_suddenTerminationBlocks.push_back(Termination::disableSuddenTermination());
+    const quint64 run = ++m_runNumber;
+    m_startTime = m_endTime = Clock::current()->now();
+    setState(State::Running);
+    {
+        const QString digest = m_workflow->_propertyListDigest();
+        const std::lock_guard lock(m_mutex);
+        m_currentRunUUID = createUUID();
+        m_workflowID = digest;
+    }
+    m_folder = std::make_unique<KTRunFolder>(temporaryItemsPath());
+
+    const auto busyActions = prepareActions(m_workflow->actions());
+    tellBoth(&Receiver::workflowRunnerWillRun);
+    if (isActiveIn(run))
+        startWhenActionsAreFree(busyActions);
+}
+
+/// Answers those that had to be left alone because they are still working for a run that was stopped.
+QList<std::shared_ptr<KTAction>> KTWorkflowRunner::prepareActions(const QList<ActionRef>& actions)
+{
+    QList<ActionRef> busyActions;
+    for (const auto& action : actions) {
+        if (KTRunActionOperation::workingOn(*action)) {
+            busyActions.append(action);
+            continue;
+        }
+        action->_setDelegate({});
+        action->setRuntimeParameters(std::nullopt);
+        logExceptions([&] { action->_reset(); });
+        action->setRunner(sharedFrom(this));
+        m_attachedActions.append(action);
+        if (auto* bundleAction = dynamic_cast<KTBundleAction*>(action.get()); bundleAction && !action->isDisabled())
+            m_folder->provideFolderFor(*bundleAction);
+    }
+    return busyActions;
+}
+
+// An action has one output and one stopped flag, and its report does not say which run it is for. So two runs of it
+// must not overlap.
+void KTWorkflowRunner::startWhenActionsAreFree(const QList<ActionRef>& busyActions)
+{
+    if (busyActions.isEmpty()) {
+        startFirstAction();
+        return;
+    }
+    const auto tryAgain = [self = sharedFrom(this), run = m_runNumber, busyActions] {
+        if (self->isActiveIn(run))
+            self->startWhenActionsAreFree(self->prepareActions(busyActions));
+    };
+    if (const auto operation = KTRunActionOperation::workingOn(*busyActions.first()))
+        operation->whenWoundDown(tryAgain);
+    else
+        tryAgain();
+}
+
+void KTWorkflowRunner::startFirstAction()
+{
+    const auto action = firstEnabledAction(*m_workflow);
+    if (!action) {
+        workflowCompleted();
+        return;
+    }
+    m_startTime = Clock::current()->now();
+    const auto input = KTConvertWorkflowInput(m_workflow->input(), m_workflow->_headerInputType(), *action);
+    if (!input) {
+        stop(KTInputConversionError());
+        return;
+    }
+    if (!input->isIdenticalTo(m_workflow->input()))
+        m_workflow->setInput(*input);
+    enqueueAction(action, *input);
+}
+
+// Pausing and resuming
+
+void KTWorkflowRunner::pause()
+{
+    if (!isRunning())
+        return;
+    const auto keepAlive = shared_from_this();
+    const quint64 run = m_runNumber;
+    tellBoth(&Receiver::workflowRunnerWillPause);
+    if (!isActiveIn(run))
+        return;
+
+    setState(State::Paused);
+    if (const auto action = m_runningAction; action && action->kt_hasOverrideForSelector("pause")) {
+        logExceptions([&] { action->pause(); });
+        tellBoth(&Receiver::workflowRunnerDidPause);
+    }
+}
+
+void KTWorkflowRunner::resume()
+{
+    const quint64 run = m_runNumber;
+    const auto action = m_runningAction;
+    setState(State::Running);
+    tellBoth(&Receiver::workflowRunnerDidResumeWithAction, action);
+    if (!isActiveIn(run))
+        return;
+
+    if (action)
+        logExceptions([&] { action->resume(); });
+    else if (const auto next = std::exchange(m_continuation, {}))
+        next();
+}
+
+void KTWorkflowRunner::step()
+{
+    const auto keepAlive = shared_from_this();
+    const bool isAboutToStartAction = isPaused() && !m_runningAction && !m_continuation;
+    if (!isAboutToStartAction)
+        run();
+    m_shouldPauseBeforeNextAction = isActive();
+}
+
+void KTWorkflowRunner::proceedUnlessPaused(std::function<void()> next)
+{
+    if (!isPaused() && !m_shouldPauseBeforeNextAction) {
+        next();
+        return;
+    }
+    m_shouldPauseBeforeNextAction = false;
+    m_continuation = std::move(next);
+    setState(State::Paused);
+    tellBoth(&Receiver::workflowRunnerDidPause);
+}
+
+// One action
+
+void KTWorkflowRunner::enqueueAction(const ActionRef& action, const Value& input)
+{
+    const auto self = sharedFrom(this);
+    m_currentData = input;
+    if (action->runsAsynchronously())
+        m_operation = KTRunActionOperation::create<KTRunActionAsyncOperation>(action, self);
+    else
+        m_operation = KTRunActionOperation::create(action, self);
+    m_operationQueue.addOperation(m_operation);
+}
+
+/// False when the action was not started, and so will not report.
+bool KTWorkflowRunner::runAction(const OperationRef& operation)
+{
+    const auto input = MainThread::evaluate([&] { return actionWillRun(operation); });
+    if (!input)
+        return false;
+
+    const auto action = operation->action();
+    postNotification(KTRunStartedNotification, action);
+    if (isMissing(*input) && !action->canIgnoreInput()) {
+        logMessage(KTLocalized("The action \\U201C%@\\U201D was not supplied with the required data.", action->name()),
+            KTLogLevelWarn, action);
+    }
+    try {
+        action->runWithInputLoopParent(*input, nullptr);
+    } catch (...) {
+        operation->didFinishRunningWithErrorDictionary(KTErrorDictionaryFromException(currentExceptionReason()));
+    }
+    return true;
+}
+
+/// The action's input; nothing when it is not to run after all.
+std::optional<Value> KTWorkflowRunner::actionWillRun(const OperationRef& operation)
+{
+    if (operation != m_operation || !isActive())
+        return std::nullopt;
+    const auto action = operation->action();
+    setRunningAction(action);
+    if (action->isDisabled())
+        action->setOutput(m_currentData);
+    if (action->isDisabled() || action->isStopped())
+        return std::nullopt;
+
+    const Value input = inputForAction(action);
+    _KTMessageTracerUtilities::logActionRun(*action);
+    tellBoth(&Receiver::workflowRunnerWillRunAction, action);
+    if (operation != m_operation)
+        return std::nullopt;
+    observeProgress(operation);
+    operation->setWorking(true);
+    return input;
+}
+
+Value KTWorkflowRunner::inputForAction(const ActionRef& action)
+{
+    if (!KTTakesInput(*action))
+        return {};
+    if (m_loop)
+        return m_currentData;
+    m_loop = KTItemLoop::startingWithAction(action, *m_workflow, m_currentData);
+    if (m_loop)
+        return m_loop->currentItem();
+
+    const auto point = action->inputConnectionPoints().value(0);
+    const QString container = point ? Value(point->typeDictionary())[KTTypeKey::Container].toString() : QString();
+    return KTConverter::convertValueToContainerType(m_currentData, container);
+}
+
+void KTWorkflowRunner::observeProgress(const OperationRef& operation)
+{
+    const auto report = [weakSelf = weakFrom(this), weakOperation = std::weak_ptr(operation)](const Change& change) {
+        MainThread::run([&] {
+            const auto self = weakSelf.lock();
+            const auto observed = weakOperation.lock();
+            if (self && observed && observed == self->m_operation)
+                self->tellBoth(
+                    &Receiver::workflowRunnerProgressDidChange, change.newValue.toReal(), observed->action());
+        });
+    };
+    m_progressObservation = operation->action()->observe("progressValue", report);
+}
+
+void KTWorkflowRunner::logMessage(const QString& message, KTLogLevel level, const std::shared_ptr<KTAction>& action)
+{
+    MainThread::run([&] {
+        const auto keepAlive = shared_from_this();
+        tellBoth(&Receiver::workflowRunnerDidLogMessage, message, level, action);
+    });
+}
+
+void KTWorkflowRunner::actionDidRun(
+    const std::shared_ptr<KTAction>& action, const std::optional<Dictionary>& errorDictionary)
+{
+    if (const auto operation = KTRunActionOperation::workingOn(*action))
+        operation->didFinishRunningWithErrorDictionary(errorDictionary);
+}
+
+void KTWorkflowRunner::operationDidReport(const OperationRef& operation, Error error)
+{
+    const auto action = operation->action();
+    postNotification(error ? KTValidationErrorNotification : KTRunCompletedNotification, action);
+    MainThread::run([&] {
+        // The run may have been stopped while the report was on its way.
+        if (operation != m_operation || !isActive())
+            return;
+        operation->setWorking(false);
+        if (m_loop)
+            m_loop->collectOutputOf(action);
+        if (error) {
+            stop(error.withDetail(KTActionErrorKey, action));
+            return;
+        }
+        if (action->treatsOutputAsValue())
+            const auto announcement = action->changing("output");
+        if (!action->isStopped())
+            reportActionDidRun(action);
+    });
+}
+
+void KTWorkflowRunner::reportActionDidRun(const ActionRef& action)
+{
+    tellDelegate(&Receiver::workflowRunnerDidRunActionWithUUID, action->UUID(), action->output());
+    tellBoth(&Receiver::workflowRunnerDidRunAction, action);
+}
+
+void KTWorkflowRunner::operationDidFinish(const OperationRef& operation)
+{
+    if (operation != m_operation || !isActive())
+        return;
+    retireOperation({});
+    if (const auto input = std::exchange(m_restartInput, std::nullopt))
+        proceedUnlessPaused([this, input] { restartWithInput(*input); });
+    else
+        runChildrenOfAction(operation->action());
+}
+
+void KTWorkflowRunner::retireOperation(const Error& error)
+{
+    const auto operation = std::exchange(m_operation, nullptr);
+    m_progressObservation.cancel();
+    setRunningAction(nullptr);
+    if (error || !isStopping()) {
+        _KTMessageTracerUtilities::logWithDomain(_KTMessageTracerUtilities::actionDomain, *operation->action(),
+            m_currentData, operation->duration(), error, m_workflowID, m_currentRunUUID);
+    }
+}
+
+// From one action to the next
+
+void KTWorkflowRunner::runChildrenOfAction(const ActionRef& action)
+{
+    if (m_loop && action == m_loop->lastAction()) {
+        if (m_loop->advance()) {
+            proceedUnlessPaused([this] { enqueueAction(m_loop->firstAction(), m_loop->currentItem()); });
+            return;
+        }
+        saveLoopOutputAndReset();
+    }
+    if (m_workflow->indexOfAction(action.get()) == m_workflow->actions().size() - 1)
+        workflowCompleted();
+    else
+        proceedUnlessPaused([this, action] { runNextActionAndConvertDataFromAction(action); });
+}
+
+void KTWorkflowRunner::runNextActionAndConvertDataFromAction(const ActionRef& action)
+{
+    const auto connector = outputConnector(*action);
+    auto next = enabledTarget(connector);
+    if (!next)
+        next = nextEnabledAction(*m_workflow, *action);
+    if (!next) {
+        workflowCompleted();
+        return;
+    }
+    const Value output = action->output();
+    if (!connector || isMissing(output) || !KTTakesInput(*next)) {
+        enqueueAction(next, {});
+        return;
+    }
+
+    const quint64 run = m_runNumber;
+    const auto conversion = connector->selectedConversion();
+    const bool hasSteps = conversion && !conversion->preferredPath().isEmpty();
+    if (hasSteps)
+        tellDelegate(&Receiver::workflowRunnerWillRunConversion, conversion);
+    Error error;
+    const Value converted = isActiveIn(run) ? connector->runWithInput(output, &error) : Value();
+    if (error && isActiveIn(run))
+        stop(error);
+    if (hasSteps && isActiveIn(run))
+        tellDelegate(&Receiver::workflowRunnerDidRunConversion, conversion);
+    if (isActiveIn(run))
+        enqueueAction(next, converted);
+}
+
+void KTWorkflowRunner::saveLoopOutputAndReset()
+{
+    if (const auto loop = std::exchange(m_loop, nullptr))
+        loop->saveOutput();
+}
+
+void KTWorkflowRunner::loopWorkflowFromAction(const std::shared_ptr<KTAction>& action, const Value& input)
+{
+    MainThread::run([&] {
+        const auto operation = m_operation;
+        if (action->isStopped() || action != m_runningAction || !isActive())
+            return;
+        for (const auto& earlier : m_workflow->actions().mid(0, m_workflow->indexOfAction(action.get())))
+            logExceptions([&] { earlier->_reset(); });
+        m_loop.reset();
+        m_restartInput = input;
+
+        // A synchronous action reports its end by returning.
+        if (const auto asynchronous = std::dynamic_pointer_cast<KTRunActionAsyncOperation>(operation)) {
+            asynchronous->setWorking(false);
+            reportActionDidRun(action);
+            asynchronous->finish();
+        }
+    });
+}
+
+void KTWorkflowRunner::restartWithInput(const Value& input)
+{
+    const auto action = firstEnabledAction(*m_workflow);
+    if (!action)
+        workflowCompleted();
+    else if (const auto converted = KTConvertLoopInput(input, *action))
+        enqueueAction(action, *converted);
+    else
+        stop(KTInputConversionError());
+}
+
+// Ending
+
+void KTWorkflowRunner::stopWithError(const Error& error)
+{
+    const auto keepAlive = shared_from_this();
+    MainThread::run([&] { stop(error); });
+}
+
+void KTWorkflowRunner::stop(const Error& error)
+{
+    if (!isActive())
+        return;
+    m_currentError = error.code() == KTUserCancelledError ? Error() : error;
+    setState(State::Stopping);
+    if (!m_currentError)
+        tellBoth(&Receiver::workflowRunnerWillStop);
+    if (const auto operation = m_operation) {
+        retireOperation(m_currentError);
+        operation->cancel();
+    }
+    workflowStopped();
+}
+
+void KTWorkflowRunner::workflowCompleted()
+{
+    cleanUp();
+    tellBoth(&Receiver::workflowRunnerDidRun);
+    finish();
+}
+
+void KTWorkflowRunner::workflowStopped()
+{
+    // First, because the runner is idle in the callbacks, and a run started from one must not be cleaned up.
+    cleanUp();
+    reportErrors();
+    finish();
+}
+
+void KTWorkflowRunner::reportErrors()
+{
+    if (const Error error = m_currentError)
+        tellBoth(&Receiver::workflowRunnerDidError, error);
+    else
+        tellBoth(&Receiver::workflowRunnerDidStop);
+}
+
+void KTWorkflowRunner::cleanUp()
+{
+    m_endTime = Clock::current()->now();
+    _KTMessageTracerUtilities::logWorkflowDuration(totalRunTime(), m_workflowID, m_currentRunUUID);
+    saveLoopOutputAndReset();
+    m_currentData = {};
+    m_continuation = {};
+    m_restartInput.reset();
+    m_shouldPauseBeforeNextAction = false;
+    m_folder.reset();
+
+    for (const auto& action : std::exchange(m_attachedActions, {})) {
+        action->setRunner({});
+        // One that is still working needs both, and its operation sees to them when it ends.
+        if (!KTRunActionOperation::workingOn(*action)) {
+            action->_setDelegate({});
+            action->setRuntimeParameters(std::nullopt);
+        }
+    }
+    setState(State::Idle);
+}
+
+void KTWorkflowRunner::finish()
+{
+    tellBoth(&Receiver::workflowRunnerDidFinish);
+    m_suddenTerminationBlocks.pop_back();
+}
+
+void KTWorkflowRunner::whenStoppedActionsHaveEnded(std::function<void()> handler)
+{
+    for (const auto& member : m_operationQueue.operations()) {
+        const auto operation = std::static_pointer_cast<KTRunActionOperation>(member);
+        if (operation->isCancelled() && !operation->isFinished()) {
+            operation->whenWoundDown(
+                [self = sharedFrom(this), handler] { self->whenStoppedActionsHaveEnded(handler); });
+            return;
+        }
+    }
+    handler();
+}
+
+void KTWorkflowRunner::waitForStoppedActions()
+{
+    const auto end = std::make_shared<Completion>();
+    whenStoppedActionsHaveEnded([end] { end->complete(); });
+    end->wait(KTRunActionOperation::patience);
+}
+
+} // namespace kestrune
