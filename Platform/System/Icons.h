@@ -4,7 +4,7 @@
 
 /// The icons by which the desktop shows files. Safe on any thread.
 ///
-/// A list of theme icons from here ends in `GenericFolder`, `GenericDocument` or `GenericApplication`, for which
+/// A list of theme icons from here includes `GenericFolder`, `GenericDocument` or `GenericApplication`, for which
 /// whoever draws it has a picture even on a desktop without an icon theme.
 namespace kestrune::Icons {
 

@@ -1,0 +1,146 @@
+#include "Platform/System/Applications.h"
+
+#include "Platform/System/Bundle.h"
+#include "Platform/System/DesktopEntry.h"
+#include "Platform/System/Files.h"
+#include "Platform/System/Locations.h"
+
+#include <QDir>
+
+namespace kestrune::Applications {
+
+namespace {
+
+bool isApplicationPath(const QString& path)
+{
+    return Files::extension(path) == u"app";
+}
+
+bool isSameText(const QString& text, const QString& other)
+{
+    return text.compare(other, Qt::CaseInsensitive) == 0;
+}
+
+QString fileNameOf(const QString& path)
+{
+    return Files::removingExtension(Files::lastComponent(path));
+}
+
+void collectBundles(const QString& folder, int depth, QStringList& paths)
+{
+    for (const QString& name : QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+        if (isApplicationPath(name))
+            paths.append(Files::join(folder, name));
+        else if (depth > 0 && Files::extension(name).isEmpty())
+            collectBundles(Files::join(folder, name), depth - 1, paths);
+    }
+}
+
+/// Bundles stay open, so that a series of searches reads each Info.plist once.
+std::shared_ptr<Bundle> openBundle(const QString& path)
+{
+    static std::mutex mutex;
+    static QHash<QString, std::shared_ptr<Bundle>> bundles;
+
+    const auto bundle = Bundle::atPath(path);
+    const std::lock_guard lock(mutex);
+    bundles.insert(path, bundle);
+    return bundle;
+}
+
+InstalledApplication describe(const Bundle& bundle)
+{
+    const QString displayName = bundle.infoValue("CFBundleDisplayName").toString();
+    return { bundle.path(), displayName.isEmpty() ? fileNameOf(bundle.path()) : displayName, bundle.identifier(),
+        bundle.infoValue("CFBundleShortVersionString").toString() };
+}
+
+std::optional<InstalledApplication> findBundle(const QStringList& paths, const auto& matches)
+{
+    for (const QString& path : paths) {
+        if (const auto bundle = openBundle(path); bundle && matches(*bundle))
+            return describe(*bundle);
+    }
+    return std::nullopt;
+}
+
+std::optional<InstalledApplication> findDesktopEntry(const auto& matches)
+{
+    for (const QList<DesktopEntry> entries = DesktopEntry::installed(); const DesktopEntry& entry : entries) {
+        if (matches(entry))
+            return InstalledApplication { entry.path, entry.localizedName, entry.identifier, {} };
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<InstalledApplication> withName(const QString& name)
+{
+    if (name.isEmpty())
+        return std::nullopt;
+    if (name.startsWith(u'/'))
+        return findBundle({ name }, [](const Bundle& bundle) { return isApplicationPath(bundle.path()); });
+
+    const QString plainName = isApplicationPath(name) ? Files::removingExtension(name) : name;
+    const auto hasFileName = [&](const Bundle& bundle) { return isSameText(fileNameOf(bundle.path()), plainName); };
+    const auto hasOwnName = [&](const Bundle& bundle) {
+        return isSameText(bundle.infoValue("CFBundleDisplayName").toString(), plainName)
+            || isSameText(bundle.infoValue("CFBundleName").toString(), plainName);
+    };
+
+    const QStringList paths = bundlePaths();
+    if (const auto application = findBundle(paths, hasFileName))
+        return application;
+    if (const auto application = findBundle(paths, hasOwnName))
+        return application;
+    return findDesktopEntry([&](const DesktopEntry& entry) {
+        return isSameText(entry.name, plainName) || isSameText(entry.localizedName, plainName);
+    });
+}
+
+std::optional<InstalledApplication> withIdentifier(const QString& identifier)
+{
+    if (identifier.isEmpty())
+        return std::nullopt;
+    const auto hasIdentifier = [&](const Bundle& bundle) { return isSameText(bundle.identifier(), identifier); };
+    if (const auto application = findBundle(bundlePaths(), hasIdentifier))
+        return application;
+    return findDesktopEntry([&](const DesktopEntry& entry) { return isSameText(entry.identifier, identifier); });
+}
+
+std::optional<InstalledApplication> withCreatorCode(const QString& code)
+{
+    // Question marks are what a bundle says when it has no code.
+    if (code.size() != 4 || code == u"????")
+        return std::nullopt;
+    return findBundle(
+        bundlePaths(), [&](const Bundle& bundle) { return bundle.infoValue("CFBundleSignature").toString() == code; });
+}
+
+QStringList bundlePaths()
+{
+    QStringList paths;
+    if (const QString running = Bundle::mainBundle()->path(); isApplicationPath(running))
+        paths.append(running);
+    for (const Folder folder : { Folder::UserApplications, Folder::LocalApplications, Folder::SystemApplications })
+        collectBundles(Locations::path(folder), 1, paths);
+    collectBundles(Locations::path(Folder::SystemLibrary, "CoreServices"), 1, paths);
+    paths.removeDuplicates();
+    return paths;
+}
+
+QStringList libraryItems(const QString& folderName, const QString& extension)
+{
+    QStringList items;
+    for (const QString& application : bundlePaths()) {
+        const QDir folder(Files::join(application, "Contents/Library/" + folderName));
+        for (const QString& name : folder.entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name)) {
+            if (Files::extension(name) == extension)
+                items.append(folder.filePath(name));
+        }
+    }
+    return items;
+}
+
+} // namespace kestrune::Applications

@@ -1,0 +1,67 @@
+#include "Platform/System/Security/Quarantine.h"
+
+#include <QFile>
+
+#include <linux/limits.h>
+#include <sys/xattr.h>
+
+namespace kestrune::Quarantine {
+
+namespace {
+
+struct Mark {
+    /// Zero for flags that cannot be understood.
+    quint32 flags = 0;
+    /// From the semicolon on.
+    QByteArray remarks;
+};
+
+/// Nothing, without an error, for an item that has no mark.
+std::optional<Mark> readMark(const QString& path, Error* error)
+{
+    QByteArray text(XATTR_SIZE_MAX, Qt::Uninitialized);
+    const QByteArray file = QFile::encodeName(path);
+    const ssize_t size = getxattr(file.constData(), AttributeName, text.data(), text.size());
+    if (size < 0) {
+        if (const int number = errno; number != ENODATA && number != ENOTSUP)
+            reportError(error, Error::fromErrno(number, "The quarantine mark of " + path + " cannot be read."));
+        return std::nullopt;
+    }
+    text.truncate(size);
+    const QByteArray flags = text.split(';').first();
+    return Mark { flags.toUInt(nullptr, 16), text.mid(flags.size()) };
+}
+
+bool writeMark(const QString& path, const Mark& mark, Error* error)
+{
+    const QByteArray file = QFile::encodeName(path);
+    const QByteArray text = QByteArray::number(mark.flags, 16).rightJustified(4, '0') + mark.remarks;
+    if (setxattr(file.constData(), AttributeName, text.constData(), text.size(), 0) == 0)
+        return true;
+    const int number = errno;
+    return fail(error, Error::fromErrno(number, "The quarantine mark of " + path + " cannot be written."));
+}
+
+} // namespace
+
+bool isQuarantined(const QString& path)
+{
+    Error error;
+    const auto mark = readMark(path, &error);
+    return mark ? !(mark->flags & UserApproved) : bool(error);
+}
+
+bool mark(const QString& path, quint32 flags, Error* error)
+{
+    return writeMark(path, { flags, {} }, error);
+}
+
+bool approve(const QString& path, Error* error)
+{
+    Error readError;
+    if (const auto mark = readMark(path, &readError))
+        return writeMark(path, { mark->flags | UserApproved, mark->remarks }, error);
+    return !readError || fail(error, readError);
+}
+
+} // namespace kestrune::Quarantine
