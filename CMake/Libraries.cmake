@@ -21,3 +21,10 @@ add_library(Kestrune::Views ALIAS KestruneViews)
 target_link_libraries(KestruneViews PUBLIC Kestrune Qt6::Widgets PRIVATE Qt6::Svg Qt6::UiTools)
 target_precompile_headers(KestruneViews PRIVATE ${KESTRUNE_COMMON_HEADERS} ${KESTRUNE_WIDGET_HEADERS})
 set_target_properties(KestruneViews PROPERTIES AUTOMOC ON)
+
+# The plug-in interface version. Raise it when a change to the headers breaks compiled bundles: they record it when they
+# are linked, and those of another version are then refused in place of crashing.
+set(interface_version 1)
+set_target_properties(Kestrune KestruneViews PROPERTIES SOVERSION ${interface_version})
+set_source_files_properties(Platform/System/BundleCode.cpp PROPERTIES
+    COMPILE_DEFINITIONS KESTRUNE_INTERFACE_VERSION="${interface_version}")

@@ -68,8 +68,8 @@ private:
 
     /// By identifier, as first seen. Empty for an application that is not installed.
     QHash<QString, QString> m_applicationVersions;
-    /// The required actions whose own requirements are being checked at this moment.
-    QStringList m_actionsBeingChecked;
+    /// The actions met so far while one requirement is followed through those of the required actions.
+    QHash<QString, bool> m_availableActions;
 };
 
 } // namespace kestrune

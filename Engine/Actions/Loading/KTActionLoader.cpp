@@ -1,0 +1,181 @@
+#include "Engine/Actions/Loading/KTActionLoader.h"
+
+#include "Engine/Actions/KTBundleAction.h"
+#include "Engine/Actions/Loading/KTActionInfoKeys.h"
+#include "Engine/Actions/Loading/KTActionLoadingError.h"
+#include "Engine/Actions/Loading/KTActionSecAssess.h"
+#include "Engine/Actions/Registry/KTActionRegistry.h"
+#include "Engine/Core/KTFramework.h"
+#include "Platform/Objects/Exception.h"
+#include "Platform/System/BundleCode.h"
+#include "Platform/System/Files.h"
+#include "Platform/System/Locations.h"
+#include "Platform/System/Log.h"
+#include "Platform/System/UserDefaults.h"
+
+// Finding bundles and loading their classes. The other three files of the class have the rest: what a bundle says of
+// itself, saved actions, and required resources.
+
+namespace kestrune {
+
+namespace {
+
+Error errorForUnloadableCode(const Error& cause, const QString& actionName)
+{
+    constexpr std::pair<BundleCodeError, KTErrorCode> codes[] = {
+        { ExecutableNotLoadable, KTActionExecutableError },
+        { ExecutableArchitectureMismatch, KTActionArchitectureError },
+        { ExecutableRuntimeMismatch, KTActionIncompatibleError },
+        { ExecutableLoadError, KTActionDamagedError },
+        { ExecutableLinkError, KTActionNotLoadableError },
+    };
+    for (const auto& [platformCode, code] : codes) {
+        if (cause.code() == platformCode)
+            return KTActionLoadingError(code, actionName).withDetail(ErrorKey::UnderlyingError, cause);
+    }
+    return cause;
+}
+
+Error blacklistedError(const QString& actionName)
+{
+    return KTActionLoadingError(KTActionNotLoadableError, actionName)
+        .withDetail(ErrorKey::RecoverySuggestion, KTLocalized("The action has been blacklisted."));
+}
+
+bool isActionClass(const ClassInfo* info)
+{
+    return info && info->create && info->inherits(typeid(KTAction));
+}
+
+std::shared_ptr<KTAction> instantiate(
+    const ClassInfo& info, const std::shared_ptr<Bundle>& bundle, KTActionLoader& loader)
+{
+    const auto action = std::static_pointer_cast<KTAction>(info.create());
+    if (auto* bundleAction = dynamic_cast<KTBundleAction*>(action.get()))
+        bundleAction->initWithBundle(bundle);
+    else
+        action->initWithDefinition(loader.definitionForActionWithBundle(*bundle).value_or(Dictionary()), false);
+    return action;
+}
+
+std::shared_ptr<Bundle> bundleAtSavedPath(const QString& savedPath, const QString& identifier)
+{
+    const QString name = Files::lastComponent(savedPath);
+    if (!Files::isPlainName(name))
+        return nullptr;
+    const auto bundleIfSameAction = [&](const QString& path) {
+        const auto bundle = path.isEmpty() ? nullptr : Bundle::atPath(path);
+        return bundle && bundle->identifier() == identifier ? bundle : nullptr;
+    };
+
+    if (const auto bundle = bundleIfSameAction(KTPathInDebugDirectory(name))) {
+        Log::message("Loading debug version of action at path \"%@\"", bundle->path());
+        return bundle;
+    }
+    // A relative path would mean something else in each working directory.
+    if (const QString path = Locations::resolve(savedPath); path.startsWith(u'/')) {
+        if (const auto bundle = Bundle::atPath(path))
+            return bundle;
+    }
+    for (const Folder library : { Folder::UserLibrary, Folder::LocalLibrary, Folder::SystemLibrary }) {
+        if (const auto bundle = bundleIfSameAction(Locations::path(library, "Kestrune/" + name)))
+            return bundle;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+KTActionLoader& KTActionLoader::sharedActionLoader()
+{
+    static auto* loader = new KTActionLoader;
+    return *loader;
+}
+
+std::shared_ptr<KTAction> KTActionLoader::actionWithURL(const QUrl& url, Error* error)
+{
+    return actionWithBundle(bundleForActionWithURL(url, error), error);
+}
+
+std::shared_ptr<KTAction> KTActionLoader::actionWithBundle(const std::shared_ptr<Bundle>& bundle, Error* error)
+{
+    if (!bundle || !shouldLoadActionWithIdentifier(bundle->identifier()))
+        return nullptr;
+    const ClassInfo* actionClass = classForActionWithBundle(*bundle, error);
+    std::shared_ptr<KTAction> action;
+    if (!actionClass || !logExceptions([&] { action = instantiate(*actionClass, bundle, *this); }))
+        return nullptr;
+
+    if (const Error failure = validateWarningActionsForAction(*action)) {
+        reportError(error, failure);
+        return nullptr;
+    }
+    return action;
+}
+
+std::shared_ptr<KTAbstractAction> KTActionLoader::actionWithBundleIdentifier(const QString& identifier, Error* error)
+{
+    if (const auto action = KTActionRegistry::sharedActionRegistry().regularActionWithBundleIdentifier(identifier))
+        return action;
+    if (const auto bundle = bundleForActionWithBundleIdentifier(identifier))
+        return actionWithBundle(bundle, error);
+    reportError(error, KTActionLoadingError(KTActionNotFoundError, identifier));
+    return nullptr;
+}
+
+std::shared_ptr<Bundle> KTActionLoader::bundleForActionWithURL(const QUrl& url, Error* error)
+{
+    const auto bundle = url.isLocalFile() ? Bundle::atPath(url.toLocalFile()) : nullptr;
+    if (!bundle) {
+        const QString name = Files::removingExtension(Files::lastComponent(url.path()));
+        reportError(error, KTActionLoadingError(KTActionNotFoundError, name));
+    }
+    return bundle;
+}
+
+std::shared_ptr<Bundle> KTActionLoader::bundleForActionWithBundleIdentifier(const QString& identifier)
+{
+    return identifier.isEmpty() ? nullptr : Bundle::withIdentifier(identifier);
+}
+
+std::shared_ptr<Bundle> KTActionLoader::bundleForActionWithPropertyList(const Dictionary& propertyList)
+{
+    const QString identifier = propertyList[KTActionKey::BundleIdentifier].toString();
+    const auto installed = KTActionRegistry::sharedActionRegistry().regularActionWithBundleIdentifier(identifier);
+    if (const auto bundle = installed ? installed->bundle() : nullptr)
+        return bundle;
+    return bundleAtSavedPath(propertyList[KTActionKey::BundlePath].toString(), identifier);
+}
+
+const ClassInfo* KTActionLoader::classForActionWithBundle(const Bundle& bundle, Error* error)
+{
+    const QString name = bundle.infoValue(KTInfoKey::Name).toString();
+    const auto refuse = [&](const Error& reason) {
+        reportError(error, reason);
+        return nullptr;
+    };
+
+    if (!shouldLoadActionWithIdentifier(bundle.identifier()))
+        return refuse(blacklistedError(name));
+    if (!KTActionSecAssess::secAssessAction(name, QUrl::fromLocalFile(bundle.path()), error))
+        return nullptr;
+    if (Error cause; BundleCode::exists(bundle) && !BundleCode::load(bundle, &cause)) {
+        Log::message("Could load action at %@: %@", bundle.path(), cause.description());
+        return refuse(errorForUnloadableCode(cause, name));
+    }
+
+    const ClassInfo* actionClass = BundleCode::principalClass(bundle);
+    if (!actionClass)
+        actionClass = ClassRegistry::find(bundle.infoValue(KTInfoKey::PrincipalClass).toString());
+    return isActionClass(actionClass) ? actionClass : refuse(KTActionLoadingError(KTActionExecutableError, name));
+}
+
+bool KTActionLoader::shouldLoadActionWithIdentifier(const QString& identifier)
+{
+    if (identifier.isEmpty() || !UserDefaults::standard().value("KTActionBlacklist").toStringList().contains(identifier))
+        return true;
+    Log::message("Action with identifier \"%@\" failed to load because it has been blacklisted.", identifier);
+    return false;
+}
+
+} // namespace kestrune
