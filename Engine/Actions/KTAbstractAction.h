@@ -29,6 +29,8 @@ public:
     /// The action itself, or the one that a proxy stands for. A proxy loads it now, and throws when it cannot.
     virtual std::shared_ptr<KTAction> realAction() = 0;
     virtual bool isProxy() const { return false; }
+    /// What a drag or a copy carries of the action. A proxy loads it for this, but does not throw.
+    virtual Dictionary _definitionForPasteboard() const = 0;
 
     virtual QString name() const = 0;
     virtual QString bundleIdentifier() const = 0;

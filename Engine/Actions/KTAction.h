@@ -72,7 +72,7 @@ public:
     /// The document entry, or error -214 when it is not a property list.
     std::optional<Dictionary> propertyList(Error* error = nullptr);
     /// The definition of a copy, with the variables that its parameters refer to.
-    Dictionary _definitionForPasteboard() const;
+    Dictionary _definitionForPasteboard() const override;
     Array _variablePropertyListsFromActionParameters() const;
 
     static QString customActionsDirectory();

@@ -69,8 +69,9 @@ public:
 
     void incrementUseCountForActionWithBundleIdenifier(const QString& identifier);
     qint64 useCountForActionWithBundleIdentifier(const QString& identifier);
-    /// The distant past when it is not known.
+    /// `distantPast` when it is not known.
     QDateTime dateAddedForActionWithBundleIdentifier(const QString& identifier);
+    static QDateTime distantPast() { return { QDate(1, 1, 1), QTime(0, 0), Qt::UTC }; }
     KTActionMetadataStore& actionMetadataCache();
 
     /// The custom actions that were added in this process.

@@ -53,14 +53,43 @@ public:
         m_budget = 100'000 + 16 * data.size();
     }
 
-    Value readRoot() { return readObject(m_root); }
+    quint64 root() const { return m_root; }
 
-private:
+    /// The bytes from the start of the object on.
+    ByteReader bytesOf(quint64 reference) const { return ByteReader(m_body, offsetOf(reference)); }
+
+    /// The references of each key and value of a dictionary. None for any other object.
+    std::vector<std::pair<quint64, quint64>> entriesOf(quint64 reference) const
+    {
+        ByteReader bytes = bytesOf(reference);
+        const auto marker = static_cast<quint8>(bytes.takeUnsigned(1));
+        const quint64 count = (marker & 0xF0) == Map ? readCount(bytes, marker) : 0;
+        ByteReader keys(bytes.take(count, m_referenceSize));
+        std::vector<std::pair<quint64, quint64>> entries(count);
+        for (auto& entry : entries)
+            entry = { keys.takeUnsigned(m_referenceSize), bytes.takeUnsigned(m_referenceSize) };
+        return entries;
+    }
+
+    /// Finds damage without building any string or container.
+    void checkObjects() const
+    {
+        for (quint64 reference = 0; reference < m_objectCount; ++reference) {
+            ByteReader bytes = bytesOf(reference);
+            const auto marker = static_cast<quint8>(bytes.takeUnsigned(1));
+            const int kind = marker & 0xF0;
+            if (kind == List || kind == Map)
+                bytes.take(readCount(bytes, marker), m_referenceSize * (kind == Map ? 2 : 1));
+            else if (kind == Data || kind == AsciiString || kind == Utf16String)
+                bytes.take(readCount(bytes, marker), kind == Utf16String ? 2 : 1);
+            else
+                readScalar(bytes, marker);
+        }
+    }
+
     Value readObject(quint64 reference)
     {
-        if (reference >= m_objectCount)
-            throw CodingFault { "A value refers to an object that does not exist." };
-        const quint64 offset = ByteReader(m_offsets, reference * m_offsetSize).takeUnsigned(m_offsetSize);
+        const quint64 offset = offsetOf(reference);
         spend(1);
         if (const auto known = m_scalars.find(offset); known != m_scalars.end())
             return known->second;
@@ -76,6 +105,14 @@ private:
         Value scalar = readScalar(bytes, marker);
         spend(static_cast<qint64>(remaining - bytes.remaining()));
         return m_scalars[offset] = std::move(scalar);
+    }
+
+private:
+    quint64 offsetOf(quint64 reference) const
+    {
+        if (reference >= m_objectCount)
+            throw CodingFault { "A value refers to an object that does not exist." };
+        return ByteReader(m_offsets, reference * m_offsetSize).takeUnsigned(m_offsetSize);
     }
 
     void spend(qint64 cost)
@@ -296,16 +333,64 @@ private:
     int m_depth = 0;
 };
 
+/// What the work reads from the data, or an empty result when it cannot.
+template <class Result, class Work> Result readOrEmpty(const QByteArray& data, Work work)
+{
+    if (data.isEmpty())
+        return {};
+    return codeOrReport(UnreadableData, nullptr, [&]() -> Result { return work(Reader(data)); }).value_or(Result());
+}
+
 } // namespace
 
 Value decode(const QByteArray& data)
 {
-    return Reader(data).readRoot();
+    Reader reader(data);
+    return reader.readObject(reader.root());
 }
 
 QByteArray encode(const Value& root)
 {
     return Writer().writeDocument(root);
+}
+
+std::optional<Node> Node::root(const QByteArray& data, Error* error)
+{
+    return codeOrReport(UnreadableData, error, [&] {
+        if (!data.startsWith(signature))
+            throw CodingFault { "The data is not a binary property list." };
+        const Reader reader(data);
+        reader.checkObjects();
+        return Node(data, reader.root());
+    });
+}
+
+Node Node::operator[](const QString& key) const
+{
+    return readOrEmpty<Node>(m_data, [&](const Reader& reader) {
+        const QByteArray wanted = encodeString(key);
+        for (const auto& [keyReference, valueReference] : reader.entriesOf(m_reference)) {
+            ByteReader bytes = reader.bytesOf(keyReference);
+            if (bytes.remaining() >= quint64(wanted.size()) && bytes.take(wanted.size()) == wanted)
+                return Node(m_data, valueReference);
+        }
+        return Node();
+    });
+}
+
+QHash<QString, Node> Node::entries() const
+{
+    return readOrEmpty<QHash<QString, Node>>(m_data, [&](Reader reader) {
+        QHash<QString, Node> entries;
+        for (const auto& [keyReference, valueReference] : reader.entriesOf(m_reference))
+            entries.insert(reader.readObject(keyReference).toString(), Node(m_data, valueReference));
+        return entries;
+    });
+}
+
+Value Node::value() const
+{
+    return readOrEmpty<Value>(m_data, [&](Reader reader) { return reader.readObject(m_reference); });
 }
 
 } // namespace kestrune::BinaryPropertyList

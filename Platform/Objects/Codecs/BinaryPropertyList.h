@@ -1,14 +1,38 @@
 #pragma once
 
-#include "Platform/Objects/Value.h"
+#include "Platform/Objects/Error.h"
+
+#include <QHash>
 
 /// The binary form of a property list: a signature, numbered objects, a table of their offsets, and a trailer that
-/// describes the table. Both functions throw a `CodingFault`.
+/// describes the table. The two functions throw a `CodingFault`.
 namespace kestrune::BinaryPropertyList {
 
 inline constexpr char signature[] = "bplist00";
 
 Value decode(const QByteArray& data);
 QByteArray encode(const Value& root);
+
+/// A place in a binary property list, for reading a few values of a large file without building the rest.
+///
+/// It shares the bytes and throws nothing: a step that leads nowhere gives a node whose value is nil. Safe on any thread.
+class Node {
+public:
+    Node() = default;
+    /// Nothing, and an error, unless every object of the data is of a known kind and lies within it.
+    static std::optional<Node> root(const QByteArray& data, Error* error = nullptr);
+
+    /// An entry of a dictionary. The time grows with the number of entries; for many lookups, use `entries`.
+    Node operator[](const QString& key) const;
+    QHash<QString, Node> entries() const;
+    /// Decodes this node and all below it.
+    Value value() const;
+
+private:
+    Node(QByteArray data, quint64 reference) : m_data(std::move(data)), m_reference(reference) { }
+
+    QByteArray m_data;
+    quint64 m_reference = 0;
+};
 
 } // namespace kestrune::BinaryPropertyList

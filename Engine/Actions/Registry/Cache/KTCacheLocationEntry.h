@@ -1,0 +1,60 @@
+#pragma once
+
+#include "Engine/Actions/Registry/KTActionType.h"
+#include "Platform/Objects/Value.h"
+
+#include <QHash>
+
+namespace kestrune {
+
+class KTProxyAction;
+
+/// Keys of a location's dictionary in a cache file.
+namespace KTCacheLocationKey {
+inline constexpr char Identifiers[] = "actionBundleIDListsByActionType";
+inline constexpr char Actions[] = "actions";
+inline constexpr char RootDate[] = "rootDirectoryModificationDateInterval";
+inline constexpr char KestruneDate[] = "kestruneDirectoryModificationDateInterval";
+} // namespace KTCacheLocationKey
+
+/// The actions of one location: a folder of action bundles, or an application that holds such a folder.
+///
+/// It belongs to a `KTCache`, and owns the proxies, which it makes when they are first asked for. Main thread only.
+class KTCacheLocationEntry : public Object {
+public:
+    using Proxies = QList<std::shared_ptr<KTProxyAction>>;
+
+    /// The location, which is also the entry's key in the cache file.
+    const QString& locationPath() const { return m_locationPath; }
+    bool isApplication() const { return m_locationPath.endsWith(u".app"); }
+    /// The folder that holds the bundles.
+    QString kestruneDirectoryPath() const;
+
+    const Proxies& actionsForActionType(KTActionType type);
+    /// A regular action, or null.
+    virtual std::shared_ptr<KTProxyAction> actionWithBundleIdentifier(const QString& identifier) = 0;
+    /// A value of an action's caching dictionary, for a proxy that does not hold it. Safe on any thread.
+    virtual Value valueForKeyForActionWithBundleIdentifier(const QString& key, const QString& identifier) const;
+
+    /// Whether the entry knows something that the cache file does not.
+    virtual bool needsWrite() const = 0;
+    virtual Dictionary propertyListRepresentation() = 0;
+
+    QString description() const override;
+
+protected:
+    explicit KTCacheLocationEntry(QString locationPath) : m_locationPath(std::move(locationPath)) { }
+
+    /// Called once for each type.
+    virtual Proxies _generateActionsForActionType(KTActionType type) = 0;
+
+    /// When the location's folders last changed, in seconds since 1970, under the keys that the cache file uses.
+    /// Nil for a folder that is not there.
+    QList<Dictionary::Entry> modificationDates() const;
+
+private:
+    const QString m_locationPath;
+    std::array<std::optional<Proxies>, std::size(KTActionTypes)> m_actionsByType;
+};
+
+} // namespace kestrune

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "Engine/Actions/Registry/Cache/KTCacheLocationEntry.h"
+#include "Platform/Objects/Codecs/BinaryPropertyList.h"
+
+namespace kestrune {
+
+/// A location that has not changed since the cache file was written. It answers from that file's bytes, one value at
+/// a time, and opens no bundle.
+class KTValidatedCacheLocationEntry : public KTCacheLocationEntry {
+public:
+    /// From the location's dictionary in a cache file. Null, and the reason, when that is out of date.
+    static std::shared_ptr<KTValidatedCacheLocationEntry> create(
+        const QString& locationPath, const BinaryPropertyList::Node& stored, Error* error = nullptr);
+
+    std::shared_ptr<KTProxyAction> actionWithBundleIdentifier(const QString& identifier) override;
+    Value valueForKeyForActionWithBundleIdentifier(const QString& key, const QString& identifier) const override;
+    bool needsWrite() const override { return false; }
+    Dictionary propertyListRepresentation() override { return m_stored.value().toDictionary(); }
+
+protected:
+    Proxies _generateActionsForActionType(KTActionType type) override;
+
+private:
+    KTValidatedCacheLocationEntry(const QString& locationPath, const BinaryPropertyList::Node& stored);
+
+    QString reasonForBeingStale() const;
+    QStringList identifiersOfType(KTActionType type) const;
+
+    const BinaryPropertyList::Node m_stored;
+    const QHash<QString, BinaryPropertyList::Node> m_storedActions;
+    /// Has every regular action's identifier. The proxies stay null until they are asked for.
+    QHash<QString, std::shared_ptr<KTProxyAction>> m_regularActions;
+};
+
+} // namespace kestrune
