@@ -172,7 +172,8 @@ const ClassInfo* KTActionLoader::classForActionWithBundle(const Bundle& bundle, 
 
 bool KTActionLoader::shouldLoadActionWithIdentifier(const QString& identifier)
 {
-    if (identifier.isEmpty() || !UserDefaults::standard().value("KTActionBlacklist").toStringList().contains(identifier))
+    if (identifier.isEmpty()
+        || !UserDefaults::standard().value("KTActionBlacklist").toStringList().contains(identifier))
         return true;
     Log::message("Action with identifier \"%@\" failed to load because it has been blacklisted.", identifier);
     return false;

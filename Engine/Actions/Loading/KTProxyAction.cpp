@@ -34,21 +34,24 @@ bool isKeyOfRealAction(const QString& key)
 
 Image imageAtPath(const QString& path, KTImageSize size)
 {
-    return path.isEmpty() ? Image() : KTImageRegistry::sharedImageRegistry().imageForURL(QUrl::fromLocalFile(path), size);
+    return path.isEmpty() ? Image()
+                          : KTImageRegistry::sharedImageRegistry().imageForURL(QUrl::fromLocalFile(path), size);
 }
 
 } // namespace
 
 KTProxyAction::KTProxyAction(
     std::weak_ptr<const KTCacheLocationEntry> cacheLocationEntry, const QString& bundleIdentifier)
-    : m_bundleIdentifier(bundleIdentifier), m_cacheLocationEntry(std::move(cacheLocationEntry))
+    : m_bundleIdentifier(bundleIdentifier)
+    , m_cacheLocationEntry(std::move(cacheLocationEntry))
 {
     requireParameter(!m_cacheLocationEntry.expired(), "cacheLocationEntry");
     requireParameter(!bundleIdentifier.isEmpty(), "bundleID");
 }
 
 KTProxyAction::KTProxyAction(const Dictionary& cacheDictionary)
-    : m_bundleIdentifier(cacheDictionary[KTActionKey::BundleIdentifier].toString()), m_cacheDictionary(cacheDictionary)
+    : m_bundleIdentifier(cacheDictionary[KTActionKey::BundleIdentifier].toString())
+    , m_cacheDictionary(cacheDictionary)
 {
 }
 

@@ -59,7 +59,8 @@ void KTActionMetadataStore::_loadCacheFileData()
     }
 }
 
-Value KTActionMetadataStore::valueForKeyForActionWithBundleIdentifier(const QString& key, const QString& identifier) const
+Value KTActionMetadataStore::valueForKeyForActionWithBundleIdentifier(
+    const QString& key, const QString& identifier) const
 {
     return m_actionMetadataByBundleIdentifier[identifier][key];
 }
@@ -76,8 +77,8 @@ void KTActionMetadataStore::setValueForKeyForActionWithBundleIdentifier(
 void KTActionMetadataStore::scheduleWrite()
 {
     m_cacheDataIsDirty = true;
-    KTDelayedUpdateManager::sharedManager().addUpdater(
-        sharedFrom(this), "writeUpdatedStoreFileIfNeeded", {}, [this](const Value&) { writeUpdatedStoreFileIfNeeded(); });
+    KTDelayedUpdateManager::sharedManager().addUpdater(sharedFrom(this), "writeUpdatedStoreFileIfNeeded", {},
+        [this](const Value&) { writeUpdatedStoreFileIfNeeded(); });
 }
 
 void KTActionMetadataStore::writeUpdatedStoreFileIfNeeded()

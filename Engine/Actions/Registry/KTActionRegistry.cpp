@@ -151,7 +151,8 @@ void KTActionRegistry::_loadAllActionsForActionType(KTActionType type)
 
     // The registry lives for good, so the pointer that names it need own nothing.
     const std::shared_ptr<const void> updater(std::shared_ptr<void>(), this);
-    KTDelayedUpdateManager::sharedManager().addUpdater(updater, "writeCache", {}, [this](const Value&) { writeCache(); });
+    KTDelayedUpdateManager::sharedManager().addUpdater(
+        updater, "writeCache", {}, [this](const Value&) { writeCache(); });
 }
 
 KTActionRegistry::Actions KTActionRegistry::cachedActions(KTActionType type) const
@@ -167,7 +168,8 @@ KTActionRegistry::Actions KTActionRegistry::withImportsAndWithoutInvalid(Actions
     for (const auto& [identifier, imported] : m_explicitlyLoadedActions.asKeyValueRange()) {
         if (imported.type != type)
             continue;
-        if (const auto known = std::ranges::find(actions, identifier, &KTAbstractAction::bundleIdentifier); known != actions.end())
+        if (const auto known = std::ranges::find(actions, identifier, &KTAbstractAction::bundleIdentifier);
+            known != actions.end())
             *known = imported.action;
         else
             actions.append(imported.action);
@@ -201,7 +203,8 @@ void KTActionRegistry::setShouldFilterActions(bool shouldFilter)
         NotificationCenter::post(KTActionRegistryDidChangeFilteringNotification);
 }
 
-std::shared_ptr<KTAbstractAction> KTActionRegistry::importActionWithURL(const QUrl& url, bool replaceExisting, Error* error)
+std::shared_ptr<KTAbstractAction> KTActionRegistry::importActionWithURL(
+    const QUrl& url, bool replaceExisting, Error* error)
 {
     const auto action = loadActionWithURL(url, replaceExisting, error);
     if (action)
@@ -209,7 +212,8 @@ std::shared_ptr<KTAbstractAction> KTActionRegistry::importActionWithURL(const QU
     return action;
 }
 
-std::shared_ptr<KTAbstractAction> KTActionRegistry::loadActionWithURL(const QUrl& url, bool replaceExisting, Error* error)
+std::shared_ptr<KTAbstractAction> KTActionRegistry::loadActionWithURL(
+    const QUrl& url, bool replaceExisting, Error* error)
 {
     auto& loader = KTActionLoader::sharedActionLoader();
     const auto bundle = loader.bundleForActionWithURL(url, error);
@@ -240,7 +244,8 @@ void KTActionRegistry::writeCache()
 KTActionMetadataStore& KTActionRegistry::actionMetadataCache()
 {
     if (!m_actionMetadataCache)
-        m_actionMetadataCache = KTActionMetadataStore::createWithCacheFileURL(KTActionMetadataStore::actionMetadataCacheFileURL());
+        m_actionMetadataCache
+            = KTActionMetadataStore::createWithCacheFileURL(KTActionMetadataStore::actionMetadataCacheFileURL());
     return *m_actionMetadataCache;
 }
 
@@ -254,7 +259,9 @@ void KTActionRegistry::incrementUseCountForActionWithBundleIdenifier(const QStri
 
 qint64 KTActionRegistry::useCountForActionWithBundleIdentifier(const QString& identifier)
 {
-    return actionMetadataCache().valueForKeyForActionWithBundleIdentifier(KTActionMetadataStore::UseCountKey, identifier).toInteger();
+    return actionMetadataCache()
+        .valueForKeyForActionWithBundleIdentifier(KTActionMetadataStore::UseCountKey, identifier)
+        .toInteger();
 }
 
 QDateTime KTActionRegistry::dateAddedForActionWithBundleIdentifier(const QString& identifier)
@@ -301,7 +308,8 @@ std::shared_ptr<KTAction> KTActionRegistry::customActionFromCustomActionDictiona
     if (!installed || !logExceptions([&] { action = installed->realAction()->copy(); }))
         return nullptr;
 
-    if (const auto parameters = dictionary["parameters"].asDictionary(); parameters && identifier == action->bundleIdentifier())
+    if (const auto parameters = dictionary["parameters"].asDictionary();
+        parameters && identifier == action->bundleIdentifier())
         action->setParameters(*parameters);
     action->setUUID(dictionary[KTActionKey::UUID].toString());
     if (const auto variables = dictionary[KTActionKey::VariablePropertyLists].asArray())

@@ -104,7 +104,8 @@ std::shared_ptr<KTApplicationDefinition> KTApplicationDefinition::createWithDefi
 }
 
 KTApplicationDefinition::KTApplicationDefinition(const Dictionary& definition, std::shared_ptr<Bundle> bundle)
-    : m_definition(definition), m_bundle(std::move(bundle))
+    : m_definition(definition)
+    , m_bundle(std::move(bundle))
 {
     const bool isNewerForm = isQuenmarDefinition();
     readNames(read(definition, applicationKey, isNewerForm).toString());
@@ -157,7 +158,8 @@ std::shared_ptr<KTApplicationDefinition> KTApplicationDefinition::copy()
     return copy;
 }
 
-std::optional<Dictionary> KTApplicationDefinition::dictionaryForElementName(const QString& name, const QString& key) const
+std::optional<Dictionary> KTApplicationDefinition::dictionaryForElementName(
+    const QString& name, const QString& key) const
 {
     for (const Value& element : m_elements) {
         if (element[key.isEmpty() ? "KTName" : key] == name)

@@ -19,7 +19,8 @@ QStringList definitionsIn(Folder library)
 {
     const QDir folder(Locations::path(library, "Kestrune"));
     QStringList paths;
-    for (const QString& name : folder.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted)) {
+    for (const QString& name :
+        folder.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted)) {
         if (!name.endsWith(u".definition"))
             continue;
         if (const QString path = folder.filePath(name); QFileInfo::exists(path))
@@ -90,7 +91,8 @@ void KTApplicationRegistry::_loadDefinitionsAtURLS(const QList<QUrl>& urls)
 {
     for (const QUrl& url : urls) {
         if (!loadDefinitionAtURL(url))
-            Log::message("%s: Failed to load definition at URL %@", "-[KTApplicationRegistry _loadDefinitionsAtURLS:]", url);
+            Log::message(
+                "%s: Failed to load definition at URL %@", "-[KTApplicationRegistry _loadDefinitionsAtURLS:]", url);
     }
 }
 
@@ -100,7 +102,8 @@ bool KTApplicationRegistry::loadDefinitionAtURL(const QUrl& url)
     if (!definition)
         return false;
     if (definition->applicationName().isEmpty()) {
-        Log::message("%s: No application name for definition at URL %@", "-[KTApplicationRegistry loadDefinitionAtURL:]", url);
+        Log::message(
+            "%s: No application name for definition at URL %@", "-[KTApplicationRegistry loadDefinitionAtURL:]", url);
         return false;
     }
     loadDefinition(definition);

@@ -84,7 +84,8 @@ Image KTImageRegistry::iconForFileType(const QString& fileType, KTImageSize size
 
 Image KTImageRegistry::imageFromFrameworkNamed(const QString& name, const QString&, KTImageSize size)
 {
-    return _imageForKey("kestruneFramework_" + name, size, [&] { return imageResource(_KTKestruneFrameworkBundle(), name); });
+    return _imageForKey(
+        "kestruneFramework_" + name, size, [&] { return imageResource(_KTKestruneFrameworkBundle(), name); });
 }
 
 Image KTImageRegistry::imageFromSystemNamed(const QString& name, KTImageSize size)

@@ -15,7 +15,8 @@ QByteArray encode(const Value& root);
 
 /// A place in a binary property list, for reading a few values of a large file without building the rest.
 ///
-/// It shares the bytes and throws nothing: a step that leads nowhere gives a node whose value is nil. Safe on any thread.
+/// It shares the bytes and throws nothing: a step that leads nowhere gives a node whose value is nil. Safe on any
+/// thread.
 class Node {
 public:
     Node() = default;

@@ -1,6 +1,8 @@
 #include "Platform/System/Security/Quarantine.h"
 
-#include <QFile>
+#include "Platform/System/Files.h"
+
+#include <QFileInfo>
 
 #include <linux/limits.h>
 #include <sys/xattr.h>
@@ -32,6 +34,18 @@ std::optional<Mark> readMark(const QString& path, Error* error)
     return Mark { flags.toUInt(nullptr, 16), text.mid(flags.size()) };
 }
 
+/// The item's own mark, or else that of the nearest folder around it: a download is marked once, at its top.
+std::optional<Mark> effectiveMark(const QString& path, Error* error)
+{
+    auto mark = readMark(path, error);
+    for (QString item = QFileInfo(path).canonicalFilePath(); !mark && item.size() > 1;) {
+        item = Files::parent(item);
+        // A folder on the way that may not be read, as is common for "/home", is no reason for suspicion.
+        mark = readMark(item, nullptr);
+    }
+    return mark;
+}
+
 bool writeMark(const QString& path, const Mark& mark, Error* error)
 {
     const QByteArray file = QFile::encodeName(path);
@@ -47,7 +61,7 @@ bool writeMark(const QString& path, const Mark& mark, Error* error)
 bool isQuarantined(const QString& path)
 {
     Error error;
-    const auto mark = readMark(path, &error);
+    const auto mark = effectiveMark(path, &error);
     return mark ? !(mark->flags & UserApproved) : bool(error);
 }
 
@@ -59,7 +73,7 @@ bool mark(const QString& path, quint32 flags, Error* error)
 bool approve(const QString& path, Error* error)
 {
     Error readError;
-    if (const auto mark = readMark(path, &readError))
+    if (const auto mark = effectiveMark(path, &readError))
         return writeMark(path, { mark->flags | UserApproved, mark->remarks }, error);
     return !readError || fail(error, readError);
 }

@@ -183,8 +183,10 @@ KTCache::KTCache(const QUrl& cacheFileURL, const QList<QUrl>& actionLocations) :
         locations.append(QDir::cleanPath(url.toLocalFile()));
     locations.removeDuplicates();
 
-    const bool needsInstallers = cacheFileURL == cacheFileURLForDomain(KTSystemActionDomain) && !QFileInfo::exists(m_path);
-    const FileContents contents = needsInstallers ? readInstallersCacheFile(locations) : readCacheFile(m_path, locations);
+    const bool needsInstallers
+        = cacheFileURL == cacheFileURLForDomain(KTSystemActionDomain) && !QFileInfo::exists(m_path);
+    const FileContents contents
+        = needsInstallers ? readInstallersCacheFile(locations) : readCacheFile(m_path, locations);
     m_cacheIsDirty = contents.isDirty;
     for (const QString& location : locations) {
         const auto entry = contents.validEntries.value(location);

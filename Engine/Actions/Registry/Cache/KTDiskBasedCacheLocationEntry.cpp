@@ -57,7 +57,8 @@ std::shared_ptr<KTProxyAction> proxyForBundle(const QString& path)
 } // namespace
 
 KTDiskBasedCacheLocationEntry::KTDiskBasedCacheLocationEntry(const QString& locationPath)
-    : KTCacheLocationEntry(locationPath), m_modificationDates(modificationDates())
+    : KTCacheLocationEntry(locationPath)
+    , m_modificationDates(modificationDates())
 {
 }
 
@@ -98,7 +99,8 @@ Dictionary KTDiskBasedCacheLocationEntry::propertyListRepresentation()
         identifiersByType.set(identifierOfActionType(type), identifiers);
     }
 
-    Dictionary stored { { KTCacheLocationKey::Identifiers, identifiersByType }, { KTCacheLocationKey::Actions, actions } };
+    Dictionary stored { { KTCacheLocationKey::Identifiers, identifiersByType },
+        { KTCacheLocationKey::Actions, actions } };
     for (const auto& [key, date] : m_modificationDates)
         stored.set(key, date);
     return stored;

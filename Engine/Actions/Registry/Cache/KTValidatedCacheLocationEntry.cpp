@@ -44,7 +44,8 @@ QString KTValidatedCacheLocationEntry::reasonForBeingStale() const
 
 QStringList KTValidatedCacheLocationEntry::identifiersOfType(KTActionType type) const
 {
-    QStringList identifiers = m_stored[KTCacheLocationKey::Identifiers][identifierOfActionType(type)].value().toStringList();
+    QStringList identifiers
+        = m_stored[KTCacheLocationKey::Identifiers][identifierOfActionType(type)].value().toStringList();
     identifiers.removeAll(QString());
     return identifiers;
 }
