@@ -1,0 +1,32 @@
+#include "Bundles/Actions/Support/VariableAction.h"
+
+#include "Engine/Core/KTErrors.h"
+#include "Engine/Core/KTFramework.h"
+#include "Engine/Workflow/KTWorkflow.h"
+
+namespace kestrune {
+namespace {
+
+constexpr char VariableParameter[] = "variableUUID";
+
+} // namespace
+
+std::optional<Value> VariableAction::performMessage(const QString& message, const Value& argument)
+{
+    if (message != KTActionMessage::SelectVariableMenuItemWithUUID)
+        return KTBundleAction::performMessage(message, argument);
+    parameters().set(VariableParameter, argument.toString());
+    _parametersUpdated();
+    return Value();
+}
+
+std::shared_ptr<KTVariable> VariableAction::chosenVariable(Error* error) const
+{
+    const auto owner = workflow();
+    const auto variable = owner ? owner->variableWithUUID(parameters()[VariableParameter].toString()) : nullptr;
+    if (!variable)
+        reportError(error, KTError(KTActionFailedError, KTLocalized("No variable of the workflow is chosen.")));
+    return variable;
+}
+
+} // namespace kestrune

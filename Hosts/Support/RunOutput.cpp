@@ -1,0 +1,109 @@
+#include "Hosts/Support/RunOutput.h"
+
+#include "Engine/Actions/KTAction.h"
+#include "Engine/Core/KTErrors.h"
+#include "Platform/Scripting/Descriptor.h"
+
+#include <QFile>
+
+namespace kestrune {
+namespace {
+
+QStringList linesOfStandardInput()
+{
+    QFile file;
+    if (!file.open(stdin, QIODevice::ReadOnly))
+        return {};
+    QStringList lines = QString::fromUtf8(file.readAll()).split('\n');
+    if (lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+void appendLine(QByteArray& bytes, const QString& text)
+{
+    bytes += text.toUtf8();
+    bytes += '\n';
+}
+
+void appendDescriptor(QByteArray& bytes, const Descriptor& descriptor)
+{
+    if (descriptor.isList()) {
+        for (const Descriptor& item : descriptor.items())
+            appendDescriptor(bytes, item);
+    } else if (!descriptor.filePath().isEmpty()) {
+        appendLine(bytes, descriptor.filePath());
+    } else if (!descriptor.isNull()) {
+        const auto text = descriptor.stringValue();
+        appendLine(bytes, text ? *text : descriptor.sourceForm());
+    }
+}
+
+void appendValue(QByteArray& bytes, const Value& value)
+{
+    if (value.isArray()) {
+        for (const Value& item : value.toArray())
+            appendValue(bytes, item);
+    } else if (value.isData()) {
+        bytes += value.toData();
+    } else if (const auto descriptor = value.as<Descriptor>()) {
+        appendDescriptor(bytes, *descriptor);
+    } else if (!value.isNil()) {
+        appendLine(bytes, value.description());
+    }
+}
+
+void printMessage(const QString& text)
+{
+    QByteArray bytes;
+    appendLine(bytes, text);
+    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stderr);
+}
+
+void printTexts(const Error& error, const QString& prefix)
+{
+    for (const QString& text : { error.description(), error.failureReason(), error.recoverySuggestion() }) {
+        if (!text.isEmpty())
+            printMessage(prefix + text.trimmed());
+    }
+}
+
+} // namespace
+
+Value inputFromItems(const QStringList& items)
+{
+    QStringList input;
+    for (const QString& item : items)
+        input += item == "-" ? linesOfStandardInput() : QStringList { item };
+    return items.isEmpty() ? Value() : Value(Array(input));
+}
+
+bool printOutput(const Value& output)
+{
+    QByteArray bytes;
+    appendValue(bytes, output);
+    const auto size = static_cast<size_t>(bytes.size());
+    return std::fwrite(bytes.constData(), 1, size, stdout) == size && std::fflush(stdout) == 0;
+}
+
+void printError(const Error& error)
+{
+    printTexts(error, {});
+    for (const Value& entry : error.details()[KTActionErrorKey].toArray()) {
+        if (const auto loadingError = entry.as<Error>())
+            printTexts(*loadingError, "  ");
+    }
+    printMessage(QString("(error %1)").arg(error.code()));
+}
+
+void printLogMessage(const QString& message, const std::shared_ptr<KTAction>& action)
+{
+    printMessage(action ? action->name() + ": " + message : message);
+}
+
+void printWarning(const Error& warning)
+{
+    printMessage("Warning: " + warning.description());
+}
+
+} // namespace kestrune

@@ -1,0 +1,113 @@
+#include "Platform/System/Locations.h"
+#include "Tests/Running/RunTesting.h"
+
+#include <QDir>
+#include <QProcess>
+
+#include <csignal>
+
+namespace kestrune {
+namespace {
+
+using testing::HasSubstr;
+
+TEST(RunCommand, TakesItemsAndStandardInputAndPrintsTheOutput)
+{
+    const QString path = writeDocument("a.workflow", Array { shellEntry("tr a-z A-Z"), shellEntry("sed 's/^/>/'") });
+
+    const ProgramResult result = runKestrune({ "run", path, "one", "-", "--", "--four" }, "two\nthr\u00e9e\n");
+    EXPECT_EQ(result.output, ">ONE\n>TWO\n>THR\u00e9E\n>--FOUR\n");
+    EXPECT_EQ(result.errors, "");
+    EXPECT_EQ(result.exitCode, 0);
+
+    const ProgramResult verbose = runKestrune({ "run", "--verbose", path });
+    EXPECT_EQ(verbose.output, "");
+    EXPECT_EQ(verbose.errors, "Running Run Shell Script\nRunning Run Shell Script\n");
+}
+
+TEST(RunCommand, PrintsDataAsItIs)
+{
+    const QString path = writeDocument("a.workflow", Array { shellEntry("printf '\\377\\000a'") });
+    EXPECT_EQ(runKestrune({ "run", path }).output, QByteArray("\377\000a", 3));
+}
+
+TEST(RunCommand, ExplainsEachFailure)
+{
+    const std::tuple<QStringList, int, std::vector<const char*>> cases[] = {
+        { { writeDocument("fails.workflow", Array { shellEntry("echo half; printf 'No luck' >&2; exit 3") }) }, 1,
+            { "“Run Shell Script” encountered an error.\nNo luck (3)\nCheck the action", "(error -212)\n" } },
+        { { writeDocument("missing.workflow", Array { actionEntry("test.Missing") }) }, 1,
+            { "one or more actions were not loaded", "could not be located", "(error 0)\n" } },
+        { { writeFile(scratchPath("garbage.workflow"), "garbage") }, 1, { "(error -101)\n" } },
+        { { writeDocument("empty.workflow", {}) }, 1, { "nothing to run" } },
+        { {}, 2, { "DOCUMENT" } },
+        { { "--frob", "a.workflow" }, 2, { "--frob" } },
+    };
+    for (const auto& [arguments, exitCode, texts] : cases) {
+        const ProgramResult result = runKestrune(QStringList { "run" } + arguments);
+        EXPECT_EQ(result.exitCode, exitCode);
+        EXPECT_EQ(result.output, "");
+        for (const char* text : texts)
+            EXPECT_THAT(result.errors.toStdString(), HasSubstr(text));
+    }
+}
+
+TEST(RunCommand, AnInterruptEndsTheScriptAndCleansUp)
+{
+    // The script is in a nested workflow, and takes a moment to end.
+    const QString started = scratchPath("started");
+    const QString ended = scratchPath("ended");
+    const QString script = "trap 'sleep 0.2; : >\"%2\"; exit' INT; : >\"%1\"; while :; do sleep 0.05; done";
+    const QString inner = writeDocument("inner.workflow", Array { shellEntry(script.arg(started, ended)) });
+    const QString outer = writeDocument("outer.workflow",
+        Array { actionEntry("com.vantrel.Kestrune.ExecuteWorkflow", Dictionary { { "documentPath", inner } }) });
+    const QDir temporary(Locations::path(Folder::Temporary));
+    const QStringList itemsBefore = temporary.entryList();
+
+    QProcess command;
+    command.start(Locations::path(Folder::Programs, "kestrune"), { "run", outer });
+    ASSERT_TRUE(waitUntil([&] { return QFile::exists(started); }));
+    ::kill(static_cast<pid_t>(command.processId()), SIGINT);
+    ASSERT_TRUE(command.waitForFinished());
+
+    EXPECT_EQ(command.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(command.exitCode(), 130);
+    EXPECT_TRUE(QFile::exists(ended));
+    EXPECT_EQ(QDir(temporary.path()).entryList(), itemsBefore);
+}
+
+TEST(Examples, WorkflowsDoWhatTheySay)
+{
+    const QString folder = scratchPath("my files");
+    writeFile(folder + "/a", "same");
+    writeFile(folder + "/b c", "same");
+    writeFile(folder + "/big", QByteArray(5000, 'x'));
+    const std::tuple<QString, QStringList, QString> cases[] = {
+        { "System Report", {}, R"(Report for [^$\n]+, \d+ \w+ \d{4}\nSystem: [^$\n]+\nMemory: .+\nDisk: .+\n)" },
+        { "Word Frequency", { "The cat, the hat." }, "2 the\n1 cat\n1 hat\n" },
+        { "Largest Files", { folder }, "5.0[Kk]\t.*/big\n(4\t.*\n){2}" },
+        { "Find Duplicates", { folder }, ".*/my files/a\n.*/my files/b c\n" },
+    };
+    for (const auto& [name, items, pattern] : cases) {
+        const ProgramResult result
+            = runKestrune(QStringList { "run", sourcePath("Examples/" + name + ".workflow") } + items);
+        EXPECT_EQ(result.errors, "");
+        EXPECT_TRUE(QRegularExpression(QRegularExpression::anchoredPattern(pattern)).match(result.output).hasMatch())
+            << result.output.toStdString();
+    }
+}
+
+TEST(Examples, ActionsWorkOnceInstalled)
+{
+    const QString examples = Locations::path(Folder::Programs, "../examples");
+    const QString installed = Locations::path(Folder::UserLibrary, "Kestrune");
+    QDir().mkpath(installed);
+    ASSERT_EQ(runProgram("/bin/cp", { "-R", examples + "/.", installed }).exitCode, 0);
+    const QString path = writeDocument(
+        "a.workflow", Array { actionEntry("org.example.SortLines"), actionEntry("org.example.NumberLines") });
+
+    EXPECT_EQ(runKestrune({ "run", path, "C", "b", "A" }).output, "1. A\n2. b\n3. C\n");
+}
+
+} // namespace
+} // namespace kestrune

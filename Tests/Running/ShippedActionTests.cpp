@@ -1,0 +1,132 @@
+#include "Engine/Actions/Registry/KTActionRegistry.h"
+#include "Engine/Variables/KTVariable.h"
+#include "Platform/Scripting/Descriptor.h"
+#include "Platform/System/Locations.h"
+#include "Platform/System/TypeIdentifiers.h"
+#include "Tests/Running/RunTesting.h"
+
+namespace kestrune {
+namespace {
+
+const QString Prefix = "com.vantrel.Kestrune.";
+
+std::shared_ptr<KTAction> shipped(const QString& identifier, const Dictionary& parameters = {})
+{
+    const auto action = KTActionRegistry::sharedActionRegistry().regularActionWithBundleIdentifier(identifier);
+    const auto copy = action->realAction()->copy();
+    copy->parameters().addEntries(parameters);
+    return copy;
+}
+
+std::shared_ptr<KTAction> text(const QString& enteredText)
+{
+    return shipped("com.vantrel.GetSpecifiedText", Dictionary { { "enteredText", enteredText } });
+}
+
+std::shared_ptr<KTAction> shell(const QString& source)
+{
+    return shipped("com.vantrel.RunShellScript", Dictionary { { "source", source } });
+}
+
+std::shared_ptr<KTAction> runWorkflow(const QString& path)
+{
+    return shipped(Prefix + "ExecuteWorkflow", Dictionary { { "documentPath", path } });
+}
+
+Value outputOf(const TestRun& run)
+{
+    run.runToEnd();
+    EXPECT_EQ(run.recorder->error, Error());
+    return run.workflow->output();
+}
+
+TEST(ShippedActions, SpecifiedItemsFollowTheInput)
+{
+    EXPECT_EQ(outputOf(TestRun({ text("a\nb"), text("") })), Value(Array { "x", "a\nb" }));
+
+    const Array list { Array { true, "One", "https://example.org/1" },
+        Array { false, "Two", "https://example.org/2" } };
+    EXPECT_EQ(outputOf(TestRun({ shipped(Prefix + "URLList", Dictionary { { "URLlist", list } }) }, Value())),
+        Value(Array { QUrl("https://example.org/1") }));
+
+    const QString file = writeFile(Locations::path(Folder::Home, "a b.txt"), "");
+    const auto files = shipped(Prefix + "SpecifiedFiles");
+    files->performMessage(KTActionMessage::AddFileNames, Array { file, "/no/such/file", file });
+    const TestRun run({ files }, Value());
+    EXPECT_TRUE(run.runToEnd().contains("log 2 “/no/such/file” does not exist."));
+    EXPECT_EQ(run.workflow->output(), Value(Array { file }));
+}
+
+TEST(ShippedActions, RunShellScriptAnswersItsMessages)
+{
+    const auto action = shell("");
+    EXPECT_TRUE(action->performMessage(KTActionMessage::ShellInfo)->toDictionary().containsKey("/bin/sh"));
+    action->performMessage(KTActionMessage::SetShell, "perl");
+    action->performMessage(KTActionMessage::SetSource, "print uc while <STDIN>");
+    EXPECT_EQ(action->runWithInput(Array { "a", "b" }, nullptr), Value(Array { "A", "B" }));
+
+    Error error;
+    action->performMessage(KTActionMessage::SetShell, "/no/such/shell");
+    EXPECT_TRUE(action->runWithInput({}, &error).isNil());
+    EXPECT_TRUE(error);
+}
+
+TEST(ShippedActions, AStoredValueComesBackWithItsType)
+{
+    const QString file = writeFile(scratchPath("a.txt"), "");
+    const auto set = shipped(Prefix + "Set_Value_of_Variable");
+    const auto get = shipped(Prefix + "Get_Value_of_Variable");
+    const auto passThrough = TestAction::create({ .accepts = {}, .provides = {} });
+    const auto last = TestAction::create({ .accepts = { TypeId::ScriptAlias } });
+    const auto files = shipped(Prefix + "SpecifiedFiles", Dictionary { { "fileNames", Array { file } } });
+    const auto other
+        = TestAction::create({ .provides = { TypeId::ScriptAlias } }, [](const Value&) { return Value(); });
+    const TestRun run({ files, set, other, get, passThrough, last }, Value());
+    const auto variable = run.workflow->addVariable(std::make_shared<KTVariable>(KTVariableIdentifier::Storage));
+    for (const auto& action : { set, get })
+        action->performMessage(KTActionMessage::SelectVariableMenuItemWithUUID, variable->UUID());
+
+    EXPECT_EQ(outputOf(run), Value(Descriptor::list({ *Descriptor::alias(file) })));
+    EXPECT_EQ(other->inputs(), QList<Value> { Array { file } });
+}
+
+TEST(ShippedActions, AVariableThatWasSetReachesALaterScript)
+{
+    const auto set = shipped(Prefix + "Set_Value_of_Variable");
+    const auto script = shell("");
+    const TestRun run({ text("b"), set, script }, Array { "a" });
+    const auto variable = run.workflow->addVariable(std::make_shared<KTVariable>(KTVariableIdentifier::Text));
+    script->parameters().set("source", "echo '<" + variable->UUIDWithVariableForm() + ">'");
+    EXPECT_TRUE(run.runToEnd().contains("didError")) << "no variable is chosen yet";
+
+    run.recorder->error = {};
+    set->parameters().set("variableUUID", variable->UUID());
+    EXPECT_EQ(outputOf(run), Value(Array { "<a", "b>" }));
+}
+
+TEST(ShippedActions, RunWorkflowPassesDataThroughAnother)
+{
+    writeDocument("inner.workflow", Array { shellEntry("tr a-z A-Z") });
+    const TestRun run({ runWorkflow("inner.workflow"), text("y") });
+    run.workflow->setFileURL(QUrl::fromLocalFile(scratchPath("outer.workflow")));
+    EXPECT_EQ(outputOf(run), Value(Array { "X", "y" }));
+}
+
+TEST(ShippedActions, RunWorkflowSaysWhyTheOtherFailed)
+{
+    const Dictionary itself { { "documentPath", "endless.workflow" } };
+    const std::pair<QString, const char*> cases[] = {
+        { writeDocument("fails.workflow", Array { shellEntry("printf 'No luck' >&2; exit 3") }), "No luck (3)" },
+        { writeDocument("missing.workflow", Array { actionEntry("test.Missing") }), "could not be located" },
+        { writeDocument("endless.workflow", Array { actionEntry(Prefix + "ExecuteWorkflow", itself) }), "without end" },
+        { writeDocument("empty.workflow", {}), "nothing to run" },
+    };
+    for (const auto& [path, reason] : cases) {
+        const TestRun run({ runWorkflow(path) });
+        run.runToEnd();
+        EXPECT_THAT(run.recorder->error.failureReason().toStdString(), testing::HasSubstr(reason));
+    }
+}
+
+} // namespace
+} // namespace kestrune
