@@ -1,0 +1,170 @@
+#include "Platform/Objects/Archive.h"
+#include "Platform/Objects/AttributedText.h"
+#include "Platform/Objects/Codecs/Coding.h"
+#include "Platform/Objects/Codecs/StringTable.h"
+#include "Platform/Objects/PropertyList.h"
+#include "Tests/Support/Testing.h"
+
+namespace kestrune {
+namespace {
+
+using PropertyList::Format;
+
+Dictionary sample()
+{
+    return {
+        { "text", " a<&>\"\t\n😀 é " },
+        { "integers", Array { 0, 255, 256, -1, 1LL << 32, LLONG_MAX, LLONG_MIN } },
+        { "kinds", Array { true, 1, 1.0, false, 0, 0.1 } },
+        { "date", QDateTime({ 1999, 12, 31 }, { 23, 59, 58 }, Qt::UTC) },
+        { "data", QByteArray(300, '\xff') },
+        { "empty", Array { "", QByteArray(), Array(), Dictionary() } },
+    };
+}
+
+/// Checks the file against the sample, kind for kind, and writes it again in the format given.
+constexpr char plistlibRoundTrip[] = R"(
+import datetime, plistlib, sys
+expected = {
+    'data': b'\xff' * 300,
+    'date': datetime.datetime(1999, 12, 31, 23, 59, 58),
+    'empty': ['', b'', [], {}],
+    'integers': [0, 255, 256, -1, 2**32, 2**63 - 1, -2**63],
+    'kinds': [True, 1, 1.0, False, 0, 0.1],
+    'text': ' a<&>"\t\n\U0001F600 \xe9 ',
+}
+read = plistlib.loads(sys.stdin.buffer.read())
+assert repr(read) == repr(expected), read
+sys.stdout.buffer.write(plistlib.dumps(expected, fmt=getattr(plistlib, sys.argv[1])))
+)";
+
+/// A binary property list of the objects given, with four-byte offsets and references. The first is the root.
+QByteArray binaryOf(const QByteArrayList& objects)
+{
+    QByteArray bytes = "bplist00";
+    QByteArray offsets;
+    for (const QByteArray& object : objects) {
+        appendUnsigned(offsets, bytes.size(), 4);
+        bytes += object;
+    }
+    QByteArray trailer = QByteArray(6, 0) + "\4\4";
+    for (const qsizetype number : { objects.size(), qsizetype(0), bytes.size() })
+        appendUnsigned(trailer, number, 8);
+    return bytes + offsets + trailer;
+}
+
+/// Arrays, each of which holds the next one `width` times.
+QByteArray binaryChain(int depth, int width)
+{
+    QByteArrayList objects;
+    for (int index = 1; index <= depth; ++index) {
+        objects << QByteArray(1, static_cast<char>(0xA0 + width));
+        for (int copy = 0; copy < width; ++copy)
+            appendUnsigned(objects.last(), index, 4);
+    }
+    return binaryOf(objects << "\x09");
+}
+
+TEST(PropertyList, AgreesWithPythonInBothFormatsAndBothDirections)
+{
+    for (const auto& [format, name] : { std::pair(Format::Xml, "FMT_XML"), std::pair(Format::Binary, "FMT_BINARY") }) {
+        const ProgramResult python
+            = runProgram("/usr/bin/python3", { "-c", plistlibRoundTrip, name }, *PropertyList::encode(sample(), format));
+        ASSERT_EQ(python.exitCode, 0) << python.errors.toStdString();
+
+        // Equal archives mean equal kinds too, which `==` does not ask of numbers.
+        EXPECT_EQ(Archive::encode(PropertyList::decode(python.output)), Archive::encode(sample())) << name;
+    }
+}
+
+TEST(PropertyList, KeepsTextsThatXmlCannotSpell)
+{
+    const Value value = Dictionary { { "a\x01", "\x1b[0m" }, { "lines", "a\r\nb\r" }, { "half", QString(QChar(0xD800)) } };
+    for (const Format format : { Format::Xml, Format::Binary })
+        EXPECT_EQ(PropertyList::decode(*PropertyList::encode(value, format)), value);
+}
+
+TEST(PropertyList, RefusesBadInput)
+{
+    const QByteArrayList inputs {
+        "",
+        "<plist/>",
+        "<plist><true/><true/></plist>",
+        "<plist><dict><string>no key</string></dict></plist>",
+        "<plist><dict><key>no value</key></dict></plist>",
+        "<plist><integer>1.5</integer></plist>",
+        "<plist><integer>18446744073709551615</integer></plist>",
+        "<plist><date>soon</date></plist>",
+        "<plist><data>*</data></plist>",
+        "<plist><string><true/></string></plist>",
+        "<!DOCTYPE plist [<!ENTITY a \"b\">]><plist><string>&a;</string></plist>",
+        "<plist>" + QByteArray("<array>").repeated(200'000) + QByteArray("</array>").repeated(200'000) + "</plist>",
+        binaryChain(200'000, 1),
+        binaryChain(100, 10),
+        binaryOf({ QByteArray::fromHex("a100000000") }),
+        binaryOf({ QByteArray::fromHex("a100000007") }),
+        binaryOf({ QByteArray::fromHex("d10000000100000001"), "\x09" }),
+        binaryOf({ QByteArray::fromHex("6f137fffffffffffffff") }),
+        binaryOf({ QByteArray::fromHex("337ff8000000000000") }),
+    };
+    ASSERT_EQ(PropertyList::decode(binaryChain(1, 2)), (Array { true, true }));
+    for (const QByteArray& input : inputs) {
+        Error error;
+        EXPECT_TRUE(PropertyList::decode(input, &error).isNil()) << input.left(60).toStdString();
+        EXPECT_FALSE(error.failureReason().isEmpty());
+    }
+}
+
+TEST(Codecs, RefuseEveryTruncationAndSurviveEveryDamagedByte)
+{
+    const auto check = [](const QByteArray& whole, const auto& isAccepted) {
+        for (qsizetype size = 0; size < whole.size(); ++size) {
+            EXPECT_FALSE(isAccepted(whole.first(size))) << size;
+            QByteArray damaged = whole;
+            damaged[size] = static_cast<char>(~damaged[size]);
+            isAccepted(damaged);
+        }
+    };
+    const auto isPropertyList = [](const QByteArray& data) { return !PropertyList::decode(data).isNil(); };
+    check(PropertyList::encode(sample())->trimmed(), isPropertyList);
+    check(*PropertyList::encode(sample(), Format::Binary), isPropertyList);
+    check(*Archive::encode(sample()), [](const QByteArray& data) { return Archive::decode(data).has_value(); });
+}
+
+TEST(Codecs, RefuseToWriteWhatTheyCouldNotRead)
+{
+    Array cycle;
+    cycle.append(cycle);
+    for (const Value& value : QList<Value> { cycle, Array { std::make_shared<Object>() }, QDateTime() }) {
+        Error error;
+        EXPECT_FALSE(PropertyList::encode(value, Format::Xml, &error));
+        EXPECT_EQ(error.code(), UnwritableValue);
+        EXPECT_FALSE(PropertyList::encode(value, Format::Binary));
+        EXPECT_FALSE(Archive::encode(value));
+    }
+    cycle.clear();
+}
+
+TEST(Archive, KeepsWhatAPropertyListCannotButOnlyWelcomeTypes)
+{
+    AttributedText text("bold", Dictionary { { TextAttribute::Bold, true } });
+    text.appendAttachment(std::make_shared<TextAttachment>(TextAttachment { "$(x)" }));
+    const Value value = Array { Value::null(), QUrl("https://a.example/x%20y"), Error("domain", -5, "Failed."), text };
+    const QByteArray data = *Archive::encode(value);
+
+    EXPECT_EQ(Archive::decode(data).value(), value);
+    EXPECT_TRUE(Archive::decode(*Archive::encode({})).value().isNil());
+    EXPECT_TRUE(Archive::decodeOnly({ "Error", "AttributedText" }, data));
+    EXPECT_FALSE(Archive::decodeOnly({ "Error" }, data));
+}
+
+TEST(StringTable, ReadsEscapesAndCommentsAndKeepsWhatPrecedesDamage)
+{
+    const QByteArray table = R"(/* "no" = "entry"; */ "a\\U201C" = "\U201C\n\"";  // comment
+                                bare = "é"; "broken" = "never closed)";
+    EXPECT_EQ(decodeStringTable(table), (Dictionary { { "a\\U201C", "“\n\"" }, { "bare", "é" } }));
+    EXPECT_EQ(decodeStringTable("\xfe\xff" + toUtf16Bytes("a = \"é\";")), (Dictionary { { "a", "é" } }));
+}
+
+} // namespace
+} // namespace kestrune
