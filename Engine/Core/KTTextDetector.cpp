@@ -25,7 +25,8 @@ KTTextDetector::KTTextDetector()
 {
     const KTTypeRegistry& registry = KTTypeRegistry::sharedTypeRegistry();
     for (Type& type : m_types)
-        type.localizedName = _KTKestruneFrameworkString({}, registry.typeWithKestruneIdentifier(type.identifier)->name());
+        type.localizedName
+            = _KTKestruneFrameworkString({}, registry.typeWithKestruneIdentifier(type.identifier)->name());
 }
 
 const KTTextDetector& KTTextDetector::sharedTextDetector()
@@ -53,7 +54,8 @@ std::optional<QStringList> KTTextDetector::matchesInString(
 {
     const Type* type = typeForIdentifier(identifier);
     if (!type) {
-        reportError(error, KTError(KTGeneralError, KTLocalized("Text of the type “%@” cannot be detected.", identifier)));
+        reportError(
+            error, KTError(KTGeneralError, KTLocalized("Text of the type “%@” cannot be detected.", identifier)));
         return std::nullopt;
     }
 

@@ -95,8 +95,8 @@ constexpr char addressPattern[] = R"re(
 
 QRegularExpression compiled(const char* pattern)
 {
-    return QRegularExpression(pattern,
-        QRegularExpression::ExtendedPatternSyntaxOption | QRegularExpression::UseUnicodePropertiesOption);
+    return QRegularExpression(
+        pattern, QRegularExpression::ExtendedPatternSyntaxOption | QRegularExpression::UseUnicodePropertiesOption);
 }
 
 /// A link does not include the punctuation of the sentence around it, nor a bracket that it did not open.

@@ -68,8 +68,8 @@ QByteArray binaryChain(int depth, int width)
 TEST(PropertyList, AgreesWithPythonInBothFormatsAndBothDirections)
 {
     for (const auto& [format, name] : { std::pair(Format::Xml, "FMT_XML"), std::pair(Format::Binary, "FMT_BINARY") }) {
-        const ProgramResult python
-            = runProgram("/usr/bin/python3", { "-c", plistlibRoundTrip, name }, *PropertyList::encode(sample(), format));
+        const ProgramResult python = runProgram(
+            "/usr/bin/python3", { "-c", plistlibRoundTrip, name }, *PropertyList::encode(sample(), format));
         ASSERT_EQ(python.exitCode, 0) << python.errors.toStdString();
 
         // Equal archives mean equal kinds too, which `==` does not ask of numbers.
@@ -79,7 +79,8 @@ TEST(PropertyList, AgreesWithPythonInBothFormatsAndBothDirections)
 
 TEST(PropertyList, KeepsTextsThatXmlCannotSpell)
 {
-    const Value value = Dictionary { { "a\x01", "\x1b[0m" }, { "lines", "a\r\nb\r" }, { "half", QString(QChar(0xD800)) } };
+    const Value value
+        = Dictionary { { "a\x01", "\x1b[0m" }, { "lines", "a\r\nb\r" }, { "half", QString(QChar(0xD800)) } };
     for (const Format format : { Format::Xml, Format::Binary })
         EXPECT_EQ(PropertyList::decode(*PropertyList::encode(value, format)), value);
 }

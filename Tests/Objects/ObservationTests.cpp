@@ -35,7 +35,8 @@ protected:
     ChangeHandler record()
     {
         return [this](const Change& change) {
-            log << formatString(change.isPrior ? "%@ will leave %@" : "%@ %@>%@", change.key, change.oldValue, change.newValue);
+            log << formatString(
+                change.isPrior ? "%@ will leave %@" : "%@ %@>%@", change.key, change.oldValue, change.newValue);
         };
     }
 

@@ -59,8 +59,8 @@ TEST(Dictionary, AnEditThroughOneAliasIsSeenAndObservedThroughAnother)
     const Dictionary definition { { "parameters", Dictionary { { "shell", "sh" }, { "list", Array { 1 } } } } };
     const Dictionary copy = definition.deepCopy();
     QList<Value> seen;
-    const Subscription subscription
-        = definition.observe("parameters.shell", [&](const Change& change) { seen << change.oldValue << change.newValue; });
+    const Subscription subscription = definition.observe(
+        "parameters.shell", [&](const Change& change) { seen << change.oldValue << change.newValue; });
 
     Dictionary alias = definition["parameters"].toDictionary();
     alias.set("shell", "bash");
