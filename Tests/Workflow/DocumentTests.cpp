@@ -8,6 +8,8 @@
 #include "Platform/System/UserDefaults.h"
 #include "Tests/Workflow/WorkflowFixture.h"
 
+#include <QFileInfo>
+
 #include <csignal>
 #include <sys/resource.h>
 
@@ -46,7 +48,7 @@ TEST_F(Document, WhatIsWrittenIsReadBack)
 {
     workflow->_addActionWithBundleIdentifier("test.A")->parameters().set("text", "edited");
     workflow->_addActionWithBundleIdentifier("test.B")->setDisabled(true);
-    const auto variable = workflow->addVariable(std::make_shared<KTVariable>("Greeting", TEXTID, "hello"));
+    const auto variable = workflow->addVariable(std::make_shared<KTVariable>("Greeting", KTVariableIdentifier::Text, "hello"));
     workflow->setOwningApplication("Tavrin");
     ASSERT_TRUE(workflow->writeToURL(url("My Job.workflow"), &error)) << error;
     EXPECT_FALSE(workflow->hasUnsavedChanges());
@@ -159,7 +161,7 @@ TEST_F(Document, AValueOfTheWrongTypeAnywhereIsDamageOrOpensAndSaves)
 {
     workflow->_addActionWithBundleIdentifier("test.A");
     workflow->_addActionWithBundleIdentifier("test.B");
-    workflow->addVariable(std::make_shared<KTVariable>("Greeting", TEXTID, "hello"));
+    workflow->addVariable(std::make_shared<KTVariable>("Greeting", KTVariableIdentifier::Text, "hello"));
     const Dictionary document = workflow->propertyListReturningError()->deepCopy();
 
     corruptEachValue(document, [&] {

@@ -4,6 +4,9 @@
 #include "Platform/System/Locations.h"
 #include "Tests/Workflow/WorkflowFixture.h"
 
+#include <QFileInfo>
+#include <QRegularExpression>
+
 namespace kestrune {
 namespace {
 

@@ -4,6 +4,8 @@
 #include "Tests/Support/ManualClock.h"
 #include "Tests/Workflow/WorkflowFixture.h"
 
+#include <QFile>
+
 namespace kestrune {
 namespace {
 

@@ -11,7 +11,7 @@ class VariableList : public WorkflowFixture {
 protected:
     static std::shared_ptr<KTVariable> text(const QString& name, const Value& value = "")
     {
-        return std::make_shared<KTVariable>(name, TEXTID, value);
+        return std::make_shared<KTVariable>(name, KTVariableIdentifier::Text, value);
     }
     static std::shared_ptr<KTVariable> builtIn()
     {
