@@ -70,13 +70,14 @@ std::shared_ptr<KTConnectionPoint> KTConnectorEvaluator::route(
     if (const auto former = connector->_runtimePointB(); former && former->runtimeConnector() == connector)
         former->setRuntimeConnector(nullptr);
 
-    if (const auto neighbour = connector->pointB(); neighbour && !neighbour->action()->isDisabled()) {
+    const auto neighbour = connector->pointB();
+    if (neighbour && neighbour->isValid() && !neighbour->action()->isDisabled()) {
         neighbour->setRuntimeConnector(nullptr);
         connector->setRuntimePointB(nullptr);
         return neighbour;
     }
 
-    const auto from = connector->pointB() ? connector->pointB() : connector->pointA();
+    const auto from = neighbour ? neighbour : connector->pointA();
     const auto next = m_workflow.nextEnabledActionAfterIndex(m_workflow.indexOfAction(from->action().get()));
     const auto input = next ? next->inputConnectionPoints().value(0) : nullptr;
     if (input) {
@@ -85,7 +86,7 @@ std::shared_ptr<KTConnectionPoint> KTConnectorEvaluator::route(
     } else {
         // An action that takes no input gets a point for the occasion, so that a run still finds its way there.
         connector->setRuntimePointB(
-            connector->pointB() ? KTConnectionPoint::inputConnectionPointWithAction(next) : nullptr);
+            neighbour ? KTConnectionPoint::inputConnectionPointWithAction(next) : nullptr);
     }
     return input;
 }

@@ -54,8 +54,7 @@ void KTWorkflow::_setWorkflowPersonality(const std::shared_ptr<KTWorkflowPersona
 
 void KTWorkflow::metaDataDidChange()
 {
-    // The header may offer another type now, which a pass-through action at the top hands on.
-    evaluateConnections(Range::notFound, Range::notFound);
+    evaluateConnectionsFromHeader();
     setHasUnsavedChanges(true);
     for (const auto& action : actions())
         tellController(&KTWorkflowPresenter::actionDidChangeInputType, action);
