@@ -286,7 +286,6 @@ private:
     bool link(const std::shared_ptr<KTAction>& source, const std::shared_ptr<KTAction>& target);
     void connectRange(Range range);
     void evaluateConnections(qsizetype first, qsizetype last);
-    void evaluateConnectionsFromHeader();
     void actionDidChangeType(const std::shared_ptr<KTAction>& action, bool isInput);
 
     bool prepareVariableForAdding(const std::shared_ptr<KTVariable>& variable);

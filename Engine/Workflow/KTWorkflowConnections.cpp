@@ -122,12 +122,6 @@ void KTWorkflow::evaluateConnections(qsizetype first, qsizetype last)
     }
 }
 
-/// A pass-through action at the top hands on the type that the header offers.
-void KTWorkflow::evaluateConnectionsFromHeader()
-{
-    evaluateConnections(-1, -1);
-}
-
 void KTWorkflow::connectAction(const std::shared_ptr<KTAction>& source, const std::shared_ptr<KTAction>& target)
 {
     if (!link(source, target))
@@ -255,7 +249,8 @@ void KTWorkflow::actionDidChangeIgnoringInput(const std::shared_ptr<KTAction>& a
 {
     MainThread::run([&] {
         const auto change = changingCanRun();
-        evaluateConnectionsFromHeader();
+        // A pass-through action at the top hands on the header's type only while it takes its input.
+        evaluateConnections(Range::notFound, Range::notFound);
         setHasUnsavedChanges(true);
         tellController(&KTWorkflowPresenter::actionDidChangeInputType, action);
     });

@@ -54,7 +54,8 @@ void KTWorkflow::_setWorkflowPersonality(const std::shared_ptr<KTWorkflowPersona
 
 void KTWorkflow::metaDataDidChange()
 {
-    evaluateConnectionsFromHeader();
+    // The header may offer another type now, which a pass-through action at the top hands on.
+    evaluateConnections(Range::notFound, Range::notFound);
     setHasUnsavedChanges(true);
     for (const auto& action : actions())
         tellController(&KTWorkflowPresenter::actionDidChangeInputType, action);
