@@ -13,7 +13,9 @@ KTWorkflow::Actions makeActions(qsizetype count, bool passThrough = false)
 {
     const auto load = [](const TestActionInfo& info) {
         const QString path = writeShellActionBundle(scratchPath("Documents"), info, "cat");
-        return KTActionRegistry::sharedActionRegistry().loadActionWithURL(QUrl::fromLocalFile(path), true)->realAction();
+        return KTActionRegistry::sharedActionRegistry()
+            .loadActionWithURL(QUrl::fromLocalFile(path), true)
+            ->realAction();
     };
     static const std::shared_ptr<KTAction> originals[] = {
         load({ .name = "Document Text", .parameters = { { "text", "hello" } } }),
@@ -63,7 +65,8 @@ const bool promised
     = promise({ "Opening and saving 2,000 actions against 200", "openAndSave/typed/2000", "openAndSave/typed/200", 12 })
     && promise({ "Opening and saving 2,000 pass-through actions against 200", "openAndSave/passThrough/2000",
         "openAndSave/passThrough/200", 12 })
-    && promise({ "Inserting and removing 2,000 actions against 200", "insertAndRemove/2000", "insertAndRemove/200", 12 });
+    && promise(
+        { "Inserting and removing 2,000 actions against 200", "insertAndRemove/2000", "insertAndRemove/200", 12 });
 
 } // namespace
 } // namespace kestrune

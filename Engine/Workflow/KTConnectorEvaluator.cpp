@@ -85,8 +85,7 @@ std::shared_ptr<KTConnectionPoint> KTConnectorEvaluator::route(
         input->setRuntimeConnector(connector);
     } else {
         // An action that takes no input gets a point for the occasion, so that a run still finds its way there.
-        connector->setRuntimePointB(
-            neighbour ? KTConnectionPoint::inputConnectionPointWithAction(next) : nullptr);
+        connector->setRuntimePointB(neighbour ? KTConnectionPoint::inputConnectionPointWithAction(next) : nullptr);
     }
     return input;
 }

@@ -159,8 +159,7 @@ QString Bundle::pathForResource(const QString& name, const QString& type, const 
     const QString relativePath = Files::join(subfolder, needsExtension ? name + u'.' + type : name);
 
     QStringList folders { resourcesPath() };
-    for (const QString& language : preferredLanguages() << "English"
-                                                        << "Base")
+    for (const QString& language : preferredLanguages() + QStringList { "English", "Base" })
         folders.append(Files::join(resourcesPath(), language + ".lproj"));
     for (const QString& folder : folders) {
         if (QString path = Files::join(folder, relativePath); Files::isInside(path, m_path) && QFileInfo::exists(path))

@@ -31,7 +31,10 @@ protected:
         return all;
     }
 
-    void makeApplication() { workflow->_setWorkflowPersonality(KTWorkflowPersonality::applicationWorkflowPersonality()); }
+    void makeApplication()
+    {
+        workflow->_setWorkflowPersonality(KTWorkflowPersonality::applicationWorkflowPersonality());
+    }
 };
 
 TEST_F(Connections, DataSkipsADisabledAction)
@@ -69,7 +72,8 @@ TEST_F(Connections, APassThroughActionAtTheTopHandsOnTheTypeOfTheHeader)
 TEST_F(Connections, ASelectedTypeReconnectsAndIsNoEditDuringARun)
 {
     const QStringList both { TypeId::CocoaString, TypeId::CocoaPath };
-    start({ TestAction::create({ .name = "A", .provides = both }), TestAction::create({ .name = "B", .accepts = both }) });
+    start({ TestAction::create({ .name = "A", .provides = both }),
+        TestAction::create({ .name = "B", .accepts = both }) });
     EXPECT_EQ(route(action('A')), "string > string B");
 
     presenter->isRunning = true;

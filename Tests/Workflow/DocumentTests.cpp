@@ -48,7 +48,8 @@ TEST_F(Document, WhatIsWrittenIsReadBack)
 {
     workflow->_addActionWithBundleIdentifier("test.A")->parameters().set("text", "edited");
     workflow->_addActionWithBundleIdentifier("test.B")->setDisabled(true);
-    const auto variable = workflow->addVariable(std::make_shared<KTVariable>("Greeting", KTVariableIdentifier::Text, "hello"));
+    const auto variable
+        = workflow->addVariable(std::make_shared<KTVariable>("Greeting", KTVariableIdentifier::Text, "hello"));
     workflow->setOwningApplication("Tavrin");
     ASSERT_TRUE(workflow->writeToURL(url("My Job.workflow"), &error)) << error;
     EXPECT_FALSE(workflow->hasUnsavedChanges());
@@ -118,7 +119,8 @@ TEST_F(Document, AVersion1NameBecomesTheComment)
     const Dictionary renamed = element("A");
     renamed["action"].toDictionary().set("ActionName", "My name");
     for (const auto& [version, comment] : { std::pair(Value(), "My name"), { "1", "My name" }, { "2", "" } }) {
-        ASSERT_TRUE(open("Old.workflow", Dictionary { { "KTDocumentVersion", version }, { "actions", Array { renamed } } }));
+        ASSERT_TRUE(
+            open("Old.workflow", Dictionary { { "KTDocumentVersion", version }, { "actions", Array { renamed } } }));
         EXPECT_EQ(workflow->actions().first()->comment(), comment) << version;
     }
 }
@@ -130,7 +132,8 @@ TEST_F(Document, GarbageIsDamaged)
     writePropertyList(scratchPath("List.wflow"), Array());
     writePropertyList(scratchPath("Actions.wflow"), Dictionary { { "actions", "none" } });
     writePropertyList(scratchPath("Variables.wflow"), Dictionary { { "variables", Array { 1 } } });
-    for (const char* name : { "Garbage.workflow", "Hollow.workflow", "List.wflow", "Actions.wflow", "Variables.wflow" }) {
+    for (const char* name :
+        { "Garbage.workflow", "Hollow.workflow", "List.wflow", "Actions.wflow", "Variables.wflow" }) {
         error = {};
         EXPECT_EQ(KTWorkflow::createWithContentsOfURL(url(name), &error), nullptr) << name;
         EXPECT_EQ(error.code(), KTDamagedDocumentError) << name;

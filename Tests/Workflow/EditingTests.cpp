@@ -106,7 +106,8 @@ TEST_F(Editing, MovingKeepsTheOrderOfTheMovedAndOneUndoRestoresIt)
 TEST_F(Editing, CanRunFollowsEnabledActionsAndUpdates)
 {
     bool observed = workflow->canRun();
-    const auto observation = workflow->observe("canRun", [&](const Change& change) { observed = change.newValue.toBool(); });
+    const auto observation
+        = workflow->observe("canRun", [&](const Change& change) { observed = change.newValue.toBool(); });
     EXPECT_FALSE(observed);
 
     workflow->addAction(typed("A"));

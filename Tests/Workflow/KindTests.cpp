@@ -43,12 +43,14 @@ TEST_F(Kinds, APlugInIsSavedInItsLibraryFolder)
         Locations::path(Folder::Documents));
 
     const QString scripts = Locations::path(Folder::UserLibrary, "Scripts");
-    EXPECT_EQ(kind(KTWorkflowTypeIdentifierScriptMenu)->parentDirectoryURLCreatingIfNecessary(true).toLocalFile(), scripts);
+    EXPECT_EQ(
+        kind(KTWorkflowTypeIdentifierScriptMenu)->parentDirectoryURLCreatingIfNecessary(true).toLocalFile(), scripts);
     EXPECT_TRUE(QFileInfo(scripts).isDir());
 
     Error error;
     writeFile(Locations::path(Folder::UserLibrary, "PDF Services"), "in the way");
-    EXPECT_TRUE(kind(KTWorkflowTypeIdentifierPrintPlugin)->parentDirectoryURLCreatingIfNecessary(true, &error).isEmpty());
+    EXPECT_TRUE(
+        kind(KTWorkflowTypeIdentifierPrintPlugin)->parentDirectoryURLCreatingIfNecessary(true, &error).isEmpty());
     EXPECT_TRUE(error);
 }
 

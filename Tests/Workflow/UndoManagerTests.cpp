@@ -40,7 +40,8 @@ TEST_F(Undo, NestedGroupsAreOneNamedStep)
 TEST_F(Undo, ANewEditForgetsWhatCouldBeRedone)
 {
     bool canRedo = false;
-    const auto observation = manager.observe("canRedo", [&](const Change& change) { canRedo = change.newValue.toBool(); });
+    const auto observation
+        = manager.observe("canRedo", [&](const Change& change) { canRedo = change.newValue.toBool(); });
     set("b");
     set("c");
     manager.undo();
