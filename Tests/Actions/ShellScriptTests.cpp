@@ -1,0 +1,175 @@
+#include "Engine/Actions/KTShellScriptAction.h"
+#include "Platform/System/Bundle.h"
+#include "Platform/System/ChildProcess.h"
+#include "Platform/System/TypeIdentifiers.h"
+#include "Tests/Actions/ActionTesting.h"
+
+#include <QFile>
+
+#include <csignal>
+#include <future>
+
+namespace kestrune {
+namespace {
+
+using namespace std::chrono_literals;
+
+const TestActionInfo givesData { .provides = { TypeId::CocoaData } };
+
+template <class T = KTShellScriptAction>
+std::shared_ptr<T> shellAction(const QByteArray& script, const TestActionInfo& info = {})
+{
+    const auto action = makeAction<T>(info);
+    action->setBundle(Bundle::atPath(writeShellActionBundle(scratchPath(), info, script)));
+    action->setBundlePath(action->bundle()->path());
+    return action;
+}
+
+/// Waits for a script to write a process's number into the file.
+pid_t awaitProcessNumber(const QString& path)
+{
+    EXPECT_TRUE(waitUntil([&] { return QFile::exists(path) && readFile(path).endsWith('\n'); }));
+    return readFile(path).trimmed().toInt();
+}
+
+/// An orphan stays a zombie where nobody reaps it.
+bool hasEnded(pid_t process)
+{
+    QFile status(QString("/proc/%1/stat").arg(process));
+    return !status.open(QIODevice::ReadOnly) || status.readAll().contains(") Z ");
+}
+
+TEST(ShellScript, InputBecomesBytes)
+{
+    const std::pair<Value, QByteArray> cases[] = {
+        { Array { "a", "é" }, "a\né\n" },
+        { "a\n", "a\n" },
+        { "x\r\ny", "x\r\ny\n" },
+        { QByteArray("\0\xff", 2), QByteArray("\0\xff", 2) },
+        { Array(), "" },
+        { Array { 1, "a" }, "" },
+        { Value(), "" },
+    };
+    const auto action = shellAction("cat", givesData);
+    for (const auto& [input, bytes] : cases)
+        EXPECT_EQ(action->runWithInput(input, nullptr), Value(bytes));
+}
+
+TEST(ShellScript, OutputBecomesItems)
+{
+    const std::pair<QByteArray, Value> cases[] = {
+        { "one\ntwo\n", Array { "one", "two" } },
+        { "one\n\ntwo", Array { "one", "", "two" } },
+        { "", Array { "" } },
+        { "a\xff", QByteArray("a\xff") },
+        { "a\xc3", QByteArray("a\xc3") },
+        { QByteArray("a\0b", 3), QByteArray("a\0b", 3) },
+    };
+    const auto action = shellAction("cat");
+    for (const auto& [bytes, output] : cases)
+        EXPECT_EQ(action->runWithInput(bytes, nullptr), output);
+
+    action->runWithInputLoopParent(Array { "a", "b" });
+    EXPECT_EQ(action->output(), Value(Array { "a", "b" }));
+}
+
+TEST(ShellScript, ASubclassChoosesSeparatorsAndLineEndings)
+{
+    struct Whole : KTShellScriptAction {
+        QString inputFieldSeparator() const override { return ";"; }
+        std::optional<QString> outputFieldSeparator() const override { return std::nullopt; }
+        bool remapLineEndings() const override { return true; }
+    };
+    EXPECT_EQ(shellAction<Whole>("cat")->runWithInput(Array { "x\r\ny", "z" }, nullptr), Value(Array { "x\n\ny;z;" }));
+}
+
+TEST(ShellScript, ParametersReachTheEnvironment)
+{
+    qputenv("inherited", "yes");
+    const auto action = shellAction(R"(echo "$inherited $HOME $n $r $flag $date $sneaked $BUNDLE_PATH"; echo "$list")",
+        { .parameters = { { "HOME", "$(mine)" }, { "n", -3 }, { "r", 0.00001 }, { "flag", true },
+              { "date", QDateTime({ 2014, 5, 14 }, { 12, 0 }, Qt::UTC) }, { "list", Array { "a", false } },
+              { "sneaked=in", "" }, { "BUNDLE_PATH", "lost" } } });
+    EXPECT_EQ(action->runWithInput({}, nullptr),
+        Value(Array { "yes $(mine) -3 0.00001 1 2014-05-14T12:00:00Z  " + action->bundlePath(), "a", "0" }));
+}
+
+TEST(ShellScript, Failures)
+{
+    const auto expectFailure = [](const auto& action, const QString& message, qint64 number) {
+        Error error;
+        EXPECT_TRUE(action->runWithInput({}, &error).isNil());
+        EXPECT_EQ(error.code(), KTActionFailedError);
+        EXPECT_THAT(error.details()[ErrorKey::ScriptMessage].toString().toStdString(),
+            testing::EndsWith(message.toStdString()));
+        EXPECT_EQ(error.details()[ErrorKey::ScriptNumber], number);
+    };
+    expectFailure(shellAction("echo out; echo bad >&2; exit 3"), "bad\n", 3);
+    expectFailure(shellAction("kill -KILL $$"), "The script was ended by signal 9.", 137);
+    expectFailure(
+        shellAction("", { .provides = { TypeId::CocoaPath } }), "Shell scripts can output Text or Data.", -1703);
+
+    const auto missing = shellAction("");
+    QFile::remove(missing->bundlePath() + "/Contents/Resources/main.command");
+    expectFailure(missing, "No such file or directory.", ENOENT);
+}
+
+TEST(ShellScript, LargeInputAndOutputBlockNeitherSide)
+{
+    const QByteArray input = QByteArray("0123456789").repeated(5'000'000);
+    const Value output = shellAction("head -c 1000000 /dev/zero >&2; cat", givesData)->runWithInput(input, nullptr);
+    EXPECT_TRUE(output.toData() == input);
+
+    std::signal(SIGPIPE, SIG_DFL);
+    EXPECT_EQ(shellAction("echo unread")->runWithInput(input, nullptr), Value(Array { "unread" }));
+}
+
+TEST(ShellScript, StoppingReachesTheChildrenWhileInputIsBeingWritten)
+{
+    const QString file = scratchPath("child");
+    const auto action = shellAction("sleep 1000 & echo $! >\"$file\"; wait", { .parameters = { { "file", file } } });
+    auto output
+        = std::async(std::launch::async, [&] { return action->runWithInput(QByteArray(5'000'000, 'x'), nullptr); });
+    const pid_t child = awaitProcessNumber(file);
+
+    action->_stop();
+    EXPECT_TRUE(output.get().isNil());
+    EXPECT_TRUE(waitUntil([&] { return hasEnded(child); }));
+
+    QFile::remove(file);
+    EXPECT_TRUE(action->runWithInput({}, nullptr).isNil());
+    EXPECT_FALSE(QFile::exists(file));
+}
+
+TEST(ChildProcess, AProgramThatIgnoresSignalsIsKilled)
+{
+    const QString file = scratchPath("pid");
+    writeFile(file, "");
+    ChildProcess process({ .program = "/bin/sh",
+        .arguments = { "-c", "trap '' INT TERM; echo $$ >\"$0\"; sleep 1000", file },
+        .interruptGrace = 10ms,
+        .terminateGrace = 10ms });
+    auto running = std::async(std::launch::async, [&] { return process.run(); });
+    awaitProcessNumber(file);
+
+    process.stop();
+    const ChildProcess::Result result = running.get().value();
+    EXPECT_TRUE(result.wasStopped);
+    EXPECT_EQ(result.signal, SIGKILL);
+}
+
+TEST(ChildProcess, WaitsForTheOutputOfBackgroundJobsButNotForTheirErrors)
+{
+    const auto run = [](const QString& script) { return ChildProcess({ "/bin/sh", { "-c", script } }).run().value(); };
+    EXPECT_EQ(run("(sleep 0.1; echo late) &").output, "late\n");
+
+    const ChildProcess::Result result = run("sleep 1000 >/dev/null & echo $!; echo warning >&2");
+    const pid_t job = result.output.trimmed().toInt();
+    ASSERT_GT(job, 0);
+    EXPECT_EQ(result.errors, "warning\n");
+    EXPECT_FALSE(hasEnded(job));
+    kill(job, SIGKILL);
+}
+
+} // namespace
+} // namespace kestrune
