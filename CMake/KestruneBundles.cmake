@@ -43,3 +43,16 @@ function(kestrune_add_bundle target)
     add_dependencies(${target} ${target}Files)
     set_property(GLOBAL APPEND PROPERTY KESTRUNE_BUNDLES ${target})
 endfunction()
+
+# kestrune_add_store(<name> [LIBRARIES <lib>...])
+#
+# Makes the module of a store, the target <name>Store, of the sources in the current folder.
+function(kestrune_add_store name)
+    cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "LIBRARIES")
+    file(GLOB files CONFIGURE_DEPENDS *.cpp)
+    add_library(${name}Store MODULE ${files})
+    target_link_libraries(${name}Store PRIVATE Kestrune::Kestrune ${arg_LIBRARIES})
+    set_target_properties(${name}Store PROPERTIES PREFIX "" OUTPUT_NAME ${name}
+        LIBRARY_OUTPUT_DIRECTORY "${KESTRUNE_SYSTEM_DIR}/Library/Stores")
+    set_property(GLOBAL APPEND PROPERTY KESTRUNE_BUNDLES ${name}Store)
+endfunction()

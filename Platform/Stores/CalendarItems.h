@@ -90,6 +90,8 @@ struct CalendarTask : CalendarItem {
     static constexpr char boxedName[] = "CalendarTask";
 
     enum Priority { NoPriority = 0, High = 1, Medium = 5, Low = 9 };
+    /// Files count from 1, the highest, to 9.
+    static Priority priorityForNumber(qint64 number);
 
     QDateTime dueDate;
     QDateTime completedDate;
