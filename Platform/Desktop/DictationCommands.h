@@ -22,7 +22,7 @@ bool isRegistered(const Dictionary& properties);
 QUrl url(const Dictionary& properties);
 
 /// With `store`, makes the command or changes it, so that it opens the URL; one without an identifier gets a new one.
-/// Answers the command's properties as they are then stored, or those given when there is no such command. Nothing,
+/// Answers the command's properties as they are then stored, or those given when none such opens the URL. Nothing,
 /// with an error, when the commands cannot be read or written.
 std::optional<Dictionary> synchronize(const Dictionary& properties, const QUrl& url, bool store, Error* error);
 

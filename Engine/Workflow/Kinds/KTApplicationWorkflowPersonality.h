@@ -8,6 +8,10 @@ namespace kestrune {
 class KTApplicationWorkflowPersonality : public KTWorkflowPersonality {
 public:
     using KTWorkflowPersonality::KTWorkflowPersonality;
+
+    /// That of the application stub, with the document's name and an identifier made from it.
+    std::optional<Dictionary> infoPlistForWorkflowMetaData(
+        const KTWorkflowMetaData& metaData, Error* error = nullptr) const override;
 };
 
 } // namespace kestrune

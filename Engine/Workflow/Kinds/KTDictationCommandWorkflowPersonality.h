@@ -8,6 +8,14 @@ namespace kestrune {
 class KTDictationCommandWorkflowPersonality : public KTApplicationWorkflowPersonality {
 public:
     using KTApplicationWorkflowPersonality::KTApplicationWorkflowPersonality;
+
+    std::shared_ptr<KTWorkflowMetaData> defaultWorkflowMetaData() override;
+    std::optional<KTPluginHeader> pluginHeaderViewController() const override;
+    Image imageRepresentation() const override;
+    bool canSaveDocument(const KTWorkflow& document, Error* error = nullptr) const override;
+    /// Every save that the user asked for registers the command; that of a copy, as a new one.
+    bool finishSavingDocument(
+        KTWorkflow& document, KTSaveOperation operation, const QUrl& url, Error* error = nullptr) const override;
 };
 
 } // namespace kestrune

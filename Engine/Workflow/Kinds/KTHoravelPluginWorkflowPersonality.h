@@ -8,6 +8,10 @@ namespace kestrune {
 class KTHoravelPluginWorkflowPersonality : public KTApplicationWorkflowPersonality {
 public:
     using KTApplicationWorkflowPersonality::KTApplicationWorkflowPersonality;
+
+    /// Saving under a new name adds an event, which starts now, to the calendar "Kestrune".
+    bool finishSavingDocument(
+        KTWorkflow& document, KTSaveOperation operation, const QUrl& url, Error* error = nullptr) const override;
 };
 
 } // namespace kestrune

@@ -8,6 +8,10 @@ namespace kestrune {
 class KTPicavellWorkflowPersonality : public KTWorkflowPersonality {
 public:
     using KTWorkflowPersonality::KTWorkflowPersonality;
+
+    /// Saving under a new name lists the workflow in the camera application's preferences.
+    bool finishSavingDocument(
+        KTWorkflow& document, KTSaveOperation operation, const QUrl& url, Error* error = nullptr) const override;
 };
 
 } // namespace kestrune

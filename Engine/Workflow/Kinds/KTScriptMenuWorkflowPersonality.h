@@ -8,6 +8,10 @@ namespace kestrune {
 class KTScriptMenuWorkflowPersonality : public KTWorkflowPersonality {
 public:
     using KTWorkflowPersonality::KTWorkflowPersonality;
+
+    /// Saving under a new name makes sure that the script menu is in the tray.
+    bool finishSavingDocument(
+        KTWorkflow& document, KTSaveOperation operation, const QUrl& url, Error* error = nullptr) const override;
 };
 
 } // namespace kestrune
