@@ -13,6 +13,8 @@ namespace kestrune {
 namespace {
 
 constexpr char CalendarTitle[] = "Kestrune";
+constexpr char FileErrorDomain[] = "NSCocoaErrorDomain";
+constexpr int UnknownWritingError = 512;
 
 std::optional<Calendar> alarmCalendar(CalendarStore& store, Error* error)
 {
@@ -68,7 +70,7 @@ Error explained(const Error& failure)
     if (failure.domain() != KTEventKitSoftLinking::EKErrorDomain || failure.code() != CalendarIsReadOnly)
         return failure;
     const QString suggestion = KTLocalized("Kestrune saves Calendar Alarms in the Kestrune calendar. The Kestrune calendar can\\U2019t be modified because it is read-only. Please rename or remove the calendar.");
-    return Error(PlatformErrorDomain, UnwritableFile, failure.description(), {}, suggestion)
+    return Error(FileErrorDomain, UnknownWritingError, failure.description(), {}, suggestion)
         .withDetail(ErrorKey::UnderlyingError, failure);
 }
 

@@ -3,6 +3,7 @@
 #include "Engine/Core/KTFramework.h"
 #include "Engine/Core/KTTextDetector.h"
 #include "Engine/Core/KTTypeRegistry.h"
+#include "Platform/System/TypeIdentifiers.h"
 
 namespace kestrune {
 namespace {
@@ -70,12 +71,12 @@ QString KTServiceWorkflowMetaData::headerInputType() const
 {
     const QString identifier = serviceInputTypeIdentifier();
     if (m_inputType->category() == KTTypeCategory::Text)
-        return identifier == KTTypeID::RichText ? "com.vantrel.cocoa.attributed-string" : "com.vantrel.cocoa.string";
+        return identifier == KTTypeID::RichText ? TypeId::CocoaAttributedString : TypeId::CocoaString;
     if (m_inputType->category() == KTTypeCategory::FilesAndFolders)
-        return "com.vantrel.cocoa.path";
+        return TypeId::CocoaPath;
     if (m_inputType->isCustomApplicationType())
         return m_inputType->utiTypes().value(0);
-    return identifier == KTTypeID::WebContent ? "com.vantrel.cocoa.web-archive" : QString();
+    return identifier == KTTypeID::WebContent ? TypeId::CocoaWebArchive : QString();
 }
 
 void KTServiceWorkflowMetaData::setInputType(std::shared_ptr<KTType> type)
@@ -135,7 +136,7 @@ void KTServiceWorkflowMetaData::setReplacesSelectedText(bool replaces)
 
 bool KTServiceWorkflowMetaData::canSelectInputOption() const
 {
-    return KTTextDetector::supportedTypeIdentifiers().contains(serviceInputTypeIdentifier());
+    return KTTextDetector::sharedTextDetector().supportedTypeIdentifiers().contains(serviceInputTypeIdentifier());
 }
 
 QString KTServiceWorkflowMetaData::inputOptionTitle() const

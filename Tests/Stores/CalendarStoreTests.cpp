@@ -1,0 +1,213 @@
+#include "Engine/Core/SoftLinking/KTSoftLinking.h"
+#include "Platform/Objects/Archive.h"
+#include "Platform/System/Locations.h"
+#include "Tests/Support/ManualClock.h"
+#include "Tests/Support/Testing.h"
+
+namespace kestrune {
+namespace {
+
+using namespace std::chrono_literals;
+
+QDateTime utc(const char* text)
+{
+    return QDateTime::fromString(QString(text) + 'Z', Qt::ISODate);
+}
+
+QString writeCalendar(const QString& name, QByteArray body)
+{
+    body = "BEGIN:VCALENDAR\nVERSION:2.0\n" + body + "END:VCALENDAR\n";
+    return writeFile(Locations::path(Folder::Calendars, name), body.replace("\n", "\r\n"));
+}
+
+QByteArray event(const QByteArray& lines, const QByteArray& identifier = "e")
+{
+    return "BEGIN:VEVENT\nUID:" + identifier + '\n' + lines + "\nEND:VEVENT\n";
+}
+
+CalendarStore& store()
+{
+    return *KTEventKitSoftLinking::EKEventStore();
+}
+
+QStringList startsIn2014(const QString& calendar)
+{
+    QStringList starts;
+    for (const CalendarEvent& event : store().eventsBetween(utc("2014-01-01T00:00"), utc("2015-01-01T00:00"), { calendar }))
+        starts.append(event.startDate.toUTC().toString("MM-dd hh:mm"));
+    return starts;
+}
+
+TEST(CalendarStore, ReadsAnOrdinaryFile)
+{
+    writeFile(Locations::path(Folder::Calendars, "home/displayname"), "At home\n");
+    writeCalendar("home/all.ics",
+        event("SUMMARY:Caf\xC3\n \xA9\\, then a walk\nDESCRIPTION:One\\nTwo\nLOCATION:\nURL:https://example.org/a\n"
+              "DTSTART;TZID=Europe/Berlin:20140514T100000\nDURATION:PT90M\n"
+              "ATTENDEE;CN=\"Doe, Ann\":mailto:ann@example.org\n"
+              "BEGIN:VALARM\nACTION:DISPLAY\nTRIGGER;RELATED=END:-PT10M\nEND:VALARM")
+            + "BEGIN:VTODO\nUID:t\nSUMMARY:Pay\nDUE;VALUE=DATE:20140601\nPRIORITY:3\nSTATUS:COMPLETED\nEND:VTODO\n");
+
+    EXPECT_EQ(store().calendars(), QList<Calendar>({ { "home", "At home" } }));
+    const CalendarEvent walk = store().event("e").value();
+    EXPECT_EQ(walk.title, "Café, then a walk");
+    EXPECT_EQ(walk.notes, "One\nTwo");
+    EXPECT_EQ(walk.calendarIdentifier, "home");
+    EXPECT_EQ(walk.startDate, utc("2014-05-14T08:00"));
+    EXPECT_EQ(walk.endDate, utc("2014-05-14T09:30"));
+    EXPECT_EQ(walk.attendees, QList<CalendarAttendee>({ { "Doe, Ann", "ann@example.org" } }));
+    EXPECT_EQ(walk.alarms, QList<CalendarAlarm>({ { 80min } }));
+    EXPECT_EQ(Value(walk)["URL"], Value(QUrl("https://example.org/a")));
+    EXPECT_EQ(Value(walk)["hasAlarms"], Value(true));
+    EXPECT_TRUE(Value(walk)["recurrenceRules"].isNil());
+
+    const CalendarTask pay = store().task("t").value();
+    EXPECT_EQ(pay.dueDate, utc("2014-06-01T00:00"));
+    EXPECT_EQ(pay.priority, CalendarTask::High);
+    EXPECT_TRUE(pay.isCompleted);
+    EXPECT_FALSE(store().task("e"));
+
+    const Value items = Array { walk, pay, store().calendars().first() };
+    EXPECT_EQ(Archive::decode(Archive::encode(items).value()), items);
+}
+
+TEST(CalendarStore, ExpandsRecurrence)
+{
+    const QByteArray ownZone = "BEGIN:VTIMEZONE\nTZID:Office\nBEGIN:STANDARD\nDTSTART:19700101T000000\n"
+                               "TZOFFSETFROM:+0530\nTZOFFSETTO:+0530\nEND:STANDARD\nEND:VTIMEZONE\n";
+    const struct {
+        const char* name;
+        QByteArray body;
+        QStringList starts;
+    } cases[] = {
+        { "summer time", event("DTSTART;TZID=Europe/Berlin:20140323T100000\nRRULE:FREQ=WEEKLY;COUNT=2"),
+            { "03-23 09:00", "03-30 08:00" } },
+        { "skipped hour", event("DTSTART;TZID=Europe/Berlin:20140329T023000\nRRULE:FREQ=DAILY;COUNT=3"),
+            { "03-29 01:30", "03-30 01:30", "03-31 00:30" } },
+        { "until", event("DTSTART;TZID=Europe/Berlin:20140101T100000\nRRULE:FREQ=DAILY;UNTIL=20140102T090000Z"),
+            { "01-01 09:00", "01-02 09:00" } },
+        { "dates", event("DTSTART:20140101T100000Z\nRRULE:FREQ=DAILY;COUNT=4\nEXDATE:20140101T100000Z,20140103T100000Z\n"
+                         "EXDATE;VALUE=DATE:20140104\nRDATE:20140601T120000Z"),
+            { "01-02 10:00", "06-01 12:00" } },
+        { "changes", event("DTSTART:20140101T100000Z\nRRULE:FREQ=DAILY;COUNT=3")
+                + event("RECURRENCE-ID:20140102T100000Z\nDTSTART:20140201T110000Z")
+                + event("RECURRENCE-ID:20140103T100000Z\nDTSTART:20140103T100000Z\nSTATUS:CANCELLED"),
+            { "01-01 10:00", "02-01 11:00" } },
+        { "yearly days", event("DTSTART;VALUE=DATE:19700512\nRRULE:FREQ=YEARLY"), { "05-12 00:00" } },
+        { "long ago", event("DTSTART:19990104T080000Z\nRRULE:FREQ=WEEKLY;INTERVAL=2;BYDAY=MO,FR;UNTIL=20140125"),
+            { "01-03 08:00", "01-13 08:00", "01-17 08:00" } },
+        { "own zone", ownZone + event("DTSTART;TZID=Office:20140101T100000"), { "01-01 04:30" } },
+        { "still going on", event("DTSTART:20131230T000000Z\nDTEND:20140101T000001Z"), { "12-30 00:00" } },
+        { "just over", event("DTSTART;VALUE=DATE:20131231"), {} },
+    };
+    for (const auto& [name, body, starts] : cases) {
+        writeCalendar(name + QString("/e.ics"), body);
+        EXPECT_EQ(startsIn2014(name), starts) << name;
+    }
+}
+
+TEST(CalendarStore, FindsAnOccurrenceByItsPlannedStart)
+{
+    writeCalendar("c/e.ics",
+        event("SUMMARY:Moved\nRECURRENCE-ID:20140102T100000Z\nDTSTART:20140201T110000Z")
+            + event("SUMMARY:Daily\nDTSTART:20140101T100000Z\nDTEND:20140101T110000Z\nRRULE:FREQ=DAILY"));
+
+    EXPECT_EQ(store().events("c").size(), 1);
+    EXPECT_EQ(store().event("e").value().title, "Daily");
+    EXPECT_EQ(store().event("e", utc("2014-01-02T10:00")).value().title, "Moved");
+    EXPECT_EQ(store().event("e", utc("2015-03-04T10:00")).value().endDate, utc("2015-03-04T11:00"));
+    EXPECT_FALSE(store().event("e", utc("2015-03-04T10:01")));
+}
+
+TEST(CalendarStore, FindsTheAlarmsOfOccurrencesOutsideTheInterval)
+{
+    writeCalendar("c/e.ics",
+        event("DTSTART:20000101T100000Z\nRRULE:FREQ=MINUTELY;INTERVAL=30\n"
+              "BEGIN:VALARM\nACTION:AUDIO\nATTACH:file:///bell\nTRIGGER:-P1DT5M\nEND:VALARM\n"
+              "BEGIN:VALARM\nACTION:PROCEDURE\nATTACH:file:///a%20b\nTRIGGER;VALUE=DATE-TIME:20140514T120100Z\nEND:VALARM"));
+
+    const auto due = store().alarmsBetween(utc("2014-05-14T12:00"), utc("2014-05-14T12:55"));
+    ASSERT_EQ(due.size(), 2);
+    EXPECT_EQ(due[0].alarm.procedure.toLocalFile(), "/a b");
+    EXPECT_EQ(due[1].date, utc("2014-05-14T12:25"));
+    EXPECT_EQ(due[1].event.startDate, utc("2014-05-15T12:30"));
+    EXPECT_TRUE(due[1].alarm.procedure.isEmpty());
+}
+
+TEST(CalendarStore, ReadsBackWhatItWrote)
+{
+    const QTimeZone berlin("Europe/Berlin");
+    const ManualClock clock(QDateTime({ 2014, 3, 1 }, { 12, 0 }, berlin));
+    CalendarEvent meeting;
+    meeting.calendarIdentifier = store().addCalendar("Work/Play").value().identifier;
+    meeting.title = "Ünïcode; a, b\nEND:VEVENT " + QString(100, u'é');
+    meeting.url = QUrl("https://example.org/?a=1,2");
+    meeting.startDate = meeting.occurrenceDate = QDateTime({ 2014, 3, 23 }, { 10, 0 }, berlin);
+    meeting.endDate = meeting.startDate.addSecs(3600);
+    meeting.recurrenceRules = { "FREQ=WEEKLY;COUNT=2" };
+    meeting.attendees = { { "Doe; Ann", "ann@example.org" } };
+    meeting.alarms = { { -5min }, { {}, utc("2014-03-20T08:00"), QUrl::fromLocalFile("/My Apps/a,b;c 100%.app") } };
+
+    const CalendarEvent stored = store().addEvent(meeting).value();
+    meeting.identifier = stored.identifier;
+    meeting.creationDate = meeting.lastModifiedDate = Clock::current()->now();
+    EXPECT_EQ(stored.archivedState(), meeting.archivedState());
+    EXPECT_EQ(startsIn2014(meeting.calendarIdentifier), QStringList({ "03-23 09:00", "03-30 08:00" }));
+    EXPECT_EQ(store().calendar(meeting.calendarIdentifier).value().title, "Work/Play");
+
+    meeting.isAllDay = true;
+    const CalendarEvent day = store().addEvent(meeting).value();
+    EXPECT_EQ(day.startDate, utc("2014-03-22T23:00"));
+    EXPECT_EQ(day.endDate, utc("2014-03-23T23:00"));
+
+    CalendarTask task { { .calendarIdentifier = meeting.calendarIdentifier, .title = "Pay", .alarms = { { -1h } } } };
+    task.dueDate = utc("2014-04-01T09:00");
+    task.priority = CalendarTask::Low;
+    const CalendarTask storedTask = store().addTask(task).value();
+    EXPECT_EQ(std::tie(storedTask.dueDate, storedTask.priority, storedTask.alarms),
+        std::tie(task.dueDate, task.priority, task.alarms));
+}
+
+TEST(CalendarStore, RefusesWhatItCannotStore)
+{
+    writeCalendar("open/a.ics", {});
+    writeCalendar("locked/a.ics", {});
+    const QString locked = Locations::path(Folder::Calendars, "locked");
+    QFile::setPermissions(locked, QFile::ReadOwner | QFile::ExeOwner);
+
+    const auto failureOf = [](const char* calendar, const QDateTime& start, const QStringList& rules = {}) {
+        Error error;
+        EXPECT_FALSE(store().addEvent({ { .calendarIdentifier = calendar, .recurrenceRules = rules }, start }, &error));
+        return error.code();
+    };
+    const QDateTime start = utc("2014-01-01T10:00");
+    EXPECT_EQ(failureOf("locked", start), CalendarIsReadOnly);
+    EXPECT_EQ(failureOf("..", start), NoSuchCalendar);
+    EXPECT_EQ(failureOf("open", {}), InvalidCalendarItem);
+    EXPECT_EQ(failureOf("open", start, { "FREQ=SOMETIMES" }), InvalidCalendarItem);
+    QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+TEST(CalendarStore, SkipsDamagedFilesAndFollowsChanges)
+{
+    const CapturedLog log;
+    const QByteArray cutShort = "BEGIN:VCALENDAR\n" + event("DTSTART:20140101T100000Z", "lost");
+    const QString damaged = writeFile(Locations::path(Folder::Calendars, "c/cut.ics"), cutShort);
+    writeCalendar("c/deep.ics", QByteArray("BEGIN:VEVENT\n").repeated(200'000) + QByteArray("END:VEVENT\n").repeated(200'000));
+    writeFile(Locations::path(Folder::Calendars, "c/text.ics"), "Dear diary");
+    const QString good = writeCalendar("c/good.ics", event("DTSTART:20140102T100000Z"));
+
+    EXPECT_EQ(startsIn2014("c"), QStringList { "01-02 10:00" });
+    EXPECT_TRUE(store().addEvent({ { .calendarIdentifier = "c" }, utc("2014-01-03T10:00") }));
+    EXPECT_EQ(log.records().size(), 3);
+    EXPECT_TRUE(log.contains(damaged));
+    EXPECT_EQ(readFile(damaged), cutShort);
+
+    writeCalendar("c/good.ics", event("SUMMARY:Edited\nDTSTART:20140102T100000Z"));
+    EXPECT_EQ(store().event("e").value().title, "Edited");
+    QFile::remove(good);
+    EXPECT_FALSE(store().event("e"));
+}
+
+} // namespace
+} // namespace kestrune

@@ -1,0 +1,52 @@
+#include "Engine/Core/SoftLinking/KTSoftLinking.h"
+#include "Platform/Objects/Assertion.h"
+#include "Platform/Objects/PropertyList.h"
+#include "Platform/System/Locations.h"
+#include "Tests/Support/Testing.h"
+
+#include <QFile>
+
+namespace kestrune {
+namespace {
+
+bool isLoaded(const char* library)
+{
+    QFile maps("/proc/self/maps");
+    return maps.open(QFile::ReadOnly) && maps.readAll().contains(library);
+}
+
+TEST(SoftLinking, LoadsAStoreOnlyWhenItIsAskedFor)
+{
+    EXPECT_EQ(Value(Calendar { "a", "Home" })["title"], Value("Home"));
+    EXPECT_FALSE(KTEventKitSoftLinking::isLinked());
+    EXPECT_FALSE(isLoaded("/libical."));
+
+    EXPECT_EQ(KTEventKitSoftLinking::EKEventStore(), KTCalendarStoreSoftLinking::CalCalendarStore());
+    EXPECT_TRUE(KTEventKitSoftLinking::isLinked());
+    EXPECT_TRUE(isLoaded("/libical."));
+    EXPECT_FALSE(isLoaded("/Contacts.so"));
+    EXPECT_EQ(KTEventKitSoftLinking::framework().symbol("noSuchFunction"), nullptr);
+}
+
+TEST(SoftLinking, ReportsAMissingModule)
+{
+    QStringList failures;
+    const auto handler = replaceAssertionHandler([&](const QString& message, auto) { failures.append(message); });
+    auto emptySystem = Locations::replace(Folder::System, scratchPath());
+
+    EXPECT_EQ(KTAddressBookSoftLinking::ABAddressBook(), nullptr);
+    EXPECT_EQ(failures, QStringList { "Loading AddressBook" });
+
+    emptySystem.cancel();
+    EXPECT_NE(KTAddressBookSoftLinking::ABAddressBook(), nullptr);
+}
+
+TEST(WebArchive, KnowsTheAddressOfItsPage)
+{
+    const Dictionary page { { "WebMainResource", Dictionary { { "WebResourceURL", "https://example.org/" } } } };
+    EXPECT_EQ(WebArchive::fromData(PropertyList::encode(page).value()).value().mainResourceUrl(), QUrl("https://example.org/"));
+    EXPECT_FALSE(WebArchive::fromData("<html>"));
+}
+
+} // namespace
+} // namespace kestrune
