@@ -149,6 +149,8 @@ void AddedItemsWatcher::touch(const QString& name, const Event& event)
         arrival->openFiles.insert(path);
     else if (event.kind == Event::Closed)
         arrival->openFiles.remove(path);
+    else if (event.kind == Event::MovedOut)
+        m_monitor.unwatch(path);
     else if (event.folder != m_folder && (event.kind == Event::Created || event.kind == Event::MovedIn))
         watchTree(path);
     arrival->wasTouched = true;

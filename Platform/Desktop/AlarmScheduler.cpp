@@ -8,6 +8,8 @@
 #include "Platform/System/Locations.h"
 #include "Platform/System/Log.h"
 
+#include <ranges>
+
 namespace kestrune {
 namespace {
 

@@ -5,6 +5,8 @@
 #include "Platform/System/Files.h"
 #include "Tests/Support/Testing.h"
 
+#include <QFile>
+
 namespace kestrune {
 
 inline QString makeFolder(const QString& path)

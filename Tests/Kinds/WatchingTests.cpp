@@ -5,6 +5,8 @@
 #include "Tests/Kinds/KindTesting.h"
 #include "Tests/Support/ManualClock.h"
 
+#include <QCoreApplication>
+
 namespace kestrune {
 namespace {
 

@@ -4,6 +4,8 @@
 #include "Tests/Support/ManualClock.h"
 #include "Tests/Support/Testing.h"
 
+#include <QFile>
+
 namespace kestrune {
 namespace {
 

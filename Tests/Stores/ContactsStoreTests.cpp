@@ -10,7 +10,7 @@ using namespace ContactProperty;
 
 QByteArray card(const QByteArray& lines)
 {
-    return ("BEGIN:VCARD\n" + lines + "\nEND:VCARD\n").replace("\n", "\r\n");
+    return QByteArray("BEGIN:VCARD\n" + lines + "\nEND:VCARD\n").replace("\n", "\r\n");
 }
 
 QString writeCards(const QString& name, const QByteArray& cards)
