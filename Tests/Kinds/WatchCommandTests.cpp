@@ -9,7 +9,7 @@ namespace {
 /// Puts a document that runs the shell script into the bundle.
 QString withScript(const QString& bundle, const QString& script)
 {
-    const Dictionary action { { "BundleIdentifier", "com.vantrel.RunShellScript" }, { "CFBundleVersion", "1.0" },
+    const Dictionary action { { "BundleIdentifier", "com.vantrel.RunShellScript" }, { "KTActionVersion", "1.0" },
         { "ActionParameters", Dictionary { { "shell", "/bin/sh" }, { "source", script } } } };
     writePropertyList(bundle + "/Contents/document.wflow",
         Dictionary { { "KTDocumentVersion", "2" }, { "actions", Array { Dictionary { { "action", action } } } } });
