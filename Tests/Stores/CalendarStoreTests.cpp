@@ -99,6 +99,7 @@ TEST(CalendarStore, ExpandsRecurrence)
         { "long ago", event("DTSTART:19990104T080000Z\nRRULE:FREQ=WEEKLY;INTERVAL=2;BYDAY=MO,FR;UNTIL=20140125"),
             { "01-03 08:00", "01-13 08:00", "01-17 08:00" } },
         { "own zone", ownZone + event("DTSTART;TZID=Office:20140101T100000"), { "01-01 04:30" } },
+        { "zone alias", event("DTSTART;TZID=Etc/GMT+5:20140101T100000"), { "01-01 15:00" } },
         { "still going on", event("DTSTART:20131230T000000Z\nDTEND:20140101T000001Z"), { "12-30 00:00" } },
         { "just over", event("DTSTART;VALUE=DATE:20131231"), {} },
     };

@@ -2,6 +2,8 @@
 
 #include "Platform/System/Clock.h"
 
+#include <QFileInfo>
+
 namespace kestrune {
 namespace {
 
@@ -12,6 +14,13 @@ icaltimezone* zoneDefinedAround(icalproperty* property, const char* name)
             return zone;
     }
     return nullptr;
+}
+
+/// Invalid for a name that the system does not know. Qt by itself takes any plain word for a zone at Greenwich.
+QTimeZone systemZoneNamed(const char* name)
+{
+    const QString rules = QFile::decodeName(icaltzutil_get_zone_directory()) + '/' + QFile::decodeName(name);
+    return QFileInfo(rules).isFile() ? QTimeZone(name) : QTimeZone();
 }
 
 } // namespace
@@ -39,7 +48,7 @@ WallTime WallTime::of(icalproperty* property, icaltimetype time)
         result.m_zone = QTimeZone::utc();
     } else if (name && !time.is_date) {
         // The system's rules come first: those in a file are often cut short or out of date.
-        result.m_zone = QTimeZone(name);
+        result.m_zone = systemZoneNamed(name);
         if (!result.m_zone.isValid())
             result.m_definedZone = zoneDefinedAround(property, name);
     }
