@@ -19,7 +19,8 @@ RunQueue::RunQueue(QString workflowPath) : m_workflowPath(std::move(workflowPath
     const auto runDidEnd = [this](bool succeeded) {
         if (!succeeded)
             printErrorLine("kestrune: the run of " + m_workflowPath + " failed");
-        QMetaObject::invokeMethod(&m_process, [this] { runNext(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            &m_process, [this] { runNext(); }, Qt::QueuedConnection);
     };
     QObject::connect(&m_process, &QProcess::finished,
         [=](int code, QProcess::ExitStatus status) { runDidEnd(status == QProcess::NormalExit && code == Success); });

@@ -13,7 +13,8 @@
 
 namespace kestrune {
 
-PreferencesFile::PreferencesFile(const QString& domain) : m_path(Locations::path(Folder::Preferences, domain + ".plist"))
+PreferencesFile::PreferencesFile(const QString& domain)
+    : m_path(Locations::path(Folder::Preferences, domain + ".plist"))
 {
 }
 

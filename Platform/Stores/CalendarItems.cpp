@@ -115,7 +115,8 @@ template <class T> T fromValue(const Value& value)
         for (const Value& element : value.toArray())
             field.append(fromValue<typename T::value_type>(element));
     } else {
-        visitFields(field, [&]<class Member>(const char* key, Member& member) { member = fromValue<Member>(value[key]); });
+        visitFields(
+            field, [&]<class Member>(const char* key, Member& member) { member = fromValue<Member>(value[key]); });
     }
     return field;
 }

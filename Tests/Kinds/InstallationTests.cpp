@@ -12,13 +12,21 @@ namespace {
 
 using testing::HasSubstr;
 
+TEST(ApplicationKind, HasNoInfoPlistWithoutAStubUnlessTheHostAttachedOne)
+{
+    const Document document(KTWorkflowTypeIdentifierApplication);
+    const auto system = Locations::replace(Folder::System, makeFolder(scratchPath("System")));
+    EXPECT_FALSE(document.kind->infoPlistForWorkflowMetaData(document.metaData()));
+
+    const Dictionary attached { { "KTIsApplet", true } };
+    document.metaData().setInfoPlistFromDisk(attached);
+    EXPECT_EQ(document.kind->infoPlistForWorkflowMetaData(document.metaData()), attached);
+}
+
 TEST(ApplicationKind, TakesItsInfoPlistFromTheStub)
 {
     const Document document(KTWorkflowTypeIdentifierApplication);
     document.metaData().setDocumentSaveName("My App ");
-    const auto system = Locations::replace(Folder::System, makeFolder(scratchPath("System")));
-    EXPECT_FALSE(document.kind->infoPlistForWorkflowMetaData(document.metaData()));
-
     UserDefaults::standard().set("KTDebugDirectory", scratchPath());
     writePropertyList(scratchPath("Application Stub.app/Contents/Info.plist"),
         Dictionary { { "KTIsApplet", true }, { "CFBundleName", "Stub" } });
@@ -49,7 +57,8 @@ TEST(CalendarAlarmKind, AddsAnEventForEachInstallation)
 TEST(CalendarAlarmKind, ExplainsAReadOnlyCalendar)
 {
     const Document document(KTWorkflowTypeIdentifierHoravelAlarm);
-    QFile::setPermissions(makeFolder(Locations::path(Folder::Calendars, "Kestrune")), QFile::ReadOwner | QFile::ExeOwner);
+    QFile::setPermissions(
+        makeFolder(Locations::path(Folder::Calendars, "Kestrune")), QFile::ReadOwner | QFile::ExeOwner);
 
     const Error error = document.install(document.bundle("Wake up"));
     EXPECT_EQ(error.code(), 512);

@@ -39,7 +39,8 @@ struct Document {
     Error install(const QString& path, KTSaveOperation operation = KTSaveOperation::SaveAs) const
     {
         Error error;
-        const bool succeeded = kind->finishSavingDocument(*workflow, operation, QUrl::fromLocalFile(path + '/'), &error);
+        const bool succeeded
+            = kind->finishSavingDocument(*workflow, operation, QUrl::fromLocalFile(path + '/'), &error);
         EXPECT_EQ(succeeded, !error);
         return error;
     }

@@ -13,7 +13,10 @@ constexpr char OutputKey[] = "serviceOutputTypeIdentifier";
 
 Dictionary entryOf(const Document& document)
 {
-    return document.kind->infoPlistForWorkflowMetaData(document.metaData()).value()["NSServices"].toArray()[0].toDictionary();
+    return document.kind->infoPlistForWorkflowMetaData(document.metaData())
+        .value()["NSServices"]
+        .toArray()[0]
+        .toDictionary();
 }
 
 TEST(ServiceKind, DerivesItsOptionsFromTheInput)
@@ -48,7 +51,8 @@ TEST(ServiceKind, TellsObserversWhatANewInputChanges)
     const Document document(KTWorkflowTypeIdentifierServicesMenu);
     auto& service = document.metaData<KTServiceWorkflowMetaData>();
     QList<Value> seen;
-    const auto observation = service.observe("replacesSelectedText", [&](const Change& change) { seen += change.newValue; });
+    const auto observation
+        = service.observe("replacesSelectedText", [&](const Change& change) { seen += change.newValue; });
 
     service.setValueForKey("replacesSelectedText", true);
     service.setInputType(KTTypeRegistry::sharedTypeRegistry().typeWithKestruneIdentifier(KTTypeID::FileSystemObject));
@@ -75,13 +79,15 @@ TEST(ServiceKind, DescribesWhenItIsOffered)
     const Document files(KTWorkflowTypeIdentifierServicesMenu, { { InputKey, KTTypeID::FileSystemObject } });
     EXPECT_EQ(entryOf(files), Dictionary({ { "NSSendFileTypes", Array { "public.item" } } }));
 
-    writePropertyList(scratchPath("A.app/Contents/Info.plist"), Dictionary { { "CFBundleIdentifier", "org.example.a" } });
+    writePropertyList(
+        scratchPath("A.app/Contents/Info.plist"), Dictionary { { "CFBundleIdentifier", "org.example.a" } });
     const Document numbers(KTWorkflowTypeIdentifierServicesMenu,
         { { InputKey, KTTypeID::PhoneNumber }, { OutputKey, KTTypeID::Text },
             { "serviceApplicationPath", scratchPath("A.app") } });
     numbers.metaData().setDocumentSaveName("Dial");
     const Dictionary entry = entryOf(numbers);
-    EXPECT_EQ(entry.keys(), QStringList({ "NSMenuItem", "NSMessage", "NSRequiredContext", "NSReturnTypes", "NSSendTypes" }));
+    EXPECT_EQ(
+        entry.keys(), QStringList({ "NSMenuItem", "NSMessage", "NSRequiredContext", "NSReturnTypes", "NSSendTypes" }));
     EXPECT_EQ(entry["NSRequiredContext"]["NSDetectedDataTypes"], Value(Array { "PhoneNumber" }));
     EXPECT_EQ(entry["NSRequiredContext"]["NSApplicationIdentifier"], Value("org.example.a"));
 }
@@ -89,7 +95,8 @@ TEST(ServiceKind, DescribesWhenItIsOffered)
 TEST(ServiceKind, IsRegisteredOnceItIsSavedInItsFolder)
 {
     bool wasAnnounced = false;
-    const auto observation = DistributedNotifications::observe(Services::ChangedNotification, [&] { wasAnnounced = true; });
+    const auto observation
+        = DistributedNotifications::observe(Services::ChangedNotification, [&] { wasAnnounced = true; });
     const Document document(KTWorkflowTypeIdentifierServicesMenu);
     document.bundle("Not a service");
     const QString path = document.bundle("Shout");

@@ -25,10 +25,7 @@ class AddedItems : public testing::Test {
 protected:
     QString path(const QString& name) const { return Files::join(m_folder, name); }
 
-    void move(const QString& from, const QString& to)
-    {
-        ASSERT_EQ(rename(qPrintable(from), qPrintable(to)), 0);
-    }
+    void move(const QString& from, const QString& to) { ASSERT_EQ(rename(qPrintable(from), qPrintable(to)), 0); }
 
     /// The names in each report since the last call.
     QStringList reports()

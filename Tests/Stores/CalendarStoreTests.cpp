@@ -35,7 +35,8 @@ CalendarStore& store()
 QStringList startsIn2014(const QString& calendar)
 {
     QStringList starts;
-    for (const CalendarEvent& event : store().eventsBetween(utc("2014-01-01T00:00"), utc("2015-01-01T00:00"), { calendar }))
+    for (const CalendarEvent& event :
+        store().eventsBetween(utc("2014-01-01T00:00"), utc("2015-01-01T00:00"), { calendar }))
         starts.append(event.startDate.toUTC().toString("MM-dd hh:mm"));
     return starts;
 }
@@ -88,10 +89,12 @@ TEST(CalendarStore, ExpandsRecurrence)
             { "03-29 01:30", "03-30 01:30", "03-31 00:30" } },
         { "until", event("DTSTART;TZID=Europe/Berlin:20140101T100000\nRRULE:FREQ=DAILY;UNTIL=20140102T090000Z"),
             { "01-01 09:00", "01-02 09:00" } },
-        { "dates", event("DTSTART:20140101T100000Z\nRRULE:FREQ=DAILY;COUNT=4\nEXDATE:20140101T100000Z,20140103T100000Z\n"
-                         "EXDATE;VALUE=DATE:20140104\nRDATE:20140601T120000Z"),
+        { "dates",
+            event("DTSTART:20140101T100000Z\nRRULE:FREQ=DAILY;COUNT=4\nEXDATE:20140101T100000Z,20140103T100000Z\n"
+                  "EXDATE;VALUE=DATE:20140104\nRDATE:20140601T120000Z"),
             { "01-02 10:00", "06-01 12:00" } },
-        { "changes", event("DTSTART:20140101T100000Z\nRRULE:FREQ=DAILY;COUNT=3")
+        { "changes",
+            event("DTSTART:20140101T100000Z\nRRULE:FREQ=DAILY;COUNT=3")
                 + event("RECURRENCE-ID:20140102T100000Z\nDTSTART:20140201T110000Z")
                 + event("RECURRENCE-ID:20140103T100000Z\nDTSTART:20140103T100000Z\nSTATUS:CANCELLED"),
             { "01-01 10:00", "02-01 11:00" } },
@@ -127,7 +130,8 @@ TEST(CalendarStore, FindsTheAlarmsOfOccurrencesOutsideTheInterval)
     writeCalendar("c/e.ics",
         event("DTSTART:20000101T100000Z\nRRULE:FREQ=MINUTELY;INTERVAL=30\n"
               "BEGIN:VALARM\nACTION:AUDIO\nATTACH:file:///bell\nTRIGGER:-P1DT5M\nEND:VALARM\n"
-              "BEGIN:VALARM\nACTION:PROCEDURE\nATTACH:file:///a%20b\nTRIGGER;VALUE=DATE-TIME:20140514T120100Z\nEND:VALARM"));
+              "BEGIN:VALARM\nACTION:PROCEDURE\nATTACH:file:///"
+              "a%20b\nTRIGGER;VALUE=DATE-TIME:20140514T120100Z\nEND:VALARM"));
 
     const auto due = store().alarmsBetween(utc("2014-05-14T12:00"), utc("2014-05-14T12:55"));
     ASSERT_EQ(due.size(), 2);
@@ -196,7 +200,8 @@ TEST(CalendarStore, SkipsDamagedFilesAndFollowsChanges)
     const CapturedLog log;
     const QByteArray cutShort = "BEGIN:VCALENDAR\n" + event("DTSTART:20140101T100000Z", "lost");
     const QString damaged = writeFile(Locations::path(Folder::Calendars, "c/cut.ics"), cutShort);
-    writeCalendar("c/deep.ics", QByteArray("BEGIN:VEVENT\n").repeated(200'000) + QByteArray("END:VEVENT\n").repeated(200'000));
+    writeCalendar(
+        "c/deep.ics", QByteArray("BEGIN:VEVENT\n").repeated(200'000) + QByteArray("END:VEVENT\n").repeated(200'000));
     writeFile(Locations::path(Folder::Calendars, "c/text.ics"), "Dear diary");
     const QString good = writeCalendar("c/good.ics", event("DTSTART:20140102T100000Z"));
 

@@ -65,7 +65,8 @@ TEST(ContactsStore, ReadsCardsOfEveryVersion)
 
 TEST(ContactsStore, HasGroupCardsAndCategories)
 {
-    writeCards("a.vcf", card("UID:a\nFN:A\nCATEGORIES:Choir,Work") + card("UID:g\nKIND:group\nFN:Family\nMEMBER:urn:uuid:a"));
+    writeCards(
+        "a.vcf", card("UID:a\nFN:A\nCATEGORIES:Choir,Work") + card("UID:g\nKIND:group\nFN:Family\nMEMBER:urn:uuid:a"));
     writeCards("b.vcf", card("UID:b\nFN:B\nCATEGORIES:Choir"));
 
     QStringList groups;

@@ -44,7 +44,8 @@ TEST(SoftLinking, ReportsAMissingModule)
 TEST(WebArchive, KnowsTheAddressOfItsPage)
 {
     const Dictionary page { { "WebMainResource", Dictionary { { "WebResourceURL", "https://example.org/" } } } };
-    EXPECT_EQ(WebArchive::fromData(PropertyList::encode(page).value()).value().mainResourceUrl(), QUrl("https://example.org/"));
+    EXPECT_EQ(WebArchive::fromData(PropertyList::encode(page).value()).value().mainResourceUrl(),
+        QUrl("https://example.org/"));
     EXPECT_FALSE(WebArchive::fromData("<html>"));
 }
 

@@ -68,7 +68,8 @@ bool KTDictationCommandWorkflowPersonality::finishSavingDocument(
     if (isRegisteredElsewhere(properties, location))
         return fail(error, KTError(KTGeneralError, {}, {}, "The location of this Dictation Command has changed."));
 
-    const auto registered = Dictation::SODictationSynchronizeOpenFileCommandProperties(properties, location, true, error);
+    const auto registered
+        = Dictation::SODictationSynchronizeOpenFileCommandProperties(properties, location, true, error);
     if (registered)
         metaData->setCommandProperties(*registered, location);
     return registered.has_value();

@@ -68,8 +68,8 @@ bool KTFolderActionWorkflowPersonality::finishSavingDocument(
     Error failure;
     if (FolderActions::attach(workflow, folder, &failure) && FolderActions::setEnabled(true, &failure))
         return true;
-    const QString description
-        = KTLocalized("Failed to attach workflow to \\U201C%@\\U201D as a folder action.", Files::lastComponent(folder));
+    const QString description = KTLocalized(
+        "Failed to attach workflow to \\U201C%@\\U201D as a folder action.", Files::lastComponent(folder));
     return fail(error, KTError(KTGeneralError, description, failure.description()));
 }
 

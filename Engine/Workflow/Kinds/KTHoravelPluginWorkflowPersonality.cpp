@@ -69,7 +69,9 @@ Error explained(const Error& failure)
 {
     if (failure.domain() != KTEventKitSoftLinking::EKErrorDomain || failure.code() != CalendarIsReadOnly)
         return failure;
-    const QString suggestion = KTLocalized("Kestrune saves Calendar Alarms in the Kestrune calendar. The Kestrune calendar can\\U2019t be modified because it is read-only. Please rename or remove the calendar.");
+    const QString suggestion
+        = KTLocalized("Kestrune saves Calendar Alarms in the Kestrune calendar. The Kestrune calendar can\\U2019t be "
+                      "modified because it is read-only. Please rename or remove the calendar.");
     return Error(FileErrorDomain, UnknownWritingError, failure.description(), {}, suggestion)
         .withDetail(ErrorKey::UnderlyingError, failure);
 }

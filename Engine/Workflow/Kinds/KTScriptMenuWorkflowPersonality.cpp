@@ -26,7 +26,8 @@ bool KTScriptMenuWorkflowPersonality::finishSavingDocument(
 
     Error failure;
     return MenuExtras::install(*menu, &failure)
-        || fail(error, KTError(KTGeneralError, KTLocalized("Unable to install the Script Menu"), failure.description()));
+        || fail(
+            error, KTError(KTGeneralError, KTLocalized("Unable to install the Script Menu"), failure.description()));
 }
 
 } // namespace kestrune

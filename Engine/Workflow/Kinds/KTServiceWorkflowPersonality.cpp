@@ -70,7 +70,8 @@ std::optional<Dictionary> KTServiceWorkflowPersonality::infoPlistForWorkflowMeta
     return Dictionary { { "NSServices", Array { serviceEntry(*service) } } };
 }
 
-bool KTServiceWorkflowPersonality::finishSavingDocument(KTWorkflow&, KTSaveOperation operation, const QUrl&, Error*) const
+bool KTServiceWorkflowPersonality::finishSavingDocument(
+    KTWorkflow&, KTSaveOperation operation, const QUrl&, Error*) const
 {
     if (operation == KTSaveOperation::SaveAs)
         Services::announceChange();

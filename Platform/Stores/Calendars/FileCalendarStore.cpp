@@ -66,10 +66,8 @@ public:
 
     QList<CalendarEvent> events(const QString& calendarIdentifier) override
     {
-        return collect(
-            foldersOf({ calendarIdentifier }), &CalendarEvent::startDate, [](const EventSeries& series) {
-                return QList { series.first() };
-            });
+        return collect(foldersOf({ calendarIdentifier }), &CalendarEvent::startDate,
+            [](const EventSeries& series) { return QList { series.first() }; });
     }
 
     QList<CalendarEvent> eventsBetween(

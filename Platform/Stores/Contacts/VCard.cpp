@@ -67,7 +67,8 @@ std::optional<VCardLine> parseLine(const QByteArray& bytes)
     }
 
     const QByteArray value = bytes.mid(colon + 1);
-    line.source = decodeText(isQuotedPrintable(bytes) ? QByteArray::fromPercentEncoding(value, '=') : value, characterSet);
+    line.source
+        = decodeText(isQuotedPrintable(bytes) ? QByteArray::fromPercentEncoding(value, '=') : value, characterSet);
     return line;
 }
 
