@@ -34,8 +34,7 @@ void spawnScript(benchmark::State& state)
 }
 BENCHMARK(spawnScript)->UseRealTime();
 
-const bool promised
-    = promise({ "A shell action against starting its script", "runShellAction/real_time", "spawnScript/real_time", 2 });
+const bool promised = promise({ "A shell action against starting its script", "runShellAction", "spawnScript", 2 });
 
 } // namespace
 } // namespace kestrune
