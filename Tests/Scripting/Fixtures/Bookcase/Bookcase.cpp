@@ -1,0 +1,122 @@
+#include "Platform/Scripting/Bridge/ScriptableApplication.h"
+#include "Platform/System/ClassRegistry.h"
+
+// A scriptable application with two shelves and four books.
+
+namespace kestrune {
+namespace {
+
+class Book : public ScriptableObject {
+public:
+    Book(FourCharCode kind, QHash<FourCharCode, Descriptor> properties) : m_kind(kind), m_properties(std::move(properties)) { }
+
+    FourCharCode classCode() const override { return m_kind; }
+    Descriptor specifier() const override { return Descriptor::specifier(m_kind, KeyForm::ID, m_properties[PropertyCode::ID]); }
+
+    std::optional<Descriptor> property(FourCharCode code) const override
+    {
+        // The index of words is never done.
+        while (code == FourCharCode("indw"))
+            ScriptableApplication::checkForAbandonment();
+        return m_properties.contains(code) ? std::optional(m_properties[code]) : std::nullopt;
+    }
+
+    bool setProperty(FourCharCode code, const Descriptor& value) override
+    {
+        const bool isAuthor = code == FourCharCode("auth");
+        if (isAuthor)
+            m_properties[code] = value;
+        return isAuthor;
+    }
+
+private:
+    FourCharCode m_kind;
+    QHash<FourCharCode, Descriptor> m_properties;
+};
+
+Descriptor shelfNamed(const QString& name)
+{
+    return name.isEmpty() ? Descriptor::missingValue() : Descriptor::specifier("shlf", KeyForm::Name, Descriptor::text(name));
+}
+
+ScriptableObject::Pointer book(FourCharCode kind, int id, const QString& name, const Value& author, int pages,
+    FourCharCode binding, int dayFinished, const QString& shelf)
+{
+    return std::make_shared<Book>(kind,
+        QHash<FourCharCode, Descriptor> {
+            { PropertyCode::ID, Descriptor::integer(id) },
+            { PropertyCode::Name, Descriptor::text(name) },
+            { "auth", Descriptor::fromValue(author) },
+            { "pags", Descriptor::integer(pages) },
+            { "bind", Descriptor::enumerator(binding) },
+            { "endd", Descriptor::date(QDateTime({ 2014, 5, dayFinished }, { 9, 0 }, Qt::UTC)) },
+            { "shlf", shelfNamed(shelf) },
+        });
+}
+
+/// Nothing for a class that is no kind of book.
+std::optional<ScriptableObject::List> booksOfClass(FourCharCode kind)
+{
+    static const ScriptableObject::List all {
+        book("book", 7, "Salt", "Ada", 320, "hard", 14, "Fiction"),
+        book("book", 8, "Tides", "A\"B", 120, "papr", 10, "Fiction"),
+        book("pbok", 9, "Owls", "Ada", 24, "hard", 1, "Children"),
+        book("book", 10, "Ledger", Value::null(), 500, "papr", 20, {}),
+    };
+    ScriptableObject::List books = all;
+    books.removeIf([&](const auto& one) { return kind != FourCharCode("book") && one->classCode() != kind; });
+    return books.isEmpty() ? std::nullopt : std::optional(books);
+}
+
+class Shelf : public ScriptableObject {
+public:
+    explicit Shelf(QString name) : m_name(std::move(name)) { }
+
+    FourCharCode classCode() const override { return "shlf"; }
+    Descriptor specifier() const override { return shelfNamed(m_name); }
+
+    std::optional<Descriptor> property(FourCharCode code) const override
+    {
+        return code == PropertyCode::Name ? std::optional(Descriptor::text(m_name)) : std::nullopt;
+    }
+
+    std::optional<List> elements(FourCharCode kind) const override
+    {
+        auto books = booksOfClass(kind);
+        if (books)
+            books->removeIf([&](const Pointer& one) { return one->property("shlf") != specifier(); });
+        return books;
+    }
+
+private:
+    QString m_name;
+};
+
+class Root : public ScriptableObject {
+public:
+    FourCharCode classCode() const override { return ClassCode::Application; }
+    Descriptor specifier() const override { return {}; }
+    std::optional<Descriptor> property(FourCharCode) const override { return std::nullopt; }
+
+    std::optional<List> elements(FourCharCode kind) const override
+    {
+        if (kind == FourCharCode("shlf"))
+            return List { std::make_shared<Shelf>("Fiction"), std::make_shared<Shelf>("Children") };
+        return booksOfClass(kind);
+    }
+
+    std::optional<Descriptor> perform(const Descriptor& event) override
+    {
+        return event.descriptorForKeyword("echo");
+    }
+};
+
+} // namespace
+
+class BookcaseApplication : public ScriptableApplication {
+public:
+    ScriptableObject::Pointer rootObject() override { return std::make_shared<Root>(); }
+};
+KT_REGISTER_CLASS(BookcaseApplication, ScriptableApplication)
+
+} // namespace kestrune
