@@ -92,7 +92,9 @@ void KTVantrelScriptAction::closed()
 
 void KTVantrelScriptAction::_closed()
 {
-    KTBundleAction::_closed();
+    // The base discards the view first, which would leave no one to call "DidClose" for.
+    closed();
+    setView(nullptr);
     m_processedHandlers.clear();
 }
 
