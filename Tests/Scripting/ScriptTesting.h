@@ -24,7 +24,7 @@ struct ScriptCase {
 inline void expectOutcomes(std::initializer_list<ScriptCase> cases, const QString& frame = "%1")
 {
     for (const ScriptCase& one : cases)
-        EXPECT_EQ(outcomeOf(frame.arg(one.source)), one.outcome) << one.source;
+        EXPECT_EQ(outcomeOf(frame.arg(one.source)), QString(one.outcome)) << one.source;
 }
 
 } // namespace kestrune

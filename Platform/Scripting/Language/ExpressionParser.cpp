@@ -327,7 +327,9 @@ ExpressionPointer ExpressionParser::parseNamed()
             return make(start, Coercion { parseKey(), builtIn });
         // Without a dictionary, only the shape "name 1 of" shows that a name is a class.
         const bool looksLikeElement = !m_tokens.peek().value.isNull() && m_tokens.at("of", 1);
-        if (isClass(name) || looksLikeElement || (isPlural(name) && !m_tokens.at("-")) || m_tokens.at("thru", 2))
+        // "items -2 thru -1" is a range, but "words - 1" a difference.
+        const bool isDifference = m_tokens.at("-") && !m_tokens.at("thru", 2) && !m_tokens.at("through", 2);
+        if (isClass(name) || looksLikeElement || (isPlural(name) && !isDifference))
             return make(start, parseElementKeys(std::move(name)));
     }
     if (m_tokens.at("("))
