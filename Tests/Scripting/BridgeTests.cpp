@@ -24,7 +24,8 @@ TEST_F(Bridge, ScriptsPickElements)
             { "{count of books, count of every book of shelves}", "{4, 3}" },
             { "page count of every book of shelf (get name of shelf 1)", "{320, 120}" },
             { "name of book of item 2 of shelves", R"({"Owls"})" },
-            { "{class of book 3, binding of book 1, class of book 3 is picture book}", "{picture book, hard cover, true}" },
+            { "{class of book 3, binding of book 1, class of book 3 is picture book}",
+                "{picture book, hard cover, true}" },
             { "class of every book of shelf 2", "{picture book}" },
             { "name of shelf of book 1", R"("Fiction")" },
             { "{count of every shelf of book 1, count of every shelf of book 4}", "{1, 0}" },
@@ -52,7 +53,8 @@ TEST_F(Bridge, ScriptsFilterWithWhose)
             { "name of shelves whose (count of books) > 1", R"({"Fiction"})" },
             { "set author to \"Ada\"\nid of every book where its author is my author", "{7, 9}" },
             { "set today to (current date) - (time of (current date))\n"
-              "id of books whose end date is greater than or equal to (today - 7 * days) and end date < (today + 24 * hours)",
+              "id of books whose end date is greater than or equal to (today - 7 * days) and end date < (today + 24 * "
+              "hours)",
                 "{7, 8}" },
             { "books whose page count > 999", "{}" },
             { "first book whose page count > 999", "error -1728" },
@@ -105,7 +107,9 @@ TEST_F(Bridge, TheSendHookAbandonsAWait)
 {
     int asked = 0;
     Error error;
-    Script(QString(InTell).arg("try\nindex of words of book 1\nend try")).execute(&error, { {}, [&] { return ++asked > 50; } });
+    Script(QString(InTell).arg("try\nindex of words of book 1\nend try")).execute(&error, { {}, [&] {
+                                                                                               return ++asked > 50;
+                                                                                           } });
     EXPECT_EQ(error.code(), -128);
 
     // The hook went with its execution.
@@ -116,7 +120,8 @@ TEST_F(Bridge, ClientsAskByCode)
 {
     const auto application = ScriptingApplication::withName("Bookcase");
     ASSERT_TRUE(application);
-    const ScriptingObject owls = application->root().elementNamed("shlf", "Children").elementAtIndex("book", 1).get().value();
+    const ScriptingObject owls
+        = application->root().elementNamed("shlf", "Children").elementAtIndex("book", 1).get().value();
     EXPECT_EQ(owls.classCode(), FourCharCode("pbok"));
     EXPECT_EQ(owls.qualifiedSpecifier().descriptorForKeyword(Keyword::From), Descriptor::application("Bookcase"));
     EXPECT_EQ(owls.propertyValue("pags"), Value(24));

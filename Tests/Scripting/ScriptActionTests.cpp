@@ -22,7 +22,8 @@ public:
     static std::shared_ptr<ScriptedAction> create(const char* source, const Dictionary& parameters = {})
     {
         auto action = std::make_shared<ScriptedAction>();
-        setUpTestAction(*action, { .accepts = { ScriptObjectType }, .provides = { ScriptObjectType }, .parameters = parameters });
+        setUpTestAction(
+            *action, { .accepts = { ScriptObjectType }, .provides = { ScriptObjectType }, .parameters = parameters });
         if (source)
             action->setScript(std::make_shared<Script>(source));
         return action;
@@ -34,7 +35,7 @@ public:
         return KTVantrelScriptAction::script();
     }
 
-    std::function<void()> willRun = [] { };
+    std::function<void()> willRun = [] {};
 };
 KT_REGISTER_ACTION(ScriptedAction, KTVantrelScriptAction)
 
@@ -118,7 +119,7 @@ public:
     {
         const bool answer = KTWorkflowRunner::isRunPaused();
         ++(answer ? checksWhilePaused : checksWhileRunning);
-        MainThread::post([] { });
+        MainThread::post([] {});
         return answer;
     }
 
@@ -206,7 +207,8 @@ std::shared_ptr<KTAction> actionAt(const QString& path, const Dictionary& parame
 
 std::shared_ptr<KTAction> runScriptAction(const QString& source)
 {
-    return actionAt(Locations::path(Folder::SystemLibrary, "Kestrune/Run VantrelScript.action"), Dictionary { { "source", source } });
+    return actionAt(Locations::path(Folder::SystemLibrary, "Kestrune/Run VantrelScript.action"),
+        Dictionary { { "source", source } });
 }
 
 ProgramResult runFromCommandLine(const KTActionList& actions)
@@ -216,7 +218,7 @@ ProgramResult runFromCommandLine(const KTActionList& actions)
     const QString path = scratchPath("scripted.workflow");
     Error error;
     EXPECT_TRUE(workflow->writeToURL(QUrl::fromLocalFile(path), &error)) << error;
-    return runKestrune({ "run", path });
+    return runKestrune({ "run", path, "input" });
 }
 
 TEST(ScriptWorkflow, PassesTextBetweenShellActionsAndScripts)

@@ -8,10 +8,17 @@ namespace {
 
 class Book : public ScriptableObject {
 public:
-    Book(FourCharCode kind, QHash<FourCharCode, Descriptor> properties) : m_kind(kind), m_properties(std::move(properties)) { }
+    Book(FourCharCode kind, QHash<FourCharCode, Descriptor> properties)
+        : m_kind(kind)
+        , m_properties(std::move(properties))
+    {
+    }
 
     FourCharCode classCode() const override { return m_kind; }
-    Descriptor specifier() const override { return Descriptor::specifier(m_kind, KeyForm::ID, m_properties[PropertyCode::ID]); }
+    Descriptor specifier() const override
+    {
+        return Descriptor::specifier(m_kind, KeyForm::ID, m_properties[PropertyCode::ID]);
+    }
 
     std::optional<Descriptor> property(FourCharCode code) const override
     {
@@ -36,7 +43,8 @@ private:
 
 Descriptor shelfNamed(const QString& name)
 {
-    return name.isEmpty() ? Descriptor::missingValue() : Descriptor::specifier("shlf", KeyForm::Name, Descriptor::text(name));
+    return name.isEmpty() ? Descriptor::missingValue()
+                          : Descriptor::specifier("shlf", KeyForm::Name, Descriptor::text(name));
 }
 
 ScriptableObject::Pointer book(FourCharCode kind, int id, const QString& name, const Value& author, int pages,
@@ -105,10 +113,7 @@ public:
         return booksOfClass(kind);
     }
 
-    std::optional<Descriptor> perform(const Descriptor& event) override
-    {
-        return event.descriptorForKeyword("echo");
-    }
+    std::optional<Descriptor> perform(const Descriptor& event) override { return event.descriptorForKeyword("echo"); }
 };
 
 } // namespace
