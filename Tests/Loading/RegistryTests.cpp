@@ -1,0 +1,262 @@
+#include "Engine/Actions/Loading/KTProxyAction.h"
+#include "Engine/Actions/Registry/Cache/KTCache.h"
+#include "Engine/Actions/Registry/KTActionMetadataStore.h"
+#include "Engine/Actions/Registry/KTApplicationDefinition.h"
+#include "Engine/Actions/Registry/KTApplicationRegistry.h"
+#include "Engine/Actions/Registry/KTImageRegistry.h"
+#include "Engine/Core/KTDelayedUpdateManager.h"
+#include "Engine/Variables/KTVariable.h"
+#include "Platform/Objects/Exception.h"
+#include "Platform/Objects/NotificationCenter.h"
+#include "Platform/Objects/PropertyList.h"
+#include "Platform/System/UserDefaults.h"
+#include "Tests/Loading/LoadingSupport.h"
+
+namespace kestrune {
+namespace {
+
+class Cache : public LoadingTest {
+protected:
+    static KTCache open(KTActionDomain domain = KTUserActionDomain)
+    {
+        return { KTCache::cacheFileURLForDomain(domain), KTCache::actionLocationsForDomain(domain) };
+    }
+
+    /// What a new process would list.
+    static QStringList start(KTActionDomain domain = KTUserActionDomain)
+    {
+        KTCache cache = open(domain);
+        cache.writeUpdatedCacheFileIfNeeded();
+        return namesOf(cache.actionsForActionType(KTActionType::Regular));
+    }
+
+    const QString m_file = KTCache::cacheFileURLForDomain(KTUserActionDomain).toLocalFile();
+};
+
+// In these tests a bundle is renamed in place. That leaves its folder's date alone, so the new name shows exactly when
+// the bundle was opened again.
+
+TEST_F(Cache, RescansOnlyTheLocationThatChanged)
+{
+    UserDefaults::standard().set("KTDebugDirectory", scratchPath("a:b"));
+    install("User");
+    install("Local", {}, Folder::LocalLibrary);
+    writeShellActionBundle(scratchPath("a:b"), { .name = "Debug" }, "");
+    EXPECT_EQ(start(), (QStringList { "User", "Local", "Debug" }));
+
+    install("User", { { "KTName", "User 2" } });
+    install("Local", { { "KTName", "Local 2" } }, Folder::LocalLibrary);
+    Files::remove(scratchPath("a:b/Debug.action/Contents"));
+    EXPECT_EQ(start(), (QStringList { "User", "Local", "Debug" }));
+
+    std::filesystem::last_write_time(folderOf(Folder::LocalLibrary).toStdString(), {});
+    EXPECT_EQ(start(), (QStringList { "User", "Local 2", "Debug" }));
+    EXPECT_EQ(start(), (QStringList { "User", "Local 2", "Debug" }));
+
+    UserDefaults::standard().set("KTDebugDirectory", folderOf(Folder::UserLibrary) + "/");
+    EXPECT_EQ(start(), (QStringList { "User", "Local 2" }));
+    EXPECT_EQ(PropertyList::readFile(m_file)["cacheLocationList"].toArray().size(), 2);
+}
+
+TEST_F(Cache, RebuildsAFileThatItCannotUse)
+{
+    install("One");
+    start();
+    install("One", { { "KTName", "Rescanned" } });
+    const QByteArray good = readFile(m_file);
+    const auto with = [&](const char* key, const Value& value) {
+        Dictionary file = PropertyList::decode(good).toDictionary();
+        file.set(key, value);
+        return *PropertyList::encode(file, PropertyList::Format::Binary);
+    };
+
+    for (const QByteArray& bad :
+        { QByteArray(), good.chopped(9), QByteArray(good).replace(200, 200, QByteArray(200, 0)),
+            with("cacheVersionNumber", 3.2), with("languages", Array { "de" }), with("cacheLocationList", "x") }) {
+        writeFile(m_file, bad);
+        EXPECT_EQ(start(), QStringList { "Rescanned" });
+        EXPECT_FALSE(open().cacheLocationEntries().first()->needsWrite());
+    }
+}
+
+TEST_F(Cache, StartsFromTheInstallersFile)
+{
+    install("Shipped", {}, Folder::SystemLibrary);
+    start(KTSystemActionDomain);
+    const QString own = KTCache::cacheFileURLForDomain(KTSystemActionDomain).toLocalFile();
+    writeFile(KTCache::readOnlySystemCacheFileURL().toLocalFile(), readFile(own));
+    Files::remove(own);
+    install("Shipped", { { "KTName", "Rescanned" } }, Folder::SystemLibrary);
+
+    EXPECT_EQ(start(KTSystemActionDomain), QStringList { "Shipped" });
+    EXPECT_TRUE(QFile::exists(own));
+}
+
+TEST_F(Cache, AProxyOutlivesItsBundle)
+{
+    const QString path = install("Grüße", { { "KTDReplacementActions", Array { "test.New" } } });
+    start();
+    const auto proxy = registry().regularActionWithBundleIdentifier("test.Grüße");
+    Files::remove(path);
+
+    EXPECT_EQ(proxy->name(), "Grüße");
+    EXPECT_EQ(proxy->_acceptsTypes(), QStringList { TestStringType });
+    EXPECT_EQ(proxy->replacementActions(), QStringList { "test.New" });
+    EXPECT_THROW(proxy->realAction(), Exception);
+}
+
+using Registry = LoadingTest;
+
+TEST_F(Registry, ResolvesInOrderAndListsOnlyUsableActions)
+{
+    const QString own = install("Both");
+    install("Both", {}, Folder::SystemLibrary);
+    install("Needy", requiring("file", "/no/such/file"));
+    const QString fallback = install("Needy", {}, Folder::SystemLibrary);
+    install("Generic", { { "KTGenericAction", true } });
+    writeShellActionBundle(installApplication("Host", {}) + "/Contents/Library/Kestrune", { .name = "Hosted" }, "");
+
+    EXPECT_EQ(registry().regularActionWithBundleIdentifier("test.Both")->bundlePath(), own);
+    EXPECT_EQ(registry().regularActionWithBundleIdentifier("test.Needy")->bundlePath(), fallback);
+    EXPECT_EQ(namesOf(registry().regularActions()), (QStringList { "Both", "Both", "Needy", "Hosted" }));
+}
+
+TEST_F(Registry, ImportsIntoTheListOfTheActionsOwnType)
+{
+    install("Known");
+    const auto bundle = [](const QString& name, const Dictionary& info = {}) {
+        return writeShellActionBundle(scratchPath(), { .name = name, .extra = info }, "");
+    };
+    const auto refusal = [](const QString& path) {
+        Error error;
+        EXPECT_FALSE(registry().importActionWithURL(url(path), false, &error));
+        return error ? error.code() : 1;
+    };
+    int announcements = 0;
+    const auto watch = NotificationCenter::observe(
+        KTActionRegistryDidAddActionNotification, [&](const Notification&) { ++announcements; });
+
+    EXPECT_EQ(refusal(bundle("Known", { { "KTName", "Newer" } })), 0);
+    EXPECT_EQ(refusal(bundle("Old", { { "KTDeprecated", true } })), -216);
+    EXPECT_EQ(refusal(bundle("Nameless", { { "KTName", "" } })), -204);
+    EXPECT_EQ(refusal(scratchPath("Absent.action")), -200);
+
+    QFile::rename(bundle("Convert"), scratchPath("Convert.caction"));
+    registry().importActionWithURL(url(scratchPath("Convert.caction")), false);
+    registry().importActionWithURL(url(scratchPath("Known.action")), true);
+    EXPECT_EQ(announcements, 2);
+    EXPECT_EQ(namesOf(registry().regularActions()), QStringList { "Newer" });
+    const QStringList conversions = namesOf(registry().conversionActions());
+    EXPECT_EQ(conversions.mid(registry().internalConversionActions().size()), QStringList { "Convert" });
+}
+
+TEST_F(Registry, KeepsTheUseCountsOfInstalledActions)
+{
+    install("Sort");
+    install("Find", { { "KTGenericAction", true } }, Folder::SystemLibrary);
+    const QString file = KTActionMetadataStore::actionMetadataCacheFileURL().toLocalFile();
+    const Dictionary once { { "useCount", 1 } };
+    writePropertyList(file, Dictionary { { "test.Sort", once }, { "test.Sort.X", once }, { "test.Find.Mail", once } });
+
+    registry().incrementUseCountForActionWithBundleIdenifier("test.Sort");
+    KTDelayedUpdateManager::sharedManager().performDelayedUpdates();
+    EXPECT_EQ(PropertyList::readFile(file),
+        Value(Dictionary { { "test.Sort", Dictionary { { "useCount", 2 } } }, { "test.Find.Mail", once } }));
+    EXPECT_GT(registry().dateAddedForActionWithBundleIdentifier("test.Sort").date().year(), 2000);
+    EXPECT_EQ(registry().dateAddedForActionWithBundleIdentifier("test.Find"), KTActionRegistry::distantPast());
+}
+
+TEST_F(Registry, MakesACustomActionWithoutChangingTheInstalledOne)
+{
+    install("Sort");
+    const Dictionary parameters { { "order", 2 } };
+    const auto action = registry().customActionFromCustomActionDictionary(
+        saved("Sort", { { "UUID", "U" }, { "parameters", parameters }, { "ActionNameComment", "mine" } }));
+    ASSERT_TRUE(action);
+    EXPECT_EQ(action->name(), "Sort (mine)");
+    EXPECT_EQ(action->UUID(), "U");
+    EXPECT_EQ(action->parameters(), parameters);
+    EXPECT_TRUE(registry().regularActionWithBundleIdentifier("test.Sort")->realAction()->parameters().isEmpty());
+    EXPECT_FALSE(registry().customActionFromCustomActionDictionary(saved("Absent")));
+}
+
+TEST_F(Registry, TheCommandListsActionsAndLeavesACache)
+{
+    install("Sort Lines");
+    const auto result = runKestrune({ "actions" });
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_TRUE(result.output.split('\n').contains("test.SortLines\tSort Lines")) << result.errors.constData();
+    EXPECT_TRUE(QFile::exists(KTCache::cacheFileURLForDomain(KTUserActionDomain).toLocalFile()));
+}
+
+using Definitions = LoadingTest;
+
+TEST_F(Definitions, BothFormsReadAlikeAndTheSystemsComeLast)
+{
+    const Dictionary older { { "name", "note" }, { "properties", Array { Dictionary { { "name", "title" } } } } };
+    const Dictionary newer { { "KTName", "note" }, { "KTProperties", Array { Dictionary { { "KTName", "title" } } } } };
+    writePropertyList(folderOf(Folder::SystemLibrary) + "/Post.definition",
+        Dictionary { { "application", "Post" }, { "elements", Array { older } },
+            { "defined_types", Dictionary { { "test.note", Dictionary { { "name", "Notes" } } } } } });
+    writePropertyList(
+        installApplication("Post", {}) + "/Contents/Library/Kestrune/X.definition/Contents/definition.plist",
+        Dictionary { { "KTDocumentVersion", 1 },
+            { "KTDefinedActions", Dictionary { { "KTElements", Array { newer } } } },
+            { "KTLibraryVariables",
+                Array { Dictionary { { "KTVariableName", "Typeless" } },
+                    Dictionary { { "KTVariableName", "Inbox" }, { "KTVariableType", "test.kind" } } } } });
+
+    auto& applications = KTApplicationRegistry::sharedApplicationRegistry();
+    ASSERT_EQ(applications.applicationNames(), QStringList { "Post" });
+    const auto first = applications.applicationDefinitions().first();
+    EXPECT_EQ(namesOf(first->variables()), QStringList { "Inbox" });
+
+    const auto second = applications.definitionForApplicationName("Post");
+    EXPECT_TRUE(first->isQuenmarDefinition() && second->isBrisalDefinition());
+    EXPECT_EQ(first->dictionaryForElementName("note"), newer);
+    EXPECT_EQ(second->dictionaryForElementName("note"), newer);
+    EXPECT_EQ(applications.nameForDefinedType("test.note"), "Notes");
+    EXPECT_EQ(applications.nameForDefinedType("test.other"), "");
+    EXPECT_EQ(applications.nameForDefinedType("test.other"), "test.other");
+}
+
+TEST_F(Definitions, AHostFiltersTheLibrary)
+{
+    installApplication("Post", {});
+    install("ByApplication", { { "KTApplication", "Post" } });
+    install("ByIdentifier");
+    install("Disallowed", { { "KTApplication", "Post" } });
+    install("Other");
+    writePropertyList(scratchPath("Host.definition/Contents/Resources/definition.plist"),
+        Dictionary { { "KTLibraryActions",
+            Dictionary { { "KTAllowedBundleIdentifiers", Array { "test.ByIdentifier" } },
+                { "KTAllowedApplicationGroups", Array { "Post" } },
+                { "KTDisallowedBundleIdentifiers", Array { "test.Disallowed" } } } } });
+
+    registry().setApplicationDefinitionAsActionFilter(
+        KTApplicationDefinition::createWithDefinitionURL(url(scratchPath("Host.definition"))));
+    EXPECT_EQ(namesOf(registry().regularActions()), (QStringList { "ByApplication", "ByIdentifier" }));
+}
+
+using Images = LoadingTest;
+
+TEST_F(Images, ComeFromBundlesDesktopEntriesAndTheLibrary)
+{
+    const Dictionary info { { "CFBundleIdentifier", "com.vantrel.FramoryPlayerX" }, { "CFBundleIconFile", "P.icns" } };
+    const QString picture = writeFile(installApplication("Player", info) + "/Contents/Resources/P.svg", "<svg/>");
+    writeFile(qEnvironmentVariable("XDG_DATA_HOME") + "/applications/quill.desktop",
+        "[Desktop Entry]\nType=Application\nName=Quill\nIcon=quill\n[Desktop Action new]\nName=New\n");
+
+    auto& images = KTImageRegistry::sharedImageRegistry();
+    const Image small = images.iconForApplicationName("Framory", KTImageSize::Small);
+    EXPECT_EQ(
+        images.iconForApplicationName("player", KTImageSize::Large), Image::fromFile(picture).withSize({ 32, 32 }));
+    EXPECT_EQ(small, Image::fromFile(picture).withSize({ 16, 16 }));
+    EXPECT_EQ(images.iconForApplicationName("Quill", KTImageSize::Small).iconNames().value(0), "quill");
+    EXPECT_FALSE(images.iconForApplicationName("Absent", KTImageSize::Small));
+    EXPECT_FALSE(images.imageForURL(url(scratchPath("absent.png")), KTImageSize::Small));
+    EXPECT_TRUE(QFile::exists(KTImageRegistry::errorImage().path()));
+}
+
+} // namespace
+} // namespace kestrune
