@@ -1,0 +1,170 @@
+#include "Engine/Core/KTErrors.h"
+#include "Engine/Workflow/Remote/KTWorkspace.h"
+#include "Platform/Objects/Archive.h"
+#include "Platform/System/Bundle.h"
+#include "Platform/System/Locations.h"
+#include "Platform/System/MainThread.h"
+#include "Platform/System/Sockets/SocketConnection.h"
+#include "Platform/System/UserDefaults.h"
+#include "Tests/Running/RunTesting.h"
+#include "Tests/Support/ManualClock.h"
+
+#include <csignal>
+#include <future>
+#include <sys/wait.h>
+
+using namespace kestrune;
+using namespace std::chrono_literals;
+
+namespace {
+
+/// Puts the program in the place of the runner.
+void installRunner(const QByteArray& program)
+{
+    writeExecutable(scratchPath("debug/Kestrune Runner.app/Contents/Linux/Kestrune Runner"), program);
+    UserDefaults::standard().set("KTDebugDirectory", scratchPath("debug"));
+}
+
+class Workspace : public testing::Test {
+protected:
+    Value run(const QString& path, const Value& input = {})
+    {
+        error = {};
+        return workspace->runWorkflowAtPath(path, input, &error);
+    }
+
+    const std::shared_ptr<KTWorkspace> workspace = std::make_shared<KTWorkspace>();
+    const QString upperCase = writeDocument("upper.workflow", Array { shellEntry("tr a-z A-Z") });
+    Error error;
+};
+
+} // namespace
+
+TEST_F(Workspace, ReturnsTheOutputOfEachRunToAnyThread)
+{
+    const QString large(2'000'000, u'x');
+    EXPECT_TRUE(run(upperCase, Array { large }) == Value(Array { large.toUpper() }));
+    EXPECT_EQ(run(upperCase + "/Contents/document.wflow", Array { "a", "b" }), Value(Array { "A", "B" }));
+    EXPECT_EQ(error, Error());
+
+    auto output = std::async(std::launch::async,
+        [this] { return KTWorkflow::runWorkflowAtURL(QUrl::fromLocalFile(upperCase), Array { "c" }); });
+    ASSERT_TRUE(waitUntil([&] { return output.wait_for(0s) == std::future_status::ready; }));
+    EXPECT_EQ(output.get(), Value(Array { "C" }));
+}
+
+TEST_F(Workspace, GivesTheErrorOfADocumentThatCannotBeRun)
+{
+    const auto plain = [](const char* name, const Dictionary& document) {
+        return writePropertyList(scratchPath(name), document);
+    };
+    const Array actions { shellEntry("echo ran") };
+    const std::pair<QString, qint64> cases[] = {
+        { scratchPath("nothing"), 4 },
+        { writeFile(scratchPath("garbage"), "garbage"), KTDamagedDocumentError },
+        { plain("wrong type", { { "actions", "text" } }), KTDamagedDocumentError },
+        { plain("newer", { { "KTDocumentVersion", "3" }, { "actions", actions } }), KTNewerDocumentError },
+        { writeDocument("missing", Array { actionEntry("test.Missing") }), KTGeneralError },
+        { writeDocument("fails", Array { shellEntry("exit 3") }), KTActionFailedError },
+    };
+    for (const auto& [path, code] : cases) {
+        EXPECT_TRUE(run(path).isNil());
+        EXPECT_TRUE(error && error.code() == code) << qPrintable(path) << ": " << error;
+        EXPECT_FALSE(error.details().containsKey(KTActionErrorKey));
+    }
+    EXPECT_EQ(run(plain("ten", { { "KTDocumentVersion", "10" }, { "actions", actions } })), Value(Array { "ran" }));
+}
+
+TEST_F(Workspace, ReturnsNothingForADocumentWithNothingToRun)
+{
+    const Dictionary disabled = shellEntry("echo ran");
+    disabled["action"].toDictionary().set("Disabled", true);
+    for (const Array& actions : { Array(), Array { disabled } }) {
+        EXPECT_TRUE(run(writeDocument("idle", actions)).isNil());
+        EXPECT_EQ(error, Error());
+    }
+}
+
+TEST_F(Workspace, ReportsARunnerThatIsEndedInMidRunAndCanRunAgain)
+{
+    for (const char* script : { "kill -KILL $PPID", "kill -TERM $PPID; exec sleep 100" }) {
+        EXPECT_TRUE(run(writeDocument("kills", Array { shellEntry(script) })).isNil());
+        EXPECT_EQ(error.domain(), KTErrorDomain);
+        EXPECT_EQ(error.code(), KTGeneralError);
+    }
+    EXPECT_EQ(run(upperCase, Array { "a" }), Value(Array { "A" }));
+}
+
+TEST_F(Workspace, ReportsARunnerThatIsMissingOrExitsWithoutAWord)
+{
+    {
+        const auto system = Locations::replace(Folder::SystemLibrary, scratchPath("empty"));
+        run(upperCase);
+        EXPECT_EQ(error.description(), "Kestrune Runner could not be started.");
+    }
+    installRunner("#!/bin/sh\nexit 0\n");
+    run(upperCase);
+    EXPECT_EQ(error, Error(KTErrorDomain, 0));
+}
+
+TEST_F(Workspace, RefusesAStrangerAndEndsARunnerThatIsLate)
+{
+    ManualClock clock;
+    const QString arguments = scratchPath("arguments");
+    installRunner("#!/bin/sh\nprintf '%s;' \"$@\" >'" + arguments.toUtf8() + "'\nexec sleep 100\n");
+    const QString name = Bundle::mainBundle()->path() + "/" + workspace->UUID();
+    pid_t child = 0;
+
+    MainThread::post([&] {
+        child = static_cast<pid_t>(workspace->runnerInterface()->processId());
+        EXPECT_TRUE(waitUntil([&] { return QFileInfo(arguments).size() > 0; }));
+        const auto stranger = SocketConnection::connectTo(name);
+        stranger->start({ [](const Value&) { ADD_FAILURE() << "A stranger was sent the document."; } });
+        EXPECT_TRUE(waitUntil([&] { return !stranger->isOpen(); }));
+        clock.advance(29s);
+        EXPECT_EQ(workspace->error(), Error());
+        clock.advance(1s);
+    });
+    run(upperCase);
+
+    EXPECT_EQ(error.description(), "Kestrune Runner did not start the workflow in time.");
+    EXPECT_EQ(readFile(arguments), name.toUtf8() + ";");
+    EXPECT_NE(::kill(child, 0), 0);
+}
+
+TEST_F(Workspace, EndsARunnerThatTalksNonsense)
+{
+    const QByteArray messages[] = { "no archive", *Archive::encode("no dictionary"),
+        *Archive::encode(Dictionary { { "name", "didRunAction" }, { "state", 1 }, { "action", 99 } }) };
+    for (const QByteArray& message : messages) {
+        installRunner(QString(R"(#!/usr/bin/env python3
+import glob, os, socket, time
+os.chdir("%1")
+host = socket.socket(socket.AF_UNIX)
+host.connect(glob.glob("*.socket")[0])
+message = bytes.fromhex("%2")
+host.sendall(len(message).to_bytes(4, "big") + message)
+time.sleep(1000)
+)")
+                .arg(Locations::path(Folder::Runtime), message.toHex())
+                .toUtf8());
+        const CapturedLog log;
+        run(upperCase);
+        EXPECT_EQ(error, Error(KTErrorDomain, 0));
+        EXPECT_TRUE(log.contains("ended by signal 9"));
+    }
+}
+
+TEST_F(Workspace, ReadsWhatARunnerSentBeforeActingOnItsExit)
+{
+    // The host looks away until the runner has finished, and so finds the exit and the messages at the same time.
+    const auto recorder = std::make_shared<RunRecorder>();
+    recorder->reaction = [this](const QString& event) {
+        siginfo_t info {};
+        if (event == "willRun")
+            ::waitid(P_PID, workspace->runnerInterface()->processId(), &info, WEXITED | WNOWAIT | __WALL);
+    };
+    workspace->setObserver(recorder);
+    EXPECT_EQ(run(upperCase, Array { "a" }), Value(Array { "A" }));
+    EXPECT_EQ(error, Error());
+}
