@@ -43,7 +43,8 @@ UserDefaults::UserDefaults(const QString& domain)
 UserDefaults& UserDefaults::standard()
 {
     static UserDefaults& standard = []() -> UserDefaults& {
-        const QString identifier = Bundle::mainBundle()->identifier();
+        const auto host = Bundle::mainBundle();
+        const QString identifier = host->infoValue("UserDefaultsDomain").asString().value_or(host->identifier());
         return forDomain(Files::isPlainName(identifier) ? identifier : fallbackDomain);
     }();
     return standard;

@@ -12,7 +12,8 @@ namespace kestrune {
 /// keys are written over what the file then holds, so processes keep one another's settings.
 class UserDefaults {
 public:
-    /// The domain of the main bundle's identifier, or "com.vantrel.Kestrune" for a program without a bundle.
+    /// The domain of the main bundle's identifier, or "com.vantrel.Kestrune" for a program without a bundle. A
+    /// helper program shares another's settings by naming that domain as "UserDefaultsDomain" in its Info.plist.
     static UserDefaults& standard();
     static UserDefaults& forDomain(const QString& domain);
 

@@ -257,7 +257,7 @@ TEST_F(Controller, WarnsThatAServiceGetsNoInputUntilTheWarningIsSuppressed)
 {
     add({ "Upper" });
     workflow->_setWorkflowPersonality(
-        KTWorkflowPersonality::workflowPersonalityForTypeIdentifier(KTWorkflowTypeIdentifierService));
+        KTWorkflowPersonality::workflowPersonalityForTypeIdentifier(KTWorkflowTypeIdentifierServicesMenu));
     view.answer = { Button::Alternate, false };
     controller->run();
     view.answer = { Button::Alternate, true };
