@@ -98,6 +98,19 @@ void wholeCommand(benchmark::State& state)
 }
 BENCHMARK(wholeCommand)->UseRealTime()->Iterations(50)->Unit(benchmark::kMillisecond);
 
+/// The argument is whether the runner process is used.
+void threeActions(benchmark::State& state)
+{
+    QStringList arguments { "run", savedShellWorkflow("three", threeCommands) };
+    if (state.range(0))
+        arguments.append("--runner-process");
+    const QString kestrune = Locations::path(Folder::Programs, "kestrune");
+    execute(state, kestrune, arguments);
+    for (auto _ : state)
+        execute(state, kestrune, arguments);
+}
+BENCHMARK(threeActions)->Arg(0)->Arg(1)->UseRealTime()->Iterations(50)->Unit(benchmark::kMillisecond);
+
 void emptyProgramAndShell(benchmark::State& state)
 {
     for (auto _ : state) {
@@ -158,6 +171,7 @@ BENCHMARK(itemLoop)->Arg(10'000)->Arg(100'000)->UseRealTime()->Unit(benchmark::k
 const bool promised
     = promise({ "A whole run of three shell actions, with 1,000 installed, against an empty program and sh",
           "wholeCommand", "emptyProgramAndShell", 3 })
+    && promise({ "Three actions in the runner process against in process", "threeActions/1", "threeActions/0", 2.5 })
     && promise({ "200 shell actions against a shell loop", "shellActionChain", "shellLoop", 1.2 })
     && promise({ "A compiled action against a round trip to the main thread", "compiledActionChain",
         "mainThreadRoundTrips", 8 })

@@ -41,7 +41,8 @@ std::shared_ptr<KTAction> newShellScriptAction(const QString& shell, const QStri
 
 std::optional<Person> ownCard()
 {
-    ContactsStore* store = KTAddressBookSoftLinking::ABAddressBook();
+    ContactsStore* store = nullptr;
+    logExceptions([&] { store = KTAddressBookSoftLinking::ABAddressBook(); });
     return store ? store->me() : std::nullopt;
 }
 

@@ -1,7 +1,7 @@
-#include "Engine/Core/KTErrors.h"
 #include "Engine/Workflow/KTWorkflow.h"
+#include "Engine/Workflow/Remote/KTWorkspace.h"
 #include "Engine/Workflow/Running/KTWorkflowRunner.h"
-#include "Hosts/Command/RunReporter.h"
+#include "Hosts/Command/RunnerProcessReporter.h"
 #include "Hosts/Command/Verb.h"
 #include "Hosts/Support/RunOutput.h"
 
@@ -14,6 +14,7 @@ struct RunRequest {
     QString document;
     QStringList items;
     bool isVerbose = false;
+    bool usesRunnerProcess = false;
 };
 
 std::optional<RunRequest> parseArguments(const QStringList& arguments)
@@ -27,6 +28,8 @@ std::optional<RunRequest> parseArguments(const QStringList& arguments)
             takesOptions = false;
         } else if (argument == "--verbose" || argument == "-v") {
             request.isVerbose = true;
+        } else if (argument == "--runner-process") {
+            request.usesRunnerProcess = true;
         } else {
             printErrorLine("Unknown option: " + argument);
             return std::nullopt;
@@ -38,14 +41,16 @@ std::optional<RunRequest> parseArguments(const QStringList& arguments)
     return request;
 }
 
-/// The errors of actions that are missing are left for the refusal that follows.
-void printLoadingWarnings(const KTWorkflowRunner& runner)
+ExitCode runInRunnerProcess(const QString& path, const RunRequest& request)
 {
-    const Array refused = runner.preflightWorkflow().details()[KTActionErrorKey].toArray();
-    for (const Error& warning : runner.workflow()->loadingErrors()) {
-        if (!refused.contains(warning))
-            printWarning(warning);
-    }
+    const Value input = inputFromItems(request.items);
+    const auto reporter = std::make_shared<RunnerProcessReporter>(request.isVerbose);
+    const auto workspace = std::make_shared<KTWorkspace>();
+    workspace->runnerInterface()->setShouldDisplayProgressInMenuBar(false);
+    workspace->setObserver(reporter);
+    Error error;
+    workspace->runWorkflowAtPath(path, input, &error);
+    return reporter->finish(error);
 }
 
 ExitCode run(const QStringList& arguments)
@@ -54,20 +59,21 @@ ExitCode run(const QStringList& arguments)
     if (!request)
         return WrongUsage;
 
+    const QString path = QFileInfo(request->document).absoluteFilePath();
+    if (request->usesRunnerProcess)
+        return runInRunnerProcess(path, *request);
+
     Error error;
-    const QUrl url = QUrl::fromLocalFile(QFileInfo(request->document).absoluteFilePath());
-    const auto workflow = KTWorkflow::createWithContentsOfURL(url, &error);
+    const auto workflow = KTWorkflow::createWithContentsOfURL(QUrl::fromLocalFile(path), &error);
     if (!workflow) {
         printError(error);
         return Failure;
     }
     const auto runner = std::make_shared<KTWorkflowRunner>();
     runner->setWorkflow(workflow);
-    printLoadingWarnings(*runner);
-    if (!workflow->canRun()) {
-        printErrorLine("The workflow has nothing to run.");
-        return Failure;
-    }
+    RunReporter::printLoadingWarnings(*workflow, runner->preflightWorkflow());
+    if (!workflow->canRun())
+        return RunReporter::failForNothingToRun();
     workflow->setInput(inputFromItems(request->items));
 
     const auto reporter = std::make_shared<RunReporter>(request->isVerbose);
@@ -80,12 +86,13 @@ ExitCode run(const QStringList& arguments)
 
 const bool added = addVerb({
     .name = "run",
-    .synopsis = "[--verbose] DOCUMENT [ITEM…]",
+    .synopsis = "[--verbose] [--runner-process] DOCUMENT [ITEM…]",
     .summary = "Run a workflow.",
     .details = "The items are the workflow's input; “-” stands for the lines of standard input, and “--” ends the\n"
                "options. The output is printed an item to a line. Messages and errors go to standard error.\n"
                "\n"
-               "  -v, --verbose   Name each action as it starts, and show its progress.",
+               "  -v, --verbose      Name each action as it starts, and show its progress.\n"
+               "  --runner-process   Run the actions in a process of their own, Kestrune Runner.",
     .run = run,
 });
 

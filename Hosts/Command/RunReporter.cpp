@@ -1,6 +1,7 @@
 #include "Hosts/Command/RunReporter.h"
 
 #include "Engine/Actions/KTAction.h"
+#include "Engine/Core/KTErrors.h"
 #include "Engine/Workflow/KTWorkflow.h"
 #include "Engine/Workflow/Running/KTRunner.h"
 #include "Hosts/Support/RunOutput.h"
@@ -38,6 +39,21 @@ void RunReporter::fail(const Error& error)
     printError(error);
     m_exitCode = Failure;
     m_end.complete();
+}
+
+void RunReporter::printLoadingWarnings(const KTWorkflow& workflow, const Error& refusal)
+{
+    const Array refused = refusal.details()[KTActionErrorKey].toArray();
+    for (const Error& warning : workflow.loadingErrors()) {
+        if (!refused.contains(warning))
+            printWarning(warning);
+    }
+}
+
+ExitCode RunReporter::failForNothingToRun()
+{
+    printErrorLine("The workflow has nothing to run.");
+    return Failure;
 }
 
 void RunReporter::workflowRunnerWillRun(KTRunner& runner)

@@ -6,6 +6,8 @@
 
 namespace kestrune {
 
+class KTWorkflow;
+
 /// Follows one run for the terminal: prints its messages, its output or its error, stops it on Ctrl-C, and knows the
 /// exit code.
 class RunReporter : public KTWorkflowRunnerDelegate {
@@ -16,6 +18,12 @@ public:
     ExitCode wait();
     /// Ends the wait as a failure that no runner reports.
     void fail(const Error& error);
+    /// An interrupt before the run has started counts too.
+    bool hasEnded() const { return m_end.isComplete(); }
+
+    /// Leaves out the errors that the run's refusal, if there is one, is going to list.
+    static void printLoadingWarnings(const KTWorkflow& workflow, const Error& refusal);
+    static ExitCode failForNothingToRun();
 
     void workflowRunnerWillRun(KTRunner& runner) override;
     void workflowRunnerWillRunAction(KTRunner&, const std::shared_ptr<KTAction>& action) override;

@@ -1,4 +1,5 @@
 #include "Engine/Core/KTErrors.h"
+#include "Engine/Core/KTFramework.h"
 #include "Engine/Workflow/Remote/KTWorkspace.h"
 #include "Platform/Objects/Archive.h"
 #include "Platform/System/Bundle.h"
@@ -98,6 +99,7 @@ TEST_F(Workspace, ReportsARunnerThatIsEndedInMidRunAndCanRunAgain)
 TEST_F(Workspace, ReportsARunnerThatIsMissingOrExitsWithoutAWord)
 {
     {
+        const auto texts = _KTKestruneFrameworkBundle();
         const auto system = Locations::replace(Folder::SystemLibrary, scratchPath("empty"));
         run(upperCase);
         EXPECT_EQ(error.description(), "Kestrune Runner could not be started.");
