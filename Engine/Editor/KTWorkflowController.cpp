@@ -175,6 +175,7 @@ void KTWorkflowController::stopIfRunning()
 {
     if (isRunning())
         stop();
+    m_isModificationPending = isRunning();
 }
 
 void KTWorkflowController::postActionViewSelected(const ActionRef& action)

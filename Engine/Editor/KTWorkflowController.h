@@ -168,6 +168,8 @@ private:
     bool m_shouldRunLocally = false;
     bool m_isRunningLocally = false;
     bool m_shouldDisplayProgressInMenuBar = false;
+    /// An edit has stopped a runner process, and is to be reported when that has taken effect.
+    bool m_isModificationPending = false;
     Subscription m_canRunObservation;
 };
 

@@ -99,6 +99,8 @@ void KTWorkflowController::setRunner(std::shared_ptr<KTRunner> runner)
         MainThread::post([old = std::move(old)] {});
     if (!m_runner)
         m_localApplicationStub.reset();
+    if (std::exchange(m_isModificationPending, false))
+        workflowWasModified();
     announceCanRun();
 }
 

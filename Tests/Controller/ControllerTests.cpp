@@ -22,6 +22,7 @@ using ActionRef = std::shared_ptr<KTAction>;
 struct Host : KTWorkflowControllerDelegate {
     QStringList events;
     Error error;
+    bool wasModified = false;
     std::function<void()> whenRun;
     std::shared_ptr<UndoManager> undoManager = std::make_shared<UndoManager>();
 
@@ -33,6 +34,10 @@ struct Host : KTWorkflowControllerDelegate {
     }
 
     std::shared_ptr<UndoManager> documentUndoManager() override { return undoManager; }
+    void workflowControllerWorkflowWasModified(KTWorkflowController&, const std::shared_ptr<KTWorkflow>&) override
+    {
+        wasModified = true;
+    }
     void workflowControllerWillRun(KTWorkflowController&) override { events << "willRun"; }
     void workflowControllerWillStop(KTWorkflowController&) override { events << "willStop"; }
     void workflowControllerWillPause(KTWorkflowController&) override { events << "willPause"; }
@@ -102,7 +107,8 @@ protected:
         installShellAction({ .name = "Fails" }, "exit 3");
         installShellAction({ .name = "Kills" }, "kill -KILL $PPID");
         installShellAction({ .name = "Waits" }, "until [ -e '" + m_gate.toUtf8() + "' ]; do sleep 0.02; done; cat");
-        installShellAction({ .name = "Each", .container = KTSingleContainer, .extra = { { "KTApplication", "Shell" } } },
+        installShellAction(
+            { .name = "Each", .container = KTSingleContainer, .extra = { { "KTApplication", "Shell" } } },
             "sed 's/$/!/'");
         controller->setDelegate(&host);
         controller->setWorkflow(workflow);
@@ -180,8 +186,10 @@ TEST_P(ControllerOnEitherRoad, StopsTheRunWhenAnActionIsAdded)
     add({ "Waits" });
     controller->run();
     host.takeThrough("will Waits");
+    host.wasModified = false;
     add({ "Upper" });
     EXPECT_THAT(host.takeThrough("didStop"), ElementsAre("willStop", "didStop"));
+    EXPECT_TRUE(waitUntil([&] { return host.wasModified; }));
 
     openGate();
     controller->run();

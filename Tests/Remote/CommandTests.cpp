@@ -67,8 +67,8 @@ TEST(RunnerProcessCommand, SurvivesTheRunner)
 TEST(RunnerProcessCommand, LeavesNothingBehindWhenItIsInterruptedOrKilled)
 {
     const QString processIds = scratchPath("ids");
-    const QString path = writeDocument("a.workflow",
-        Array { shellEntry(QString("printf \"$PPID $$\" >'%1'; exec sleep 100").arg(processIds)) });
+    const QString path = writeDocument(
+        "a.workflow", Array { shellEntry(QString("printf \"$PPID $$\" >'%1'; exec sleep 100").arg(processIds)) });
     const QString temporary = Locations::path(Folder::Temporary);
 
     for (const int signal : { SIGINT, SIGKILL }) {

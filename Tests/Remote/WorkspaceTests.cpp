@@ -56,9 +56,8 @@ TEST_F(Workspace, ReturnsTheOutputOfEachRunToAnyThread)
 
 TEST_F(Workspace, GivesTheErrorOfADocumentThatCannotBeRun)
 {
-    const auto plain = [](const char* name, const Dictionary& document) {
-        return writePropertyList(scratchPath(name), document);
-    };
+    const auto plain
+        = [](const char* name, const Dictionary& document) { return writePropertyList(scratchPath(name), document); };
     const Array actions { shellEntry("echo ran") };
     const std::pair<QString, qint64> cases[] = {
         { scratchPath("nothing"), 4 },
@@ -148,8 +147,8 @@ message = bytes.fromhex("%2")
 host.sendall(len(message).to_bytes(4, "big") + message)
 time.sleep(1000)
 )")
-                .arg(Locations::path(Folder::Runtime), message.toHex())
-                .toUtf8());
+                          .arg(Locations::path(Folder::Runtime), message.toHex())
+                          .toUtf8());
         const CapturedLog log;
         run(upperCase);
         EXPECT_EQ(error, Error(KTErrorDomain, 0));

@@ -82,7 +82,8 @@ TEST(VariablesRegistry, RegistersAndGroupsTheVariablesOfApplications)
     const Dictionary declared { { "KTVariableName", "Song" }, { "KTVariableType", Id::Text },
         { "KTVariableValue", "la" } };
     KTApplicationRegistry::sharedApplicationRegistry().loadDefinition(std::make_shared<KTApplicationDefinition>(
-        Dictionary { { "KTDocumentVersion", "1" }, { "KTApplication", "Player" }, { "KTLibraryVariables", Array { declared } } },
+        Dictionary {
+            { "KTDocumentVersion", "1" }, { "KTApplication", "Player" }, { "KTLibraryVariables", Array { declared } } },
         nullptr));
 
     const auto& groupings = registry().variablesByApplication();
