@@ -71,19 +71,19 @@ TEST_F(Connections, APassThroughActionAtTheTopHandsOnTheTypeOfTheHeader)
 
 TEST_F(Connections, ASelectedTypeReconnectsAndIsNoEditDuringARun)
 {
-    const QStringList both { TypeId::CocoaString, TypeId::CocoaPath };
+    const QStringList both { TypeId::CocoaString, TypeId::CocoaURL };
     start({ TestAction::create({ .name = "A", .provides = both }),
         TestAction::create({ .name = "B", .accepts = both }) });
     EXPECT_EQ(route(action('A')), "string > string B");
 
     presenter->isRunning = true;
-    action('A')->setSelectedOutputType(TypeId::CocoaPath);
-    EXPECT_EQ(route(action('A')), "path > path B");
+    action('A')->setSelectedOutputType(TypeId::CocoaURL);
+    EXPECT_EQ(route(action('A')), "url > url B");
     EXPECT_FALSE(workflow->hasUnsavedChanges());
 
     presenter->isRunning = false;
     action('B')->setSelectedInputType(TypeId::CocoaString);
-    EXPECT_EQ(route(action('A')), "path > string B");
+    EXPECT_EQ(route(action('A')), "url > string B");
     EXPECT_TRUE(workflow->hasUnsavedChanges());
     EXPECT_THAT(presenter->messages, ElementsAre("outputType A", "inputType B"));
     EXPECT_TRUE(isChain("AB"));

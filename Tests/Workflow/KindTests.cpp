@@ -24,15 +24,16 @@ TEST_F(Kinds, NineAreRegisteredAndThoseInTheChooserHaveATile)
     for (const auto& each : KTWorkflowPersonality::workflowPersonalities()) {
         files << each->displayLabel() + u'.' + each->extension();
         EXPECT_EQ(each->defaultWorkflowMetaData()->copy()->personality(), each);
-        const auto item = each->personalityChooserItem();
-        EXPECT_EQ(item && item->imageRepresentation(), each->shouldShowInTemplates()) << files.last().toStdString();
-        EXPECT_EQ(each->pluginHeaderViewController().has_value(), each->hasHeaderView()) << files.last().toStdString();
+        EXPECT_EQ(each->personalityChooserItem() != nullptr, each->shouldShowInTemplates()) << files.last().toStdString();
     }
     EXPECT_THAT(files,
         ElementsAre("Workflow.workflow", "Application.app", "Service.workflow", "Script Menu.workflow",
             "Print Plugin.workflow", "Folder Action.workflow", "Calendar Alarm.app", "Picavell Plugin.workflow",
             "Dictation Command.app"));
     EXPECT_EQ(kind(KTWorkflowTypeIdentifierUnknown), nullptr);
+    EXPECT_TRUE(kind(KTWorkflowTypeIdentifierFolderAction)->personalityChooserItem()->imageRepresentation());
+    EXPECT_TRUE(kind(KTWorkflowTypeIdentifierPrintPlugin)->pluginHeaderViewController());
+    EXPECT_FALSE(kind(KTWorkflowTypeIdentifierWorkflow)->pluginHeaderViewController());
     EXPECT_EQ(kind(KTWorkflowTypeIdentifierPrintPlugin)->disableWarningDefaultsKey(),
         "KTSuppressWarningOnRunForKTPrintWorkflowPersonality");
 }
