@@ -24,7 +24,8 @@ TEST_F(Kinds, NineAreRegisteredAndThoseInTheChooserHaveATile)
     for (const auto& each : KTWorkflowPersonality::workflowPersonalities()) {
         files << each->displayLabel() + u'.' + each->extension();
         EXPECT_EQ(each->defaultWorkflowMetaData()->copy()->personality(), each);
-        EXPECT_EQ(each->personalityChooserItem() != nullptr, each->shouldShowInTemplates()) << files.last().toStdString();
+        EXPECT_EQ(each->personalityChooserItem() != nullptr, each->shouldShowInTemplates())
+            << files.last().toStdString();
     }
     EXPECT_THAT(files,
         ElementsAre("Workflow.workflow", "Application.app", "Service.workflow", "Script Menu.workflow",
