@@ -75,7 +75,7 @@ TEST_F(Cache, RebuildsAFileThatItCannotUse)
             with("cacheVersionNumber", 3.2), with("languages", Array { "de" }), with("cacheLocationList", "x") }) {
         writeFile(m_file, bad);
         EXPECT_EQ(start(), QStringList { "Rescanned" });
-        EXPECT_FALSE(open().cacheLocationEntries().first()->needsWrite());
+        EXPECT_FALSE(open().needsWrite());
     }
 }
 
@@ -95,8 +95,11 @@ TEST_F(Cache, StartsFromTheInstallersFile)
 TEST_F(Cache, AProxyOutlivesItsBundle)
 {
     const QString path = install("Grüße", { { "KTDReplacementActions", Array { "test.New" } } });
-    start();
-    const auto proxy = registry().regularActionWithBundleIdentifier("test.Grüße");
+    registry().regularActionWithBundleIdentifier("test.Other");
+    KTDelayedUpdateManager::sharedManager().performDelayedUpdates();
+    KTCache cache = open();
+    ASSERT_FALSE(cache.needsWrite()) << "A lookup alone must leave a cache file.";
+    const auto proxy = cache.actionWithBundleIdentifier("test.Grüße");
     Files::remove(path);
 
     EXPECT_EQ(proxy->name(), "Grüße");

@@ -90,6 +90,10 @@ std::shared_ptr<KTAbstractAction> KTActionRegistry::regularActionWithBundleIdent
     if (imported != m_explicitlyLoadedActions.cend() && imported->type == KTActionType::Regular)
         return imported->action;
 
+    // A process that only runs workflows never asks for a list, and would scan the folders at every start.
+    if (!m_didScheduleWritingCache && std::ranges::any_of(m_caches, &KTCache::needsWrite))
+        scheduleWritingCache();
+
     for (const auto& cache : m_caches) {
         const auto action = cache->actionWithBundleIdentifier(identifier);
         if (!action)
@@ -148,7 +152,12 @@ void KTActionRegistry::_loadAllActionsForActionType(KTActionType type)
                 Log::message("%@", failure.description());
         }
     }
+    scheduleWritingCache();
+}
 
+void KTActionRegistry::scheduleWritingCache()
+{
+    m_didScheduleWritingCache = true;
     // The registry lives for good, so the pointer that names it need own nothing.
     const std::shared_ptr<const void> updater(std::shared_ptr<void>(), this);
     KTDelayedUpdateManager::sharedManager().addUpdater(

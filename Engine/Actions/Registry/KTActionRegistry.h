@@ -64,7 +64,7 @@ public:
     std::shared_ptr<KTAbstractAction> loadActionWithURL(const QUrl& url, bool replaceExisting, Error* error = nullptr);
 
     const QList<std::shared_ptr<KTCache>>& cachesInResolutionOrder() const { return m_caches; }
-    /// Writes the cache files that are out of date. Happens by itself a while after a list was first asked for.
+    /// Writes the cache files that are out of date. Happens by itself a while after the registry is first used.
     void writeCache();
 
     void incrementUseCountForActionWithBundleIdenifier(const QString& identifier);
@@ -93,6 +93,7 @@ private:
     KTActionRegistry();
 
     void _loadAllActionsForActionType(KTActionType type);
+    void scheduleWritingCache();
     Actions cachedActions(KTActionType type) const;
     Actions withImportsAndWithoutInvalid(Actions actions, KTActionType type) const;
 
@@ -105,6 +106,7 @@ private:
     std::shared_ptr<KTActionMetadataStore> m_actionMetadataCache;
     std::shared_ptr<KTApplicationDefinition> m_actionFilter;
     bool m_shouldFilterActions = false;
+    bool m_didScheduleWritingCache = false;
     bool m_didLoadAllRegularActions = false;
     bool m_didLoadAllConversionActions = false;
 };

@@ -226,9 +226,14 @@ QDateTime KTCache::dateAddedForActionWithBundleIdentifier(const QString& identif
     return {};
 }
 
+bool KTCache::needsWrite() const
+{
+    return m_cacheIsDirty || std::ranges::any_of(m_entries, &KTCacheLocationEntry::needsWrite);
+}
+
 void KTCache::writeUpdatedCacheFileIfNeeded()
 {
-    if (!m_cacheIsDirty && std::ranges::none_of(m_entries, &KTCacheLocationEntry::needsWrite))
+    if (!needsWrite())
         return;
 
     Array locations;

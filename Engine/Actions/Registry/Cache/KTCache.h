@@ -33,6 +33,7 @@ public:
     /// When the folder that the action was installed into last changed. Not valid for an action of the system's.
     QDateTime dateAddedForActionWithBundleIdentifier(const QString& identifier);
 
+    bool needsWrite() const;
     /// A failure is logged, and the next call tries again.
     void writeUpdatedCacheFileIfNeeded();
 
