@@ -107,9 +107,12 @@ TEST(ShippedActions, AVariableThatWasSetReachesALaterScript)
 TEST(ShippedActions, RunWorkflowPassesDataThroughAnother)
 {
     writeDocument("inner.workflow", Array { shellEntry("tr a-z A-Z") });
-    const TestRun run({ runWorkflow("inner.workflow"), text("y") });
+    const auto scriptText = TestAction::create({ .provides = { TypeId::ScriptText } },
+        [](const Value& input) -> Value { return Descriptor::fromValue(input); });
+    const TestRun run({ scriptText, runWorkflow("inner.workflow"), text("y") });
     run.workflow->setFileURL(QUrl::fromLocalFile(scratchPath("outer.workflow")));
-    EXPECT_EQ(outputOf(run), Value(Array { "X", "y" }));
+    for (int attempt = 0; attempt < 2; ++attempt)
+        EXPECT_EQ(outputOf(run), Value(Array { "X", "y" }));
 }
 
 TEST(ShippedActions, RunWorkflowSaysWhyTheOtherFailed)

@@ -16,6 +16,11 @@ namespace kestrune {
 /// of the action's own document. Pausing and stopping reach the inner run, and its messages come out.
 class ExecuteWorkflowAction : public KTBundleAction, public KTWorkflowRunnerDelegate {
 public:
+    std::optional<Dictionary> providesDictionary() const override
+    {
+        return m_outputType.providesDictionary(KTBundleAction::providesDictionary());
+    }
+
     void runAsynchronouslyWithInput(const Value& input) override
     {
         MainThread::run([&] {
@@ -56,7 +61,7 @@ public:
         const Value result = inner.workflow()->output();
         const QStringList types = inner.workflow()->_workflowOutputTypeNames();
         const bool isDeclared = types.size() == 1 && types.first() != KTAnyType;
-        announceOutputType(*this, isDeclared ? types.first() : KTConverter::bestGuessOfTypeOfData(result));
+        m_outputType.announce(*this, isDeclared ? types.first() : KTConverter::bestGuessOfTypeOfData(result));
         setOutput(result);
         finishInnerRun({});
     }
@@ -138,6 +143,7 @@ private:
         return KTError(KTActionFailedError, texts.join(' '), {}, error.recoverySuggestion());
     }
 
+    OutputType m_outputType;
     // Main thread only.
     std::shared_ptr<KTWorkflowRunner> m_innerRunner;
     int m_depth = 0;

@@ -8,6 +8,11 @@ namespace kestrune {
 /// Gives what a variable stands for now.
 class GetValueOfVariableAction : public VariableAction {
 public:
+    std::optional<Dictionary> providesDictionary() const override
+    {
+        return m_outputType.providesDictionary(KTBundleAction::providesDictionary());
+    }
+
     Value runWithInput(const Value&, Error* error) override
     {
         const auto variable = chosenVariable(error);
@@ -15,7 +20,7 @@ public:
             return {};
         const Value value = valueOf(*variable);
         const bool hasValue = !value.isNil() && !value.isEmpty();
-        announceOutputType(*this, typeOf(*variable, value));
+        m_outputType.announce(*this, typeOf(*variable, value));
         return hasValue ? KTConverter::convertValueToList(value) : Value(Array());
     }
 
@@ -35,6 +40,8 @@ private:
             return storedType;
         return variable.isPath() ? variable.type() : KTConverter::bestGuessOfTypeOfData(value);
     }
+
+    OutputType m_outputType;
 };
 KT_REGISTER_ACTION(GetValueOfVariableAction, KTBundleAction)
 

@@ -8,39 +8,39 @@
 namespace kestrune {
 namespace {
 
-void evaluateConnectorAfter(KTWorkflow& workflow, const KTAction& action)
+/// The type also holds after the actions that follow and only hand their input on.
+void evaluateConnectorsAfter(KTWorkflow& workflow, std::shared_ptr<KTAction> action)
 {
-    const auto point = action.outputConnectionPoints().value(0);
-    if (const auto connector = point ? point->connector() : nullptr)
-        workflow.evaluateConnectionForActionConnector(connector);
-}
-
-/// The type also holds for the actions that follow and only hand their input on.
-void spreadOutputType(KTWorkflow& workflow, std::shared_ptr<KTAction> source)
-{
-    while (const auto next = workflow.nextEnabledActionAfterIndex(workflow.indexOfAction(source.get()))) {
-        if (next->hasGenericInputType())
-            workflow.displayInheritedTypesForAction(next, source);
-        evaluateConnectorAfter(workflow, *source);
-        if (!next->hasGenericInputType() || !next->hasGenericOutputType())
-            return;
-        source = next;
-    }
+    do {
+        const auto point = action->outputConnectionPoints().value(0);
+        if (const auto connector = point ? point->connector() : nullptr)
+            workflow.evaluateConnectionForActionConnector(connector);
+        action = workflow.nextEnabledActionAfterIndex(workflow.indexOfAction(action.get()));
+    } while (action && action->hasGenericOutputType());
 }
 
 } // namespace
 
-void announceOutputType(KTAction& action, const QString& type)
+std::optional<Dictionary> OutputType::providesDictionary(const std::optional<Dictionary>& declared) const
 {
+    const std::lock_guard lock(m_mutex);
+    return m_announced ? m_announced : declared;
+}
+
+void OutputType::announce(KTAction& action, const QString& type)
+{
+    if (type.isEmpty())
+        return;
+    {
+        const std::lock_guard lock(m_mutex);
+        m_announced = Dictionary { { KTTypeKey::Types, Array { type } }, { KTTypeKey::Container, KTListContainer } };
+    }
     MainThread::run([&] {
-        const auto workflow = action.workflow();
-        const auto point = action.outputConnectionPoints().value(0);
-        if (!workflow || !point || type.isEmpty())
-            return;
-        point->setRuntimeTypeDictionary(
-            Dictionary { { KTTypeKey::Types, Array { type } }, { KTTypeKey::Container, KTListContainer } });
-        point->setUTIType(type);
-        spreadOutputType(*workflow, sharedFrom(&action));
+        // Until now the point has stood for whatever came before the action.
+        for (const auto& point : action.outputConnectionPoints())
+            point->setRuntimeTypeDictionary(std::nullopt);
+        if (const auto workflow = action.workflow())
+            evaluateConnectorsAfter(*workflow, sharedFrom(&action));
     });
 }
 

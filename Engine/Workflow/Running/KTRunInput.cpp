@@ -1,6 +1,7 @@
 #include "Engine/Workflow/Running/KTRunInput.h"
 
 #include "Engine/Actions/KTAction.h"
+#include "Engine/Actions/KTConnectionPoint.h"
 #include "Engine/Conversion/KTConverter.h"
 
 namespace kestrune {
@@ -16,6 +17,20 @@ bool needsConversion(const Value& input, const KTAction& action)
 bool KTTakesInput(const KTAction& action)
 {
     return action.acceptsInput() && !action.ignoresInput();
+}
+
+Value KTFitToContainer(const Value& input, const KTAction& action)
+{
+    const auto point = action.inputConnectionPoints().value(0);
+    QString container = point ? Value(point->typeDictionary())[KTTypeKey::Container].toString() : QString();
+    // The point of an action that takes anything shows the container of the action before. That must not cost it all
+    // but the first of the items which a loop has collected.
+    if (action.hasGenericInputType() && container != KTListContainer) {
+        container = action.acceptsContainer();
+        if (container.isEmpty())
+            return input;
+    }
+    return KTConverter::convertValueToContainerType(input, container);
 }
 
 std::optional<Value> KTConvertWorkflowInput(const Value& input, const QString& headerType, const KTAction& action)

@@ -2,8 +2,8 @@
 
 #include "Platform/Objects/Value.h"
 
-// How input from outside is fitted to the first action of a run. Each conversion answers nothing when the input can
-// be had in none of the types that the action accepts.
+// How input is fitted to an action. The two conversions are for the first action of a run, and answer nothing when the
+// input can be had in none of the types that it accepts.
 
 namespace kestrune {
 
@@ -11,6 +11,9 @@ class KTAction;
 
 /// Whether the action accepts input and does not ignore it.
 bool KTTakesInput(const KTAction& action);
+
+/// The input as a list or as a single item, whichever the action takes.
+Value KTFitToContainer(const Value& input, const KTAction& action);
 
 /// Leaves input that suits any accepted type as it is. The header's type is empty when the input's must be guessed.
 std::optional<Value> KTConvertWorkflowInput(const Value& input, const QString& headerType, const KTAction& action);

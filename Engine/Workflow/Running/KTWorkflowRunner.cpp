@@ -4,7 +4,7 @@
 #include "Engine/Actions/KTBundleAction.h"
 #include "Engine/Actions/KTConnectionPoint.h"
 #include "Engine/Actions/KTPlaceholderAction.h"
-#include "Engine/Conversion/KTConverter.h"
+#include "Engine/Conversion/KTConversion.h"
 #include "Engine/Core/KTErrors.h"
 #include "Engine/Core/KTFramework.h"
 #include "Engine/Core/KTMessageTracerUtilities.h"
@@ -377,9 +377,7 @@ Value KTWorkflowRunner::inputForAction(const ActionRef& action)
     if (m_loop)
         return m_loop->currentItem();
 
-    const auto point = action->inputConnectionPoints().value(0);
-    const QString container = point ? Value(point->typeDictionary())[KTTypeKey::Container].toString() : QString();
-    return KTConverter::convertValueToContainerType(m_currentData, container);
+    return KTFitToContainer(m_currentData, *action);
 }
 
 void KTWorkflowRunner::observeProgress(const OperationRef& operation)
