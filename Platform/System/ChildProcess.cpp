@@ -1,5 +1,7 @@
 #include "Platform/System/ChildProcess.h"
 
+#include "Platform/System/FileDescriptor.h"
+
 #include <QDeadlineTimer>
 #include <QFile>
 
@@ -17,32 +19,9 @@ namespace kestrune {
 
 namespace {
 
-/// One end of a pipe, or an event counter. A closed one is -1, which `poll` skips.
-class Channel {
-public:
-    Channel() = default;
-    Channel(const Channel&) = delete;
-    Channel& operator=(const Channel&) = delete;
-    ~Channel() { close(); }
-
-    int number() const { return m_number; }
-    bool isOpen() const { return m_number >= 0; }
-    void close() { adopt(-1); }
-
-    void adopt(int number)
-    {
-        if (isOpen())
-            ::close(m_number);
-        m_number = number;
-    }
-
-private:
-    int m_number = -1;
-};
-
 struct Pipe {
-    Channel ours;
-    Channel theirs;
+    FileDescriptor ours;
+    FileDescriptor theirs;
 
     /// Our end never blocks.
     bool open(bool childReads)
@@ -50,12 +29,12 @@ struct Pipe {
         int ends[2];
         if (pipe2(ends, O_CLOEXEC) != 0)
             return false;
-        ours.adopt(ends[childReads ? 1 : 0]);
-        theirs.adopt(ends[childReads ? 0 : 1]);
+        ours = FileDescriptor(ends[childReads ? 1 : 0]);
+        theirs = FileDescriptor(ends[childReads ? 0 : 1]);
         // In a process without standard streams a pipe takes their numbers, and the child would lose it in the shuffle.
         if (theirs.number() <= STDERR_FILENO)
-            theirs.adopt(fcntl(theirs.number(), F_DUPFD_CLOEXEC, STDERR_FILENO + 1));
-        return theirs.isOpen() && fcntl(ours.number(), F_SETFL, O_NONBLOCK) == 0;
+            theirs = FileDescriptor(fcntl(theirs.number(), F_DUPFD_CLOEXEC, STDERR_FILENO + 1));
+        return theirs && fcntl(ours.number(), F_SETFL, O_NONBLOCK) == 0;
     }
 };
 
@@ -126,8 +105,8 @@ public:
     /// 0, or the number of the error.
     int start()
     {
-        m_exitNotice.adopt(eventfd(0, EFD_CLOEXEC));
-        if (!m_exitNotice.isOpen() || !m_input.open(true) || !m_output.open(false) || !m_errors.open(false))
+        m_exitNotice = FileDescriptor(eventfd(0, EFD_CLOEXEC));
+        if (!m_exitNotice || !m_input.open(true) || !m_output.open(false) || !m_errors.open(false))
             return errno;
         if (const int failure = spawn())
             return failure;
@@ -214,7 +193,7 @@ private:
     }
 
     /// A process that has left the group may hold the output open for ever, so a kill does not wait for that.
-    bool isOver() const { return m_hasExited && (!m_output.ours.isOpen() || m_stage == Stage::Killed); }
+    bool isOver() const { return m_hasExited && (!m_output.ours || m_stage == Stage::Killed); }
 
     void serveNextEvents()
     {
@@ -273,7 +252,7 @@ private:
     }
 
     /// Answers the number of bytes read.
-    static qsizetype collect(Channel& pipe, QByteArray& collected)
+    static qsizetype collect(FileDescriptor& pipe, QByteArray& collected)
     {
         std::array<char, 65536> block;
         const ssize_t count = read(pipe.number(), block.data(), block.size());
@@ -288,7 +267,7 @@ private:
     void collectRemainingErrors()
     {
         int waiting = 0;
-        if (m_errors.ours.isOpen())
+        if (m_errors.ours)
             ioctl(m_errors.ours.number(), FIONREAD, &waiting);
         for (qsizetype left = waiting; left > 0;) {
             const qsizetype count = collect(m_errors.ours, m_result.errors);
@@ -302,7 +281,7 @@ private:
     Pipe m_input;
     Pipe m_output;
     Pipe m_errors;
-    Channel m_exitNotice;
+    FileDescriptor m_exitNotice;
     std::thread m_exitWatcher;
     pid_t m_pid = 0;
     bool m_hasExited = false;

@@ -31,13 +31,19 @@ struct DelayedCall {
     std::atomic<bool> isCancelled = false;
     QPointer<QTimer> timer;
 
+    /// Not `deleteLater`, which in a program that never enters `exec` would pile up and slow every event down.
     void discard()
     {
         work = nullptr;
-        if (timer) {
-            timer->stop();
-            timer->deleteLater();
-        }
+        delete timer.data();
+    }
+
+    void make()
+    {
+        // Called from the timer's own signal, so its end has to wait.
+        std::exchange(timer, nullptr)->deleteLater();
+        if (const auto due = std::exchange(work, nullptr); !isCancelled)
+            logExceptions(due);
     }
 };
 
@@ -73,12 +79,8 @@ Subscription Clock::callAfter(std::chrono::milliseconds delay, std::function<voi
             return;
         call->timer = new QTimer(QCoreApplication::instance());
         call->timer->setTimerType(Qt::PreciseTimer);
-        call->timer->callOnTimeout([call] {
-            const auto work = std::move(call->work);
-            call->discard();
-            if (!call->isCancelled)
-                logExceptions(work);
-        });
+        call->timer->setSingleShot(true);
+        call->timer->callOnTimeout([call] { call->make(); });
         using std::chrono::milliseconds;
         call->timer->start(std::clamp(delay, milliseconds(0), milliseconds(std::numeric_limits<int>::max())));
     });
