@@ -26,11 +26,6 @@ constexpr std::array transientKeys { KTActionKey::LastErrorNumber, KTActionKey::
     KTActionKey::LastErrorRange, KTActionKey::HasBeenRun, KTActionKey::UserDescription, KTActionKey::ResourceFailures,
     KTActionKey::IsCustom, KTActionKey::UseCount, KTActionKey::DateAdded };
 
-Value nilIfEmpty(const QString& text)
-{
-    return text.isEmpty() ? Value() : Value(text);
-}
-
 Dictionary parametersToSave(const KTAction& action, const Dictionary& parameters)
 {
     Dictionary saved = parameters.deepCopy();

@@ -7,14 +7,6 @@
 #include <system_error>
 
 namespace kestrune {
-namespace {
-
-Value unlessEmpty(const QString& text)
-{
-    return text.isEmpty() ? Value() : Value(text);
-}
-
-} // namespace
 
 Error::Error(QString domain, qint64 code, Dictionary details)
     : m_domain(std::move(domain))
@@ -27,9 +19,9 @@ Error::Error(QString domain, qint64 code, const QString& description, const QStr
     const QString& recoverySuggestion)
     : Error(std::move(domain), code,
         Dictionary {
-            { ErrorKey::Description, unlessEmpty(description) },
-            { ErrorKey::FailureReason, unlessEmpty(failureReason) },
-            { ErrorKey::RecoverySuggestion, unlessEmpty(recoverySuggestion) },
+            { ErrorKey::Description, nilIfEmpty(description) },
+            { ErrorKey::FailureReason, nilIfEmpty(failureReason) },
+            { ErrorKey::RecoverySuggestion, nilIfEmpty(recoverySuggestion) },
         })
 {
 }

@@ -264,6 +264,11 @@ bool Value::isIdenticalTo(const Value& other) const
     return m_content == other.m_content;
 }
 
+Value nilIfEmpty(const Value& value)
+{
+    return value.isEmpty() ? Value() : value;
+}
+
 std::ostream& operator<<(std::ostream& stream, const Value& value)
 {
     return stream << nestedDescription(value).toStdString();

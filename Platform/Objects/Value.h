@@ -139,6 +139,9 @@ private:
         m_content;
 };
 
+/// For an entry that is to be left out when there is nothing in it.
+Value nilIfEmpty(const Value& value);
+
 std::ostream& operator<<(std::ostream& stream, const Value& value);
 
 /// Walks a snapshot, so the array may change during the loop.

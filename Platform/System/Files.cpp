@@ -173,6 +173,16 @@ bool createFolder(const QString& path, Error* error)
         || fail(error, failure(code ? code.value() : ENOTDIR, "The folder “%@” could not be made.", path));
 }
 
+bool createPrivateFolder(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    ::mkdir(name, S_IRWXU);
+    struct stat status { };
+    if (::lstat(name, &status) != 0 || !S_ISDIR(status.st_mode) || status.st_uid != ::geteuid())
+        return false;
+    return (status.st_mode & ACCESSPERMS) == S_IRWXU || ::chmod(name, S_IRWXU) == 0;
+}
+
 bool remove(const QString& path, Error* error)
 {
     // With a trailing slash, the name of a link would mean the folder that it points to.

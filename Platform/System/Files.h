@@ -28,6 +28,9 @@ std::optional<QByteArray> read(const QString& path, Error* error = nullptr);
 bool writeAtomically(const QString& path, const QByteArray& content, Error* error = nullptr);
 /// Makes the folder and its missing parents. True when it is a folder afterwards.
 bool createFolder(const QString& path, Error* error = nullptr);
+/// Makes a folder of mode 0700 in one that others can write to. Anyone can take the name first, so a folder that is
+/// already there will do only if it is this user's own, and no link.
+bool createPrivateFolder(const QString& path);
 /// Removes a file or a whole folder, never following a link. True when nothing is there afterwards.
 bool remove(const QString& path, Error* error = nullptr);
 

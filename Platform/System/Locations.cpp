@@ -8,7 +8,6 @@
 #include <QStandardPaths>
 
 #include <dlfcn.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace kestrune::Locations {
@@ -48,24 +47,13 @@ QString localRoot()
     return fromEnvironment("KESTRUNE_LOCAL_ROOT", Files::join(prefix(), "share/kestrune"));
 }
 
-/// Anyone can take a name in the temporary folder first, so the folder is trusted only if it is this user's own.
-bool makePrivateFolder(const QString& path)
-{
-    const QByteArray name = QFile::encodeName(path);
-    ::mkdir(name, S_IRWXU);
-    struct stat status { };
-    if (::lstat(name, &status) != 0 || !S_ISDIR(status.st_mode) || status.st_uid != ::geteuid())
-        return false;
-    return (status.st_mode & ACCESSPERMS) == S_IRWXU || ::chmod(name, S_IRWXU) == 0;
-}
-
 QString runtimeFolder()
 {
     const QString session = fromEnvironment("XDG_RUNTIME_DIR", {});
-    if (QString folder = Files::join(session, "kestrune"); !session.isEmpty() && makePrivateFolder(folder))
+    if (QString folder = Files::join(session, "kestrune"); !session.isEmpty() && Files::createPrivateFolder(folder))
         return folder;
     const QString folder = path(Folder::Temporary, "kestrune-" + QString::number(::geteuid()));
-    return makePrivateFolder(folder) ? folder : QString();
+    return Files::createPrivateFolder(folder) ? folder : QString();
 }
 
 QString storeFolder(const char* userDefault, const QString& usual)

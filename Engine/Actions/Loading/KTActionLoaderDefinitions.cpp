@@ -58,11 +58,6 @@ Dictionary argumentsForParameters(const Dictionary& parameters)
     return arguments;
 }
 
-Value nilIfEmpty(const QString& text)
-{
-    return text.isEmpty() ? Value() : Value(text);
-}
-
 QString pathOfApplication(const QString& name)
 {
     const auto application = Applications::withName(name);

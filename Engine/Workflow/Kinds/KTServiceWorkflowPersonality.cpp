@@ -9,11 +9,6 @@
 namespace kestrune {
 namespace {
 
-Value unlessEmpty(const Value& value)
-{
-    return value.isEmpty() ? Value() : value;
-}
-
 Value listOfOne(const QString& text)
 {
     return text.isEmpty() ? Value() : Array { text };
@@ -32,13 +27,13 @@ Dictionary serviceEntry(const KTServiceWorkflowMetaData& service)
     const auto input = service.inputType();
     const Dictionary context {
         { "NSDetectedDataTypes", listOfOne(input->detectedDataType()) },
-        { "NSTextContent", unlessEmpty(input->textContent()) },
-        { "NSApplicationIdentifier", unlessEmpty(applicationIdentifier(service)) },
+        { "NSTextContent", nilIfEmpty(input->textContent()) },
+        { "NSApplicationIdentifier", nilIfEmpty(applicationIdentifier(service)) },
     };
     Dictionary entry {
-        { "NSSendTypes", unlessEmpty(Array(input->utiTypes())) },
+        { "NSSendTypes", nilIfEmpty(Array(input->utiTypes())) },
         { "NSSendFileTypes", listOfOne(input->fileType()) },
-        { "NSRequiredContext", unlessEmpty(context) },
+        { "NSRequiredContext", nilIfEmpty(context) },
         { "NSReturnTypes", listOfOne(service.outputType()->utiTypes().value(0)) },
     };
     if (!service.documentSaveName().isEmpty()) {

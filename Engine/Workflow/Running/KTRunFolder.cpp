@@ -6,24 +6,9 @@
 
 #include <QFile>
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace kestrune {
-namespace {
-
-/// The temporary directory is shared, so a folder that is already there will do only if it is this user's own.
-bool makePrivateFolder(const QString& path)
-{
-    const QByteArray name = QFile::encodeName(path);
-    if (::mkdir(name.constData(), S_IRWXU) == 0)
-        return true;
-    struct stat status { };
-    return ::lstat(name.constData(), &status) == 0 && S_ISDIR(status.st_mode) && status.st_uid == ::geteuid()
-        && ::chmod(name.constData(), S_IRWXU) == 0;
-}
-
-} // namespace
 
 QString KTRunFolder::pathForRun(const QString& workflowUUID, quint64 runNumber)
 {
@@ -59,10 +44,10 @@ QString KTRunFolder::makeFolder(const QString& name)
         return {};
     const QString workflowFolder = Files::parent(m_path);
     m_isMade = m_isMade
-        || (Files::createFolder(Files::parent(workflowFolder)) && makePrivateFolder(workflowFolder)
-            && makePrivateFolder(m_path));
+        || (Files::createFolder(Files::parent(workflowFolder)) && Files::createPrivateFolder(workflowFolder)
+            && Files::createPrivateFolder(m_path));
     const QString folder = Files::join(m_path, name);
-    return m_isMade && makePrivateFolder(folder) ? folder : QString();
+    return m_isMade && Files::createPrivateFolder(folder) ? folder : QString();
 }
 
 } // namespace kestrune
