@@ -5,6 +5,8 @@
 #include "Engine/Workflow/KTWorkflowPresenter.h"
 #include "Engine/Workflow/Remote/KTRunnerInterface.h"
 
+class QMimeData;
+
 namespace kestrune {
 
 class KTApplicationStub;
@@ -16,6 +18,7 @@ inline constexpr char KTActionViewSelectedNotification[] = "KTActionViewSelected
 /// User defaults. With the first, holding Option sends a run to the runner process.
 inline constexpr char KTRunLocally[] = "KTRunLocally";
 inline constexpr char KTSuppressWarningForVariableRemoval[] = "KTSuppressWarningForVariableRemoval";
+inline constexpr char KTSuppressWarningForDestructiveActions[] = "KTSuppressWarningForDestructiveActions";
 
 /// Binds a workflow to its view, if it has one, and runs it: in the runner process, or in this one when asked to.
 /// It passes the workflow's changes on to the view, and what happens in a run to the view and the delegate.
@@ -25,7 +28,10 @@ inline constexpr char KTSuppressWarningForVariableRemoval[] = "KTSuppressWarning
 class KTWorkflowController : public Object, public KTWorkflowPresenter, public KTRunnerInterfaceDelegate {
 public:
     using ActionRef = std::shared_ptr<KTAction>;
+    using Actions = QList<ActionRef>;
     using VariableRef = std::shared_ptr<KTVariable>;
+    /// A place in the workflow, or nothing for the operation's usual one.
+    using Index = std::optional<qsizetype>;
 
     /// Stops the run, and tells nobody.
     ~KTWorkflowController() override;
@@ -73,6 +79,29 @@ public:
 
     std::shared_ptr<KTRunner> runner() const { return m_runner; }
     const std::shared_ptr<KTRunnerInterface>& runnerInterface();
+
+    // Inserting. With a window, deprecated actions are refused, and an action that declares a warning waits, with those
+    // after it, for the answer to a sheet.
+
+    void _insertActions(const Actions& actions, qsizetype index, bool displaysWarnings, bool refusesDeprecatedActions);
+    /// Shows the warnings unless Shift is held.
+    void _insertActions(const Actions& actions, qsizetype index);
+    void _insertAction(const ActionRef& action, qsizetype index) { _insertActions({ action }, index); }
+    /// Appends and answers a copy of the installed action; null when there is none.
+    ActionRef _addActionWithBundleIdentifier(const QString& bundleIdentifier);
+    /// Makes actions of definitions off the pasteboard, by default at the end. It needs an editable view. False when
+    /// no action could be made.
+    bool workflowShouldAddActionsWithDefinitions(const Array& definitions, Index index = {});
+    bool _shouldDisplayWarningForAction(const ActionRef& action, const ActionRef& previousAction) const;
+
+    // Drops.
+
+    /// What a workflow accepts, the most preferred first.
+    static const QStringList& pasteboardTypes();
+    /// Makes an action that provides the dropped text, files or other items, by default at the top. False for none.
+    bool addActionsWithDataFromPasteboard(const QMimeData& pasteboard, Index index);
+    /// Inserts and answers a copy of one of the system's own actions, by default at the end.
+    ActionRef addActionWithBundleID(const QString& bundleIdentifier, Index index, const Dictionary& parameters = {});
 
     // Variables.
 
@@ -136,6 +165,11 @@ protected:
     QList<KeyPath> keyPathsAffecting(const QString& key) const override;
 
 private:
+    void _displayWarningsForActions(const Actions& actions, qsizetype index);
+    void _warningAlertDidEnd(KTAlert::Answer answer, const Actions& actions, qsizetype index);
+    void _showDeprecatedSheetForAction(const ActionRef& action);
+    bool isShiftHeld() const;
+
     bool _shouldRunAfterShowingWarning();
     bool mayStartRun();
     bool isAskedToRunRemotely() const;

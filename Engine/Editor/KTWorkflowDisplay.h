@@ -39,6 +39,8 @@ public:
     /// Null while the view is in no window. Nothing is then asked of the user.
     virtual KTWorkflowWindow* workflowWindow() { return nullptr; }
     virtual void loadWorkflow(const std::shared_ptr<KTWorkflow>&) { }
+    /// Whether the user may change the workflow now.
+    virtual bool _isEditable() const { return true; }
     virtual void _clearHeaderView() { }
     virtual void _updateHeaderView() { }
 
