@@ -45,6 +45,8 @@ class Binding : public QObject {
 
 public:
     static constexpr int TagRole = Qt::UserRole + 1;
+    /// Where a form keeps an item's title as it was before it was localised.
+    static constexpr int OriginalTitleRole = Qt::UserRole + 100;
     enum class Transform { None, Negate };
 
     /// Replaces the control's binding of that name, and shows the present value.
@@ -56,6 +58,8 @@ public:
     /// Writes what the user entered to the source, without showing it again. Does nothing without such a binding.
     static void commit(QWidget& control, const QString& name, const Value& value);
 
+    /// Whether a value is on its way to or from the control.
+    bool isTransferring() const { return m_isTransferring; }
     const QString& name() const { return m_name; }
     const KeyPath& keyPath() const { return m_path; }
     /// What the source holds now.
@@ -66,6 +70,7 @@ public:
 private:
     Binding(QWidget& control, QString name, const std::shared_ptr<Observable>& source, KeyPath path, Transform);
 
+    void start();
     void write(const Value& value);
     Value transformed(const Value& value) const;
 
@@ -75,7 +80,8 @@ private:
     const KeyPath m_path;
     const Transform m_transform;
     Subscription m_observation;
-    bool m_isStandard = false;
+    /// Empty for a binding that a `Bindable` handles.
+    std::function<void(const Value&)> m_showInStandardControl;
     bool m_isTransferring = false;
 };
 

@@ -1,0 +1,93 @@
+#include "Platform/Widgets/Alert.h"
+
+#include "Platform/Widgets/Sheets.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace kestrune {
+
+namespace {
+
+QString withoutMnemonic(QString title)
+{
+    return title.replace(u'&', "&&");
+}
+
+int escapeIndex(const Alert& alert)
+{
+    const int last = std::max(int(alert.buttons.size()) - 1, 0);
+    return std::clamp(alert.escapeButton.value_or(last), 0, last);
+}
+
+class AlertBox : public QMessageBox {
+public:
+    explicit AlertBox(const Alert& alert) : m_escapeIndex(escapeIndex(alert))
+    {
+        // In the order of `Alert::Style`.
+        static constexpr Icon icons[] = { Warning, Information, Critical };
+        setIcon(icons[int(alert.style)]);
+        setWindowTitle(QApplication::applicationDisplayName());
+        setText(alert.message);
+        setInformativeText(alert.informativeText);
+        // The box's own text format does not reach the informative text.
+        for (QLabel* label : findChildren<QLabel*>())
+            label->setTextFormat(Qt::PlainText);
+        if (!alert.suppressionTitle.isEmpty())
+            setCheckBox(new QCheckBox(withoutMnemonic(alert.suppressionTitle)));
+        addButtons(alert.buttons.isEmpty() ? QStringList(tr("OK")) : alert.buttons);
+    }
+
+    Alert::Answer answer() const
+    {
+        const auto index = int(m_buttons.indexOf(clickedButton()));
+        return { index < 0 ? m_escapeIndex : index, checkBox() && checkBox()->isChecked() };
+    }
+
+private:
+    void addButtons(const QStringList& titles)
+    {
+        for (int index = 0; index < titles.size(); ++index) {
+            const ButtonRole otherRole = index == m_escapeIndex ? RejectRole : ActionRole;
+            m_buttons.append(addButton(withoutMnemonic(titles[index]), index == 0 ? AcceptRole : otherRole));
+        }
+        setDefaultButton(static_cast<QPushButton*>(m_buttons.first()));
+        setEscapeButton(m_buttons[m_escapeIndex]);
+    }
+
+    const int m_escapeIndex;
+    QList<QAbstractButton*> m_buttons;
+};
+
+} // namespace
+
+Alert Alert::forError(const Error& error)
+{
+    QStringList details { error.failureReason(), error.recoverySuggestion() };
+    details.removeAll(QString());
+    return { .message = error.description(), .informativeText = details.join("\n\n") };
+}
+
+void Alert::begin(QWidget* view, std::function<void(Answer)> handler) const
+{
+    auto box = std::make_unique<AlertBox>(*this);
+    const auto finish = [box = box.get(), handler = std::move(handler)](int) {
+        if (handler)
+            handler(box->answer());
+    };
+    Sheets::begin(view, std::move(box), finish);
+}
+
+Alert::Answer Alert::run(QWidget* view) const
+{
+    Answer answer { escapeIndex(*this) };
+    auto box = std::make_unique<AlertBox>(*this);
+    const auto finish = [&answer, box = box.get()](int) { answer = box->answer(); };
+    Sheets::run(view, std::move(box), finish);
+    return answer;
+}
+
+} // namespace kestrune

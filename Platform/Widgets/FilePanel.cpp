@@ -1,0 +1,145 @@
+#include "Platform/Widgets/FilePanel.h"
+
+#include "Platform/System/Files.h"
+#include "Platform/System/Replaceable.h"
+#include "Platform/Widgets/Alert.h"
+#include "Platform/Widgets/Sheets.h"
+
+#include <QFileDialog>
+
+namespace kestrune {
+
+namespace {
+
+using Mode = FilePanel::Mode;
+
+Replaceable<std::function<QStringList(const FilePanel&)>> replacement;
+
+/// No desktop's own dialog can choose a bundle, or both files and folders, so for those this is Qt's, with its own
+/// idea of what may be chosen.
+class FileDialog : public QFileDialog {
+public:
+    explicit FileDialog(const FilePanel& panel) : m_panel(panel)
+    {
+        setOption(DontUseNativeDialog, needsOwnRules());
+        setWindowTitle(panel.title);
+        setAcceptMode(panel.mode == Mode::Save ? AcceptSave : AcceptOpen);
+        setFileMode(qtFileMode());
+        setOption(ShowDirsOnly, panel.mode == Mode::Folders);
+        if (!panel.extensions.isEmpty())
+            setNameFilter("*." + panel.extensions.join(" *."));
+        if (!panel.prompt.isEmpty())
+            setLabelText(Accept, panel.prompt);
+        if (!panel.directory.isEmpty())
+            setDirectory(panel.directory);
+        selectFile(panel.fileName);
+        connect(this, &QFileDialog::directoryEntered, this, &FileDialog::chooseEnteredBundle);
+    }
+
+    QStringList chosenPaths() const
+    {
+        if (result() != Accepted)
+            return {};
+        return needsOwnRules() ? m_chosen : selectedFiles();
+    }
+
+    void accept() override
+    {
+        const QStringList paths = selectedFiles();
+        const bool canChoose
+            = !paths.isEmpty() && std::ranges::all_of(paths, std::bind_front(&FileDialog::isChoosable, this));
+        if (needsOwnRules() && canChoose)
+            choose(paths);
+        else if (!needsOwnRules() || !std::ranges::all_of(paths, [](const auto& path) { return QFileInfo(path).isFile(); }))
+            QFileDialog::accept();
+    }
+
+private:
+    bool needsOwnRules() const { return m_panel.mode == Mode::FilesAndFolders || !m_panel.extensions.isEmpty(); }
+
+    FileMode qtFileMode() const
+    {
+        if (m_panel.mode == Mode::Save)
+            return AnyFile;
+        if (m_panel.mode == Mode::Folders)
+            return Directory;
+        return m_panel.allowsMultipleSelection ? ExistingFiles : ExistingFile;
+    }
+
+    bool hasWantedExtension(const QString& path) const
+    {
+        return m_panel.extensions.contains(Files::extension(path), Qt::CaseInsensitive);
+    }
+
+    bool isChoosable(const QString& path) const
+    {
+        const QFileInfo item(path);
+        if (item.isDir())
+            return hasWantedExtension(path) || m_panel.mode == Mode::Folders || m_panel.mode == Mode::FilesAndFolders;
+        if (m_panel.mode == Mode::Save)
+            return item.dir().exists();
+        return item.exists() && (m_panel.extensions.isEmpty() || hasWantedExtension(path));
+    }
+
+    void chooseEnteredBundle(const QString& path)
+    {
+        if (!hasWantedExtension(path))
+            return;
+        setDirectory(Files::parent(path));
+        choose({ path });
+    }
+
+    void choose(QStringList paths)
+    {
+        if (m_panel.mode == Mode::Save) {
+            if (!hasWantedExtension(paths.first()))
+                paths.first() += u'.' + m_panel.extensions.first();
+            if (QFileInfo::exists(paths.first()) && !confirmReplacing(paths.first()))
+                return;
+        }
+        m_chosen = paths;
+        done(Accepted);
+    }
+
+    bool confirmReplacing(const QString& path)
+    {
+        const Alert question {
+            .message = tr("%1 already exists.\nDo you want to replace it?").arg(Files::lastComponent(path)),
+            .buttons = { tr("Cancel"), tr("Replace") },
+            .escapeButton = 0,
+        };
+        return question.run(this).button == 1;
+    }
+
+    const FilePanel m_panel;
+    QStringList m_chosen;
+};
+
+} // namespace
+
+void FilePanel::begin(QWidget* view, std::function<void(const QStringList&)> handler) const
+{
+    if (const auto chooser = replacement.get())
+        return handler(chooser(*this));
+    auto dialog = std::make_unique<FileDialog>(*this);
+    const auto finish = [dialog = dialog.get(), handler = std::move(handler)](int) { handler(dialog->chosenPaths()); };
+    Sheets::begin(view, std::move(dialog), finish);
+}
+
+QStringList FilePanel::run(QWidget* view) const
+{
+    if (const auto chooser = replacement.get())
+        return chooser(*this);
+    QStringList paths;
+    auto dialog = std::make_unique<FileDialog>(*this);
+    const auto finish = [&paths, dialog = dialog.get()](int) { paths = dialog->chosenPaths(); };
+    Sheets::run(view, std::move(dialog), finish);
+    return paths;
+}
+
+Subscription FilePanel::replace(std::function<QStringList(const FilePanel&)> chooser)
+{
+    return replacement.replace(std::move(chooser));
+}
+
+} // namespace kestrune

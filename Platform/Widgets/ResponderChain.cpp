@@ -1,0 +1,232 @@
+#include "Platform/Widgets/ResponderChain.h"
+
+#include "Platform/Objects/Exception.h"
+#include "Platform/Widgets/Beep.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+
+namespace kestrune::ResponderChain {
+
+namespace {
+
+/// A responder's place in the chain, as a child of what it follows.
+struct Attachment : QObject {
+    Attachment(QObject& link, Responder& responder) : QObject(&link), responder(responder) { }
+    Responder& responder;
+};
+
+/// What a menu item sends, as its child.
+class ItemConnection : public QObject {
+public:
+    ItemConnection(QAction& item, QString command, QWidget* first)
+        : QObject(&item), m_item(item), m_command(std::move(command)), m_first(first)
+    {
+        connect(&item, &QAction::triggered, this, &ItemConnection::trigger);
+    }
+
+    bool validate() const
+    {
+        const std::optional<Command> command = find(m_command, m_first);
+        bool isEnabled = false;
+        logExceptions([&] { isEnabled = command && (!command->validate || command->validate(m_item)); });
+        m_item.setEnabled(isEnabled);
+        return isEnabled;
+    }
+
+    void enableForShortcut() const { m_item.setEnabled(true); }
+
+private:
+    void trigger()
+    {
+        const bool isValid = validate();
+        enableForShortcut();
+        if (isValid)
+            send(m_command, &m_item, m_first);
+        else
+            Beep::play();
+    }
+
+    QAction& m_item;
+    const QString m_command;
+    const QPointer<QWidget> m_first;
+};
+
+template <class T> QList<T*> childrenOfType(const QObject& parent)
+{
+    QList<T*> found;
+    for (QObject* child : parent.children()) {
+        if (auto* match = dynamic_cast<T*>(child))
+            found.append(match);
+    }
+    return found;
+}
+
+bool isMenu(const QWidget* widget)
+{
+    return widget && (widget->inherits("QMenu") || widget->inherits("QMenuBar"));
+}
+
+/// Sees every menu open and close, whenever and however an item was put into it.
+class MenuWatcher : public QObject {
+public:
+    static MenuWatcher& shared()
+    {
+        static auto* watcher = new MenuWatcher;
+        return *watcher;
+    }
+
+    /// Menus take the keyboard while they are worked, but their commands are for the widget that had it.
+    QWidget* focusBeforeMenus() const { return m_focusBeforeMenus; }
+
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        const bool isShown = event->type() == QEvent::Show;
+        auto* menu = isShown || event->type() == QEvent::Hide ? qobject_cast<QMenu*>(object) : nullptr;
+        if (!menu)
+            return false;
+        for (const QAction* item : menu->actions()) {
+            for (const ItemConnection* connection : childrenOfType<ItemConnection>(*item)) {
+                if (isShown)
+                    connection->validate();
+                else
+                    connection->enableForShortcut();
+            }
+        }
+        return false;
+    }
+
+private:
+    MenuWatcher() : QObject(qApp)
+    {
+        qApp->installEventFilter(this);
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget* before, QWidget*) {
+            if (!isMenu(before))
+                m_focusBeforeMenus = before;
+        });
+    }
+
+    QPointer<QWidget> m_focusBeforeMenus;
+};
+
+struct TextState {
+    bool hasSelection;
+    bool canUndo;
+    bool canRedo;
+    std::function<void()> deleteSelection;
+};
+
+TextState stateOf(QLineEdit* field)
+{
+    return { field->hasSelectedText(), field->isUndoAvailable(), field->isRedoAvailable(), [field] { field->del(); } };
+}
+
+TextState stateOf(auto* view)
+{
+    return { view->textCursor().hasSelection(), view->document()->isUndoAvailable(),
+        view->document()->isRedoAvailable(), [view] { view->textCursor().removeSelectedText(); } };
+}
+
+template <class Editor> std::optional<Command> textCommand(QObject& link, const QString& name)
+{
+    auto* editor = qobject_cast<Editor*>(&link);
+    if (!editor)
+        return std::nullopt;
+    const TextState state = stateOf(editor);
+    const bool isEditable = !editor->isReadOnly();
+    const auto command = [editor](auto operation, bool isEnabled) {
+        return Command { [=](QObject*) { std::invoke(operation, editor); }, [=](QAction&) { return isEnabled; } };
+    };
+
+    if (name == CommandName::Cut)
+        return command(&Editor::cut, isEditable && state.hasSelection);
+    if (name == CommandName::Copy)
+        return command(&Editor::copy, state.hasSelection);
+    if (name == CommandName::Paste)
+        return command(&Editor::paste, isEditable);
+    if (name == CommandName::Delete)
+        return command([state](Editor*) { state.deleteSelection(); }, isEditable && state.hasSelection);
+    if (name == CommandName::SelectAll)
+        return command(&Editor::selectAll, true);
+    if (name == CommandName::Undo && state.canUndo)
+        return command(&Editor::undo, isEditable);
+    if (name == CommandName::Redo && state.canRedo)
+        return command(&Editor::redo, isEditable);
+    return std::nullopt;
+}
+
+std::optional<Command> commandAt(QObject& link, const QString& name)
+{
+    auto* responder = dynamic_cast<Responder*>(&link);
+    if (auto command = responder ? responder->commandNamed(name) : std::nullopt)
+        return command;
+    for (const auto lookUp : { textCommand<QLineEdit>, textCommand<QPlainTextEdit>, textCommand<QTextEdit> }) {
+        if (auto command = lookUp(link, name))
+            return command;
+    }
+    for (const Attachment* attachment : childrenOfType<Attachment>(link)) {
+        if (auto command = attachment->responder.commandNamed(name))
+            return command;
+    }
+    return std::nullopt;
+}
+
+QWidget* firstResponder()
+{
+    QWidget* focus = QApplication::focusWidget();
+    if (QWidget* before = isMenu(focus) ? MenuWatcher::shared().focusBeforeMenus() : nullptr)
+        return before;
+    return focus ? focus : QApplication::activeWindow();
+}
+
+} // namespace
+
+Subscription attach(QObject& link, Responder& responder)
+{
+    return Subscription([attachment = QPointer(new Attachment(link, responder))] { delete attachment; });
+}
+
+std::optional<Command> find(const QString& name, QWidget* first)
+{
+    for (QWidget* link = first ? first : firstResponder(); link; link = link->parentWidget()) {
+        if (auto command = commandAt(*link, name))
+            return command;
+        // What a sheet blocks takes no commands.
+        if (link->isModal())
+            break;
+    }
+    return commandAt(*qApp, name);
+}
+
+bool send(const QString& name, QObject* sender, QWidget* first)
+{
+    const std::optional<Command> command = find(name, first);
+    if (command)
+        logExceptions([&] { command->perform(sender); });
+    return command.has_value();
+}
+
+void connectItem(QAction& item, const QString& command, QWidget* first)
+{
+    MenuWatcher::shared();
+    qDeleteAll(childrenOfType<ItemConnection>(item));
+    new ItemConnection(item, command, first);
+}
+
+QAction* addItem(QMenu& menu, const QString& title, const QString& command, QWidget* first)
+{
+    QAction* item = menu.addAction(title);
+    connectItem(*item, command, first);
+    return item;
+}
+
+bool validate(QAction& item)
+{
+    const ItemConnection* connection = childrenOfType<ItemConnection>(item).value(0);
+    return connection ? connection->validate() : item.isEnabled();
+}
+
+} // namespace kestrune::ResponderChain
