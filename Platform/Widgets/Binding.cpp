@@ -32,7 +32,8 @@ Binding& Binding::bind(QWidget& control, const QString& name, const std::shared_
 void Binding::start()
 {
     if (const auto source = m_source.lock())
-        m_observation = source->observe(m_path, [this](const Change&) { refresh(); }, { .delivery = Delivery::MainThread });
+        m_observation
+            = source->observe(m_path, [this](const Change&) { refresh(); }, { .delivery = Delivery::MainThread });
 
     auto* bindable = dynamic_cast<Bindable*>(&m_control);
     m_isTransferring = true;
@@ -41,7 +42,8 @@ void Binding::start()
     if (isCustom)
         return;
 
-    m_showInStandardControl = StandardBindings::connect(m_control, m_name, *this, std::bind_front(&Binding::write, this));
+    m_showInStandardControl
+        = StandardBindings::connect(m_control, m_name, *this, std::bind_front(&Binding::write, this));
     if (!m_showInStandardControl)
         Log::message("A %@ has no binding \"%@\".", m_control.metaObject()->className(), m_name);
     refresh();

@@ -50,7 +50,8 @@ public:
             = !paths.isEmpty() && std::ranges::all_of(paths, std::bind_front(&FileDialog::isChoosable, this));
         if (needsOwnRules() && canChoose)
             choose(paths);
-        else if (!needsOwnRules() || !std::ranges::all_of(paths, [](const auto& path) { return QFileInfo(path).isFile(); }))
+        else if (!needsOwnRules()
+            || !std::ranges::all_of(paths, [](const auto& path) { return QFileInfo(path).isFile(); }))
             QFileDialog::accept();
     }
 

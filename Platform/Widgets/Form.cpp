@@ -123,7 +123,8 @@ void bind(QWidget& widget, const std::shared_ptr<Observable>& owner)
 
 std::nullptr_t failToLoad(Error* error, const QString& path, const QString& reason)
 {
-    reportError(error, { PlatformErrorDomain, UnreadableData, formatString("The form %@ cannot be loaded.", path), reason });
+    reportError(
+        error, { PlatformErrorDomain, UnreadableData, formatString("The form %@ cannot be loaded.", path), reason });
     return nullptr;
 }
 

@@ -36,7 +36,8 @@ QByteArray fallbackPicture(const QStringList& names)
         shapes = "<path d='M2 7q0-2 2-2h8l3 3h13q2 0 2 2v8h-28z' fill='#3b78c4'/>"
                  "<rect x='2' y='11' width='28' height='17' rx='2' fill='#62a0ea'/>";
     } else if (names.contains(Icons::GenericApplication)) {
-        shapes = "<rect x='3' y='3' width='26' height='26' rx='6' fill='#6b7a90'/><path d='M13 10l9 6-9 6z' fill='#fff'/>";
+        shapes
+            = "<rect x='3' y='3' width='26' height='26' rx='6' fill='#6b7a90'/><path d='M13 10l9 6-9 6z' fill='#fff'/>";
     }
     return QByteArray("<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 32 32'>") + shapes + "</svg>";
 }
@@ -74,7 +75,8 @@ QImage readPicture(const QString& path, QSize pixels)
     // Reading a pipe or a device would never end.
     if (!QFileInfo(path).isFile())
         return {};
-    QImage picture = isSvg(path) ? renderSvg(Files::read(path).value_or(QByteArray()), pixels) : readRaster(path, pixels);
+    QImage picture
+        = isSvg(path) ? renderSvg(Files::read(path).value_or(QByteArray()), pixels) : readRaster(path, pixels);
     if (!picture.isNull() && Files::removingExtension(path).endsWith(u"Template")) {
         picture.convertTo(QImage::Format_ARGB32_Premultiplied);
         QPainter painter(&picture);

@@ -23,7 +23,10 @@ struct Attachment : QObject {
 class ItemConnection : public QObject {
 public:
     ItemConnection(QAction& item, QString command, QWidget* first)
-        : QObject(&item), m_item(item), m_command(std::move(command)), m_first(first)
+        : QObject(&item)
+        , m_item(item)
+        , m_command(std::move(command))
+        , m_first(first)
     {
         connect(&item, &QAction::triggered, this, &ItemConnection::trigger);
     }

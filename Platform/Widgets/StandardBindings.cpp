@@ -68,7 +68,9 @@ Value valueOfItem(const QComboBox& popUp, int index, const QString& name)
 class Connector {
 public:
     Connector(QWidget& control, QObject& context, const Setter& write)
-        : m_control(control), m_context(context), m_write(write)
+        : m_control(control)
+        , m_context(context)
+        , m_write(write)
     {
     }
 
@@ -84,7 +86,9 @@ public:
                 return property(&QAbstractButton::isChecked, &QAbstractButton::setChecked, &QAbstractButton::toggled,
                     &Value::toBool);
             },
-            [&] { return property(&QGroupBox::isChecked, &QGroupBox::setChecked, &QGroupBox::toggled, &Value::toBool); },
+            [&] {
+                return property(&QGroupBox::isChecked, &QGroupBox::setChecked, &QGroupBox::toggled, &Value::toBool);
+            },
             [&] { return property(&QSpinBox::value, &QSpinBox::setValue, &QSpinBox::valueChanged, integerOf); },
             [&] {
                 return property(
@@ -165,7 +169,8 @@ private:
         return {};
     }
 
-    template <class Control, class T> Setter property(T (Control::*get)() const, auto set, auto changed, auto convert) const
+    template <class Control, class T>
+    Setter property(T (Control::*get)() const, auto set, auto changed, auto convert) const
     {
         auto* control = qobject_cast<Control*>(&m_control);
         if (!control)
