@@ -19,6 +19,12 @@ install_missing_packages() {
 
 # Brings the default targets up to date, and says nothing when they are.
 build_what_is_stale() {
+    # The commands of one pipeline start together, and must not build in one tree at the same time.
+    mkdir -p "$root/build"
+    local lock
+    exec {lock}<"$root/build"
+    flock "$lock"
     [ -f "$root/build/build.ninja" ] || cmake -S "$root" --preset default
     ninja -C "$root/build" | { grep --line-buffered -Ev '^ninja: (Entering|no work)|Re-checking globbed' || true; }
+    exec {lock}<&-
 }

@@ -49,8 +49,10 @@ void workflow_service_runner_xpc_handler(
     peer->self = peer;
 
     const auto received = [weak = std::weak_ptr(peer)](const Value& message) {
-        workflow_service_runner_peer_handler(message, [peer = weak.lock()](const Dictionary& reply) {
-            peer->connection->send(reply);
+        workflow_service_runner_peer_handler(message, [peer = weak.lock(), message](const Dictionary& reply) {
+            // A client that has gone cannot clear its pasteboard away, and the user's text would stay there.
+            if (!peer->connection->send(reply))
+                NamedPasteboard(message[PasteboardName].toString()).remove();
             peer->hasCompleted = true;
         });
     };

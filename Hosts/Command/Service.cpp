@@ -10,7 +10,6 @@
 #include "Platform/System/Termination.h"
 #include "WorkflowServiceRunner/KTServiceHandlers.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 #include <csignal>
@@ -19,12 +18,6 @@ namespace kestrune {
 namespace {
 
 using namespace KTServiceMessage;
-
-QByteArray standardInput()
-{
-    QFile file;
-    return file.open(stdin, QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 /// What the service takes, made of the items or else of standard input.
 std::optional<Dictionary> pasteboardContents(const Dictionary& service, const QStringList& items, Error* error)
@@ -45,7 +38,7 @@ std::optional<Dictionary> pasteboardContents(const Dictionary& service, const QS
     }
 
     const bool readsFile = !items.isEmpty() && items.first() != "-";
-    const auto data = readsFile ? Files::read(items.first(), error) : standardInput();
+    const auto data = readsFile ? Files::read(items.first(), error) : readStandardInput();
     return data ? std::optional(Dictionary { { types.last(), *data } }) : std::nullopt;
 }
 

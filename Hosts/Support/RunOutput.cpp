@@ -3,18 +3,18 @@
 #include "Engine/Actions/KTAction.h"
 #include "Engine/Core/KTErrors.h"
 #include "Platform/Scripting/Descriptor.h"
+#include "Platform/System/Completion.h"
 
 #include <QFile>
+
+#include <thread>
 
 namespace kestrune {
 namespace {
 
 QStringList linesOfStandardInput()
 {
-    QFile file;
-    if (!file.open(stdin, QIODevice::ReadOnly))
-        return {};
-    QStringList lines = QString::fromUtf8(file.readAll()).split('\n');
+    QStringList lines = QString::fromUtf8(readStandardInput()).split('\n');
     if (lines.last().isEmpty())
         lines.removeLast();
     return lines;
@@ -69,6 +69,20 @@ void printTexts(const Error& error, const QString& prefix)
 }
 
 } // namespace
+
+QByteArray readStandardInput()
+{
+    // While a write is pending, only the main thread can act on Ctrl-C, so it must not be the one that blocks.
+    QByteArray bytes;
+    Completion end;
+    const std::jthread reader([&] {
+        if (QFile file; file.open(stdin, QIODevice::ReadOnly))
+            bytes = file.readAll();
+        end.complete();
+    });
+    end.wait();
+    return bytes;
+}
 
 Value inputFromItems(const QStringList& items)
 {

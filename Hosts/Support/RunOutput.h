@@ -8,6 +8,9 @@ namespace kestrune {
 
 class KTAction;
 
+/// Waits for the end of standard input, and serves events meanwhile.
+QByteArray readStandardInput();
+
 /// The items as a list of strings, with the lines of standard input in place of "-". Nil for no items.
 Value inputFromItems(const QStringList& items);
 

@@ -23,7 +23,7 @@ constexpr char linkPattern[] = R"re(
     ))re";
 
 constexpr char datePattern[] = R"re(
-    (?i) (?<! [\w/.:-] )
+    (?i) (?<! [\w/.-] | \d: )
     (?:
         (?: (?&time) \h (?: on \h )? )? (?&day) (?: (?: ,? \h (?: at \h )? | T ) (?&time) )?
       | (?&time)
@@ -58,7 +58,7 @@ constexpr char datePattern[] = R"re(
     ))re";
 
 constexpr char phoneNumberPattern[] = R"re(
-    (?<! [\w/$€£.,:+-] )
+    (?<! [\w/$€£.+-] | \d [,:] )
     (?:
         \+ \d{1,3} (?: [\h.-]? (?: \( \d{1,4} \) | \d{1,4} ) ){2,6}          # with a country code
       | (?: 1 [\h.-] )? (?: \( \d{3} \) \h? | \d{3} [\h.-] ) \d{3} [\h.-] \d{4}
@@ -70,7 +70,7 @@ constexpr char phoneNumberPattern[] = R"re(
     (?! \w | [.,:/-] \d ))re";
 
 constexpr char addressPattern[] = R"re(
-    (?<! [\w/.:-] )
+    (?<! [\w/.-] | \d: )
     (?:
         \d{1,6} [A-Za-z]? \h (?: (?&compass) \h )? (?: (?: (?&name) | \d{1,3} (?: st | nd | rd | th ) ) \h ){1,4}
         (?&street) (?: \h (?&compass) )?

@@ -76,6 +76,18 @@ TEST(RunCommand, AnInterruptEndsTheScriptAndCleansUp)
     EXPECT_EQ(QDir(temporary.path()).entryList(), itemsBefore);
 }
 
+TEST(RunCommand, ASignalEndsTheWaitForStandardInputThoughTheCacheIsStillToBeWritten)
+{
+    QProcess command;
+    command.start(Locations::path(Folder::Programs, "kestrune"),
+        { "run", writeDocument("cat.workflow", Array { shellEntry("cat") }), "-" });
+    // More than a pipe holds, so once it is all gone the command is reading.
+    command.write(QByteArray(2'000'000, 'x'));
+    ASSERT_TRUE(waitUntil([&] { return command.bytesToWrite() == 0; }));
+    command.terminate();
+    EXPECT_TRUE(command.waitForFinished());
+}
+
 TEST(Examples, WorkflowsDoWhatTheySay)
 {
     const QString folder = scratchPath("my files");

@@ -3,6 +3,7 @@
 #include "Platform/System/Files.h"
 #include "Platform/System/Locations.h"
 #include "Platform/System/NamedPasteboard.h"
+#include "Platform/System/Sockets/SocketListener.h"
 #include "Tests/Running/RunTesting.h"
 #include "WorkflowServiceRunner/KTServiceHandlers.h"
 
@@ -101,6 +102,19 @@ TEST(Service, EveryFailureGetsExactlyOneReplyAndLeavesItsTextOnThePasteboard)
         EXPECT_EQ(NamedPasteboard("../../board").contents(),
             (Dictionary { { "NSServiceErrorReturnPasteboardType", replies[0]["ErrorDescription"] } }));
     }
+}
+
+TEST(Service, ThePasteboardOfAClientThatStoppedWaitingIsRemoved)
+{
+    const QString path = installService("Echo", Array { shellEntry("echo private") }, KTTypeID::Nothing);
+    bool hasFinished = false;
+    const auto listener = SocketListener::listen("service",
+        [&](const auto& connection) { workflow_service_runner_xpc_handler(connection, [&] { hasFinished = true; }); });
+    SocketConnection::connectTo("service")->send(
+        Dictionary { { "Todo", "RunWorkflow" }, { "WorkflowPath", path }, { "PasteboardName", "board" } });
+
+    ASSERT_TRUE(waitUntil([&] { return hasFinished; }));
+    EXPECT_EQ(NamedPasteboard("board").contents(), Dictionary());
 }
 
 TEST(RichText, GivesTheTextWithItsStyles)
