@@ -251,6 +251,9 @@ public:
     /// Replaces what is at the URL in one step, and takes the save name from it. An application that is there stays
     /// an application.
     bool writeToURL(const QUrl& url, Error* error = nullptr);
+    /// The same as the given type of document, with the other files of the bundle at `originalURL`, which may be empty.
+    bool writeToURLOfType(
+        const QUrl& url, const QString& documentType, const QUrl& originalURL, Error* error = nullptr);
 
     QString description() const override;
     Value valueForKey(const QString& key) const override;

@@ -186,13 +186,20 @@ std::shared_ptr<FileWrapper> KTWorkflow::fileWrapperForWritingReturningSavedProp
 
 bool KTWorkflow::writeToURL(const QUrl& url, Error* error)
 {
+    const QString type = TypeIdentifiers::typeOfFile(url.toLocalFile());
+    const bool isApplication = TypeIdentifiers::conformsTo(type, TypeId::Application);
+    return writeToURLOfType(url, isApplication ? KTApplicationDocumentType : KTWorkflowDocumentType, url, error);
+}
+
+bool KTWorkflow::writeToURLOfType(const QUrl& url, const QString& documentType, const QUrl& originalURL, Error* error)
+{
     const QString path = url.toLocalFile();
 
     // The whole bundle is exchanged, so a file in it that could not be read would be lost.
+    const QString originalPath = originalURL.toLocalFile();
     std::shared_ptr<FileWrapper> original;
-    if (QFileInfo(path).isDir() && !(original = FileWrapper::read(path, error)))
+    if (QFileInfo(originalPath).isDir() && !(original = FileWrapper::read(originalPath, error)))
         return false;
-    const bool isApplication = TypeIdentifiers::conformsTo(TypeIdentifiers::typeOfFile(path), TypeId::Application);
 
     const auto metaData = m_metaData;
     const auto setSaveName = [&](const QString& name) {
@@ -204,8 +211,7 @@ bool KTWorkflow::writeToURL(const QUrl& url, Error* error)
     setSaveName(Files::removingExtension(Files::lastComponent(path)));
 
     Dictionary document;
-    const auto bundle = fileWrapperForWritingReturningSavedPropertyList(
-        &document, isApplication ? KTApplicationDocumentType : KTWorkflowDocumentType, original, error);
+    const auto bundle = fileWrapperForWritingReturningSavedPropertyList(&document, documentType, original, error);
     if (!bundle || !bundle->write(path, error))
         return false;
 

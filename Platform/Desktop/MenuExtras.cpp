@@ -1,5 +1,6 @@
 #include "Platform/Desktop/MenuExtras.h"
 
+#include "Platform/Desktop/Display.h"
 #include "Platform/Objects/Format.h"
 #include "Platform/System/Bundle.h"
 #include "Platform/System/Files.h"
@@ -47,7 +48,7 @@ bool install(const Bundle& bundle, Error* error)
     if (!Files::createFolder(Files::parent(path), error) || !Files::writeAtomically(path, entry.toUtf8(), error))
         return false;
 
-    if (!qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+    if (hasDisplay())
         QProcess::startDetached(program, {});
     return true;
 }

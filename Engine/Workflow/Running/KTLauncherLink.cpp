@@ -5,6 +5,7 @@
 #include "Engine/Workflow/KTWorkflow.h"
 #include "Engine/Workflow/Running/KTLauncherMessages.h"
 #include "Engine/Workflow/Running/KTRunner.h"
+#include "Platform/Desktop/Display.h"
 #include "Platform/System/BackgroundLaunch.h"
 #include "Platform/System/Files.h"
 #include "Platform/System/Locations.h"
@@ -17,11 +18,6 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr int launchTries = 8;
-
-bool hasDisplay()
-{
-    return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
-}
 
 std::shared_ptr<SocketConnection> launchMonitor()
 {

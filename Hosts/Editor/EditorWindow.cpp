@@ -1,0 +1,221 @@
+#include "Hosts/Editor/EditorWindow.h"
+
+#include "Engine/Editor/KTWorkflowController.h"
+#include "Engine/Editor/Views/KTWorkflowView.h"
+#include "Engine/Workflow/KTWorkflow.h"
+#include "Hosts/Editor/EditorDocument.h"
+#include "Hosts/Editor/EditorMenus.h"
+#include "Hosts/Editor/EditorResources.h"
+#include "Hosts/Editor/RunLog.h"
+#include "Platform/Objects/Exception.h"
+#include "Platform/Objects/UndoManager.h"
+#include "Platform/System/UserDefaults.h"
+#include "Platform/Widgets/Alert.h"
+
+#include <QScrollArea>
+#include <QSplitter>
+#include <QToolBar>
+
+namespace kestrune {
+
+EditorWindow::EditorWindow(std::unique_ptr<EditorDocument> document)
+    : m_controller(std::make_shared<KTWorkflowController>())
+    , m_view(new KTWorkflowView)
+    , m_log(new RunLog)
+{
+    setProperty(KTDocumentWindowProperty, true);
+    resize(820, 720);
+    addPanes();
+    addRunItems();
+    addEditorMenus(*menuBar(), { m_runItem, m_stepItem, m_pauseItem, m_stopItem });
+
+    m_controller->setDelegate(this);
+    m_controller->setRunLocally(UserDefaults::standard().value(KTRunLocally).toBool());
+    m_subscriptions.push_back(ResponderChain::attach(*this, *m_view));
+    m_subscriptions.push_back(m_controller->observe("workflow.hasUnsavedChanges", [this](auto&) { updateTitle(); }));
+    for (const char* key : { "canRun", "running", "paused" })
+        m_subscriptions.push_back(m_controller->observe(key, [this](auto&) { updateRunItems(); }));
+
+    setDocument(std::move(document));
+    m_view->setFocus();
+}
+
+EditorWindow::~EditorWindow()
+{
+    m_subscriptions.clear();
+    m_controller->setDelegate(nullptr);
+    m_controller->setWorkflowView(nullptr);
+    // The boxes go while the actions that they show are still there.
+    delete takeCentralWidget();
+}
+
+void EditorWindow::addPanes()
+{
+    auto* scrollArea = new QScrollArea;
+    scrollArea->setFrameShape(QFrame::NoFrame);
+    scrollArea->setWidgetResizable(true);
+    scrollArea->setWidget(m_view);
+
+    auto* panes = new QSplitter(Qt::Vertical);
+    panes->addWidget(scrollArea);
+    panes->addWidget(m_log);
+    panes->setCollapsible(0, false);
+    panes->setStretchFactor(0, 1);
+    panes->setSizes({ 540, 120 });
+    setCentralWidget(panes);
+}
+
+void EditorWindow::addRunItems()
+{
+    QToolBar* bar = addToolBar(editorText("Workflow"));
+    bar->setMovable(false);
+    bar->setIconSize({ 16, 16 });
+    bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    bar->toggleViewAction()->setVisible(false);
+
+    const auto addItem = [&](const QString& name, const QString& shortcut, void (KTWorkflowController::*command)()) {
+        QAction* item = bar->addAction(editorIcon(name + "Template"), editorText(name));
+        item->setShortcut(shortcut);
+        connect(item, &QAction::triggered, this,
+            [this, command] { logExceptions([&] { std::invoke(command, std::shared_ptr(m_controller)); }); });
+        return item;
+    };
+    m_runItem = addItem("Run", "Ctrl+R", &KTWorkflowController::run);
+    m_stepItem = addItem("Step", "Ctrl+Shift+R", &KTWorkflowController::step);
+    m_pauseItem = addItem("Pause", "Ctrl+Shift+P", &KTWorkflowController::pause);
+    m_stopItem = addItem("Stop", "Ctrl+.", &KTWorkflowController::stop);
+}
+
+void EditorWindow::setDocument(std::unique_ptr<EditorDocument> document)
+{
+    const auto previous = std::exchange(m_document, std::move(document));
+    // Bound last, the view loads the workflow at once.
+    m_controller->setWorkflowView(nullptr);
+    m_controller->setWorkflow(m_document->workflow());
+    m_controller->setWorkflowView(m_view);
+    updateTitle();
+    updateRunItems();
+}
+
+void EditorWindow::showLoadingErrors()
+{
+    QStringList texts;
+    for (const Error& error : m_document->workflow()->loadingErrors())
+        texts.append(QString(error.description() + u' ' + error.recoverySuggestion()).trimmed());
+    texts.removeDuplicates();
+    if (texts.isEmpty())
+        return;
+
+    // Each box says what is wrong with its own action, so the alert need not outgrow the screen.
+    constexpr qsizetype mostShown = 5;
+    Alert { .message = editorText("Some actions of “%@” need your attention.", m_document->displayName()),
+        .informativeText = texts.mid(0, mostShown).join("\n\n") }
+        .begin(this);
+}
+
+void EditorWindow::updateTitle()
+{
+    // "[*]" is where Qt marks unsaved changes, and doubled it stands for itself.
+    setWindowTitle(m_document->displayName().replace("[*]", "[*][*]") + " [*]");
+    setWindowModified(m_document->workflow()->hasUnsavedChanges());
+}
+
+void EditorWindow::updateRunItems()
+{
+    const bool isPaused = m_controller->isPaused();
+    const bool canGoOn = isPaused || m_controller->canRun();
+    m_runItem->setEnabled(canGoOn);
+    m_stepItem->setEnabled(canGoOn);
+    m_pauseItem->setEnabled(m_controller->isRunning() && !isPaused);
+    m_stopItem->setEnabled(m_controller->isRunning() || isPaused);
+}
+
+void EditorWindow::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        m_document->workflow()->activated();
+    QMainWindow::changeEvent(event);
+}
+
+// Commands
+
+std::optional<Command> EditorWindow::commandNamed(const QString& name)
+{
+    if (name == "saveDocument")
+        return Command { [this](QObject*) { save(); } };
+    if (name == "saveDocumentAs")
+        return Command { [this](QObject*) { saveAs(); } };
+    if (name == "revertDocument") {
+        return Command { [this](QObject*) { revert(); },
+            [this](QAction&) { return !m_document->path().isEmpty() && m_document->hasUnsavedChanges(); } };
+    }
+    if (name == "closeDocument")
+        return Command { [this](QObject*) { close(); } };
+    if (name == CommandName::Undo || name == CommandName::Redo)
+        return undoCommand(name == CommandName::Redo);
+    return std::nullopt;
+}
+
+Command EditorWindow::undoCommand(bool isRedo)
+{
+    const auto manager = m_document->undoManager();
+    const auto validate = [=, this](QAction& item) {
+        const QString step = isRedo ? manager->redoActionName() : manager->undoActionName();
+        item.setText(editorText(isRedo ? "&Redo %@" : "&Undo %@", step).trimmed());
+        return m_view->_isEditable() && (isRedo ? manager->canRedo() : manager->canUndo());
+    };
+    return { [=](QObject*) { isRedo ? manager->redo() : manager->undo(); }, validate };
+}
+
+// From the controller
+
+std::shared_ptr<UndoManager> EditorWindow::documentUndoManager()
+{
+    return m_document->undoManager();
+}
+
+void EditorWindow::workflowControllerWillRun(KTWorkflowController&)
+{
+    m_log->beginRun();
+}
+
+void EditorWindow::workflowControllerDidPause(KTWorkflowController&)
+{
+    m_log->addMessage(editorText("Workflow paused"), KTLogLevelInfo);
+}
+
+void EditorWindow::workflowControllerDidRun(KTWorkflowController&)
+{
+    m_log->runDidComplete();
+}
+
+void EditorWindow::workflowControllerDidStop(KTWorkflowController&)
+{
+    m_log->runDidStop();
+}
+
+void EditorWindow::workflowControllerDidError(KTWorkflowController&, const Error& error)
+{
+    m_log->runDidFail(error);
+    // With the log pushed out of sight, the reason would go unseen.
+    if (m_log->visibleRegion().isEmpty())
+        Alert::forError(error).begin(this);
+}
+
+void EditorWindow::workflowControllerWillRunAction(KTWorkflowController&, const ActionRef& action)
+{
+    m_log->beginAction(*action);
+}
+
+void EditorWindow::workflowControllerDidRunAction(KTWorkflowController&, const ActionRef& action)
+{
+    m_log->endAction(*action);
+}
+
+void EditorWindow::workflowControllerDidLogMessage(
+    KTWorkflowController&, const QString& message, KTLogLevel level, const ActionRef&)
+{
+    m_log->addMessage(message, level);
+}
+
+} // namespace kestrune

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "Engine/Editor/KTWorkflowControllerDelegate.h"
+#include "Platform/Widgets/ResponderChain.h"
+
+#include <QMainWindow>
+
+namespace kestrune {
+
+class EditorDocument;
+class KTWorkflowView;
+class RunLog;
+
+/// The window of one document: the workflow view above the log, with the menus and the buttons that run it.
+///
+/// It takes the commands "saveDocument", "saveDocumentAs", "revertDocument", "closeDocument", "undo" and "redo", and
+/// lets the workflow view take its own wherever the keyboard is.
+class EditorWindow : public QMainWindow, public Responder, private KTWorkflowControllerDelegate {
+public:
+    explicit EditorWindow(std::unique_ptr<EditorDocument> document);
+    ~EditorWindow() override;
+
+    EditorDocument& document() const { return *m_document; }
+    KTWorkflowController& controller() const { return *m_controller; }
+    KTWorkflowView& workflowView() const { return *m_view; }
+    RunLog& log() const { return *m_log; }
+
+    /// Tells of the actions that are missing or out of date, if there are any.
+    void showLoadingErrors();
+
+    /// Each asks the user what it needs to and reports its own failure. True when the document is saved.
+    bool save();
+    bool saveAs();
+    void revert();
+
+    std::optional<Command> commandNamed(const QString& name) override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void addPanes();
+    void addRunItems();
+    void setDocument(std::unique_ptr<EditorDocument> document);
+    void updateTitle();
+    void updateRunItems();
+    Command undoCommand(bool isRedo);
+
+    QString askWhereToSave();
+    QString askWhereToInstall();
+    bool finishSaving(bool succeeded, const Error& error);
+    bool mayDiscardChanges();
+
+    std::shared_ptr<UndoManager> documentUndoManager() override;
+    void workflowControllerWillRun(KTWorkflowController&) override;
+    void workflowControllerDidPause(KTWorkflowController&) override;
+    void workflowControllerDidRun(KTWorkflowController&) override;
+    void workflowControllerDidStop(KTWorkflowController&) override;
+    void workflowControllerDidError(KTWorkflowController&, const Error& error) override;
+    void workflowControllerWillRunAction(KTWorkflowController&, const ActionRef& action) override;
+    void workflowControllerDidRunAction(KTWorkflowController&, const ActionRef& action) override;
+    void workflowControllerDidLogMessage(
+        KTWorkflowController&, const QString& message, KTLogLevel level, const ActionRef&) override;
+
+    std::unique_ptr<EditorDocument> m_document;
+    std::shared_ptr<KTWorkflowController> m_controller;
+    KTWorkflowView* m_view;
+    RunLog* m_log;
+    QAction* m_runItem = nullptr;
+    QAction* m_stepItem = nullptr;
+    QAction* m_pauseItem = nullptr;
+    QAction* m_stopItem = nullptr;
+    std::vector<Subscription> m_subscriptions;
+};
+
+} // namespace kestrune

@@ -1,0 +1,119 @@
+#include "Engine/Editor/KTWorkflowController.h"
+#include "Engine/Editor/Views/KTWorkflowView.h"
+#include "Hosts/Editor/EditorApplication.h"
+#include "Hosts/Editor/EditorWindow.h"
+#include "Hosts/Editor/RunLog.h"
+#include "Platform/Widgets/FilePanel.h"
+#include "Platform/Widgets/Sheets.h"
+#include "Tests/EditorHost/EditorTesting.h"
+
+#include <QTimer>
+
+namespace kestrune {
+namespace {
+
+/// Presses the buttons with these titles, each in the next sheet that has it.
+class User {
+public:
+    User(QWidget& window, QStringList buttons) : m_buttons(std::move(buttons))
+    {
+        m_timer.callOnTimeout([this, &window] {
+            const QDialog* sheet = Sheets::attachedSheet(window);
+            for (auto* button : sheet ? sheet->findChildren<QPushButton*>() : QList<QPushButton*>()) {
+                if (!m_buttons.isEmpty() && button->text().remove(u'&') == m_buttons.first()) {
+                    m_buttons.removeFirst();
+                    return button->click();
+                }
+            }
+        });
+        m_timer.start();
+    }
+    ~User() { EXPECT_EQ(m_buttons, QStringList()) << "were never offered"; }
+
+private:
+    QStringList m_buttons;
+    QTimer m_timer;
+};
+
+QStringList rowsOf(const RunLog& log)
+{
+    QStringList rows;
+    for (int row = 0; row < log.topLevelItemCount(); ++row)
+        rows.append(log.topLevelItem(row)->text(0));
+    return rows;
+}
+
+TEST(EditorWindow, StaysOpenUntilItsChangesAreSavedOrGivenUp)
+{
+    EditorWindow window(newDocument());
+    showAndActivate(window);
+    EXPECT_FALSE(window.isWindowModified());
+    addShellAction(window.document(), "echo kept");
+    EXPECT_TRUE(window.isWindowModified());
+
+    QStringList choice;
+    const Subscription panel = FilePanel::replace([&](const FilePanel&) { return choice; });
+    const auto closes = [&](const QStringList& buttons) {
+        const User user(window, buttons);
+        return window.close();
+    };
+    EXPECT_FALSE(closes({ "Cancel" }));
+    EXPECT_FALSE(closes({ "Save" })) << "the panel was cancelled";
+    choice = { "/proc/Nowhere.workflow" };
+    EXPECT_FALSE(closes({ "Save", "OK" })) << "the save failed";
+    choice = { scratchPath("Kept.workflow") };
+    EXPECT_TRUE(closes({ "Save" }));
+    EXPECT_EQ(runKestrune({ "run", choice[0] }).output, "kept\n");
+}
+
+TEST(EditorWindow, UndoesAndRevertsAndOpensADocumentOnce)
+{
+    const auto saved = newDocument();
+    addShellAction(*saved, "echo one");
+    ASSERT_TRUE(saved->saveAs(scratchPath("One.workflow")));
+
+    EditorApplication editor;
+    EditorWindow* window = editor.openDocument(scratchPath("One.workflow"));
+    ASSERT_TRUE(window);
+    showAndActivate(*window);
+    EXPECT_EQ(editor.openDocument(scratchPath("./One.workflow/")), window);
+    EXPECT_FALSE(window->document().hasUnsavedChanges());
+
+    addShellAction(window->document(), "cat");
+    QTest::keyClick(window, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(window->workflowView().actionViews().size(), 1);
+    QTest::keyClick(window, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(window->workflowView().actionViews().size(), 2);
+
+    const User user(*window, { "Revert" });
+    window->revert();
+    EXPECT_EQ(window->workflowView().actionViews().size(), 1);
+    EXPECT_FALSE(window->isWindowModified());
+}
+
+TEST(EditorWindow, InstallsAServiceUnderTheNameGiven)
+{
+    EditorWindow window(newDocument(KTWorkflowTypeIdentifierServicesMenu));
+    showAndActivate(window);
+    addShellAction(window.document(), "cat");
+    const User user(window, { "Install", "OK" });
+    EXPECT_TRUE(window.save());
+    EXPECT_EQ(runKestrune({ "service" }).output, "Untitled\n");
+}
+
+TEST(EditorWindow, LogsARunUpToTheActionThatFails)
+{
+    EditorWindow window(newDocument());
+    showAndActivate(window);
+    for (const char* source : { "echo a", "echo bad >&2; exit 3", "cat" })
+        addShellAction(window.document(), source);
+
+    QTest::keyClick(&window, Qt::Key_R, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil([&] { return rowsOf(window.log()).endsWith("Workflow failed"); }));
+    const QStringList rows = rowsOf(window.log());
+    EXPECT_EQ(rows.count("Run Shell Script"), 2);
+    EXPECT_THAT(rows.join(u'\n').toStdString(), testing::HasSubstr("bad"));
+}
+
+} // namespace
+} // namespace kestrune
