@@ -27,6 +27,6 @@ bool registerType(const char* name, Decoder decoder);
 } // namespace kestrune::Archive
 
 /// In the source file of a class that has `static Value fromArchivedState(const Value& state)`.
-#define KT_REGISTER_ARCHIVED_TYPE(Class) \
-    [[maybe_unused]] static const bool isArchivedType##Class \
+#define KT_REGISTER_ARCHIVED_TYPE(Class)                                                                               \
+    [[maybe_unused]] static const bool isArchivedType##Class                                                           \
         = ::kestrune::Archive::registerType(#Class, &Class::fromArchivedState);

@@ -56,6 +56,6 @@ template <class T> std::shared_ptr<T> create(const QString& name)
 } // namespace kestrune::ClassRegistry
 
 /// In the source file of a class that is looked up by name. Actions use `KT_REGISTER_ACTION`.
-#define KT_REGISTER_CLASS(Class, Base) \
-    [[maybe_unused]] static const auto& registeredClass##Class \
+#define KT_REGISTER_CLASS(Class, Base)                                                                                 \
+    [[maybe_unused]] static const auto& registeredClass##Class                                                         \
         = ::kestrune::ClassRegistry::add(::kestrune::ClassInfo::of<Class, Base>(#Class));
