@@ -39,6 +39,7 @@ void KTWorkflowController::setWorkflow(std::shared_ptr<KTWorkflow> workflow)
         m_canRunObservation.cancel();
     }
     m_workflow = workflow;
+    m_isRunForgotten = false;
     if (workflow) {
         workflow->setWorkflowController(self);
         tellDelegate(&Delegate::workflowControllerDidAddWorkflow, workflow);
@@ -48,10 +49,15 @@ void KTWorkflowController::setWorkflow(std::shared_ptr<KTWorkflow> workflow)
     // A view that is bound meanwhile loads the workflow by itself.
     if (workflow && m_workflowView) {
         MainThread::post([weakSelf = weakFrom(this), bound = std::weak_ptr(workflow)] {
-            if (const auto self = weakSelf.lock(); self && self->m_workflow == bound.lock())
+            if (const auto self = weakSelf.lock(); self && self->isBoundTo(bound))
                 self->tellView(&View::loadWorkflow, self->workflow());
         });
     }
+}
+
+bool KTWorkflowController::isBoundTo(const std::weak_ptr<KTWorkflow>& workflow) const
+{
+    return m_workflow && m_workflow == workflow.lock();
 }
 
 void KTWorkflowController::setWorkflowView(KTWorkflowDisplay* view)
@@ -112,6 +118,9 @@ void KTWorkflowController::workflowWillAddAction(const ActionRef& action)
 void KTWorkflowController::workflowDidAddAction(const ActionRef& action)
 {
     stopIfRunning();
+    // One that comes back through undo still has the outcome of its last run.
+    if (m_isRunForgotten)
+        logExceptions([&] { action->_reset(); });
     tellView(&View::addAction, action);
     workflowWasModified();
 }
@@ -166,9 +175,21 @@ void KTWorkflowController::workflowWasModified()
 {
     if (!m_workflow || isRunning() || isPaused())
         return;
+    forgetRunAfterEdit();
+    tellDelegate(&Delegate::workflowControllerWorkflowWasModified, workflow());
+}
+
+// An edit of many actions is reported for each of them, and resetting all of them each time would take quadratic time.
+void KTWorkflowController::forgetRunAfterEdit()
+{
+    if (std::exchange(m_isRunForgotten, true))
+        return;
+    MainThread::post([weakSelf = weakFrom(this)] {
+        if (const auto self = weakSelf.lock())
+            self->m_isRunForgotten = false;
+    });
     m_workflow->reset();
     tellView(&View::reset);
-    tellDelegate(&Delegate::workflowControllerWorkflowWasModified, workflow());
 }
 
 void KTWorkflowController::stopIfRunning()

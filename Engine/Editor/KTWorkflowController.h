@@ -169,6 +169,8 @@ private:
     void _warningAlertDidEnd(KTAlert::Answer answer, const Actions& actions, qsizetype index);
     void _showDeprecatedSheetForAction(const ActionRef& action);
     bool isShiftHeld() const;
+    bool isBoundTo(const std::weak_ptr<KTWorkflow>& workflow) const;
+    void forgetRunAfterEdit();
 
     bool _shouldRunAfterShowingWarning();
     bool mayStartRun();
@@ -204,6 +206,8 @@ private:
     bool m_shouldDisplayProgressInMenuBar = false;
     /// An edit has stopped a runner process, and is to be reported when that has taken effect.
     bool m_isModificationPending = false;
+    /// An edit in this turn of the event loop has reset the actions, and nothing has run since.
+    bool m_isRunForgotten = false;
     Subscription m_canRunObservation;
 };
 

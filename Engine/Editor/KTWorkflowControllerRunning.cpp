@@ -94,6 +94,7 @@ void KTWorkflowController::setRunner(std::shared_ptr<KTRunner> runner)
 {
     if (runner == m_runner)
         return;
+    m_isRunForgotten = false;
     // The old runner may be the one that is calling.
     if (auto old = std::exchange(m_runner, std::move(runner)))
         MainThread::post([old = std::move(old)] {});
