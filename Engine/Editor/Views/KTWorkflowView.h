@@ -1,8 +1,12 @@
 #pragma once
 
 #include "Engine/Editor/KTWorkflowDisplay.h"
+#include "Engine/Workflow/IndexedList.h"
 #include "Platform/Widgets/ResponderChain.h"
 
+#include <QPointer>
+#include <QSet>
+#include <QTimer>
 #include <QWidget>
 
 class QMimeData;
@@ -10,10 +14,13 @@ class QMimeData;
 namespace kestrune {
 
 class KTActionView;
+class KTActionViewController;
+class KTHeaderViewController;
 class KTVariable;
+class KTWidgetWindow;
 class UndoManager;
 
-/// The object is a dictionary with the view under "KTWorkflowView".
+/// The object is a dictionary with a `KTWorkflowViewReference` under "KTWorkflowView".
 inline constexpr char KTWorkflowViewSelectionChangedNotification[] = "KTWorkflowViewSelectionChanged";
 /// Boxes were added or deleted. There is no object.
 inline constexpr char KTLayoutViewModifiedNotification[] = "KTLayoutViewModified";
@@ -27,6 +34,8 @@ inline constexpr char KTDocumentWindowProperty[] = "isDocumentWindow";
 /// A box is as wide as the view and as high as it asks to be; it calls `updateGeometry` when that changes. As a
 /// responder the view takes the commands below that have no argument, by their names. Main thread only.
 class KTWorkflowView : public QWidget, public KTWorkflowDisplay, public Responder {
+    Q_OBJECT
+
 public:
     using ActionViews = QList<KTActionView*>;
     using Actions = QList<ActionRef>;
@@ -42,6 +51,7 @@ public:
     std::shared_ptr<KTWorkflow> workflow() const;
     void loadWorkflow(const std::shared_ptr<KTWorkflow>& workflow) override;
     std::shared_ptr<UndoManager> _undoManager() const;
+    KTWorkflowWindow* workflowWindow() override;
 
     bool isEditable() const { return m_isEditable; }
     void setEditable(bool isEditable) { m_isEditable = isEditable; }
@@ -54,7 +64,14 @@ public:
     KTActionView* viewForAction(const ActionRef& action) const;
     /// -1 for a box that is not here.
     qsizetype indexOfSubview(const KTActionView* box) const;
+    /// Null for a kind without a header.
+    QWidget* headerView() const;
+    ActionViews _visibleActionViews() const;
+
+    // Laying out and scrolling wait for the event loop, so that an edit of many boxes pays for them once.
+
     void invalidateActionLayout();
+    void layOutIfNeeded();
     void scrollToAction(const ActionRef& action);
 
     // The selection.
@@ -71,6 +88,10 @@ public:
     void extendSelectionToActionView(KTActionView* box);
     /// Puts the keyboard focus into the action's controls, or else on the box.
     void makeActionViewFirstResponder(KTActionView* box);
+
+    /// The selection as a property list, for a host that restores its windows.
+    Dictionary encodeRestorableState() const;
+    void restoreState(const Dictionary& state);
 
     // Commands for one box.
 
@@ -106,6 +127,8 @@ public:
 
     void dragViewStarted();
     void dragViewEnded();
+    /// Where a drop would insert now.
+    std::optional<qsizetype> draggingIndex() const { return m_draggingIndex; }
 
     // Variables.
 
@@ -113,9 +136,126 @@ public:
     void editVariable(const std::shared_ptr<KTVariable>& variable, QWidget* control);
     void closeDetailsWindow();
 
+    // From the controller.
+
+    void _clearHeaderView() override;
+    void _updateHeaderView() override;
+    void addAction(const ActionRef& action) override;
+    void removeAction(const ActionRef& action) override;
+    void moveActionAtIndex(qsizetype from, qsizetype to) override;
+    void actionViewDidChangeConnections(const ActionRef& action) override;
+    void actionViewDidChangeInput(const ActionRef& action) override;
+    void actionViewDidChangeOutput(const ActionRef& action) override;
+    void actionViewWasModified(const ActionRef& action) override;
+    void actionViewWasRenamed(const ActionRef& action) override;
+    void reset() override;
+    void workflowControllerWillRun() override;
+    void workflowControllerWillRunAction(const ActionRef& action) override;
+    void workflowControllerDidRunAction(const ActionRef& action) override;
+    void workflowControllerDidStop() override;
+    void workflowControllerDidError(const Error& error) override;
+
+protected:
+    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
 private:
+    enum Direction { Up = -1, Down = 1 };
+
+    struct RubberBand {
+        QPoint origin;
+        bool deselects = false;
+        QRect rect;
+        QSet<KTActionView*> boxes;
+    };
+
+    /// What is being dragged over the view.
+    enum class DragContent { Unusable, OwnActions, OtherActions, Data };
+
+    // Boxes
+    bool showsControllersWorkflow() const;
+    KTActionView* boxAt(qsizetype index) const;
+    static Actions actionsOf(const ActionViews& boxes);
+    void _addAction(const ActionRef& action);
+    void insertBox(const ActionRef& action);
+    void restack(qsizetype index);
+    void removeActionView(KTActionView* box);
+    void removeAllActionViews();
+    void refreshActionView(const ActionRef& action);
+    void refreshEnabledBoxBefore(qsizetype index);
+    void endEditingShowWhenRunItems();
+    void modified();
+
+    // Layout
+    void performPendingUpdates();
+    QRect visibleRect() const;
+    void scrollRectToVisible(const QRect& rect);
+    void drawPrompt(QPainter& painter) const;
+
+    // Selection
+    bool markSelected(KTActionView* box);
+    void reportSelectionChange();
+    void selectAndFocus(KTActionView* box);
+    KTActionView* onlySelectedActionView() const;
+    void selectRange(qsizetype first, qsizetype last);
+    void moveSelection(Direction direction, bool extends);
+    void setRubberBandRect(const QRect& rect);
+
+    // Editing
+    bool requireEditable() const;
+    void endEditing();
+    void removeActionsOf(const ActionViews& boxes);
+    bool canMove(const ActionViews& boxes, Direction direction) const;
+    void moveOnePlace(const ActionViews& boxes, Direction direction);
+    void setActionsEnabled(const Actions& actions, bool isEnabled);
+    std::unique_ptr<QMimeData> copyActions(const ActionViews& boxes);
+    bool addActionsInPasteboard(const QMimeData& pasteboard, std::optional<qsizetype> index);
+    bool copySelectionToClipboard();
+    void duplicate(const ActionViews& boxes);
+
+    // Drops
+    DragContent contentOf(const QMimeData& pasteboard) const;
+    Qt::DropAction dragOperation() const;
+    std::optional<qsizetype> dropIndexAt(QPoint point) const;
+    void setDraggingIndex(std::optional<qsizetype> index);
+    bool concludeDrop(const QMimeData& pasteboard, Qt::DropAction operation, qsizetype index);
+    bool addVariablesInPasteboard(const QMimeData& pasteboard, qsizetype index);
+
     std::weak_ptr<KTWorkflowController> m_controller;
+    /// That of the boxes. The controller's is another until the view has been told to load that.
+    std::weak_ptr<KTWorkflow> m_workflow;
+    std::unique_ptr<KTWidgetWindow> m_window;
     bool m_isEditable = true;
+
+    IndexedList<KTActionViewController> m_actionViewControllers;
+    QHash<const KTAction*, KTActionViewController*> m_controllersByAction;
+    std::shared_ptr<KTHeaderViewController> m_headerViewController;
+
+    bool m_needsLayout = false;
+    int m_laidOutWidth = 0;
+    QPointer<QWidget> m_boxToReveal;
+    QTimer m_updateTimer;
+    Subscription m_delayedScroll;
+
+    QSet<KTActionView*> m_selection;
+    std::optional<RubberBand> m_rubberBand;
+
+    Actions m_draggedActions;
+    DragContent m_dragContent = DragContent::Unusable;
+    std::optional<qsizetype> m_draggingIndex;
+};
+
+/// Names a workflow view in a notification.
+struct KTWorkflowViewReference : Object {
+    QPointer<KTWorkflowView> view;
 };
 
 } // namespace kestrune

@@ -1,0 +1,391 @@
+// How a KTWorkflowView keeps its boxes and its header in step with the workflow and the run.
+
+#include "Engine/Editor/Views/KTWorkflowView.h"
+
+#include "Engine/Actions/KTAction.h"
+#include "Engine/Core/KTErrors.h"
+#include "Engine/Editor/KTWorkflowController.h"
+#include "Engine/Editor/Views/KTActionView.h"
+#include "Engine/Editor/Views/KTActionViewController.h"
+#include "Engine/Editor/Views/KTHeaderViewController.h"
+#include "Engine/Editor/Views/KTWidgetWindow.h"
+#include "Engine/Workflow/KTWorkflow.h"
+#include "Platform/Objects/Exception.h"
+#include "Platform/Objects/NotificationCenter.h"
+#include "Platform/System/Log.h"
+
+namespace kestrune {
+
+using DisplayState = KTActionView::DisplayState;
+
+KTWorkflowView::KTWorkflowView(QWidget* parent) : QWidget(parent), m_window(std::make_unique<KTWidgetWindow>(*this))
+{
+    setAcceptDrops(true);
+    setFocusPolicy(Qt::StrongFocus);
+    m_updateTimer.setSingleShot(true);
+    connect(&m_updateTimer, &QTimer::timeout, this, &KTWorkflowView::performPendingUpdates);
+}
+
+KTWorkflowView::~KTWorkflowView()
+{
+    if (const auto controller = workflowController(); controller && controller->workflowView() == this)
+        controller->setWorkflowView(nullptr);
+    removeAllActionViews();
+    _clearHeaderView();
+}
+
+// Binding
+
+void KTWorkflowView::setWorkflowController(const std::shared_ptr<KTWorkflowController>& controller)
+{
+    if (const auto old = workflowController(); old && old != controller && old->workflowView() == this)
+        old->setWorkflowView(nullptr);
+    m_controller = controller;
+    // The controller calls back, and that call loads the workflow.
+    if (controller && !controller->workflowView())
+        return controller->setWorkflowView(this);
+    loadWorkflow(controller ? controller->workflow() : nullptr);
+}
+
+std::shared_ptr<KTWorkflow> KTWorkflowView::workflow() const
+{
+    return m_workflow.lock();
+}
+
+void KTWorkflowView::loadWorkflow(const std::shared_ptr<KTWorkflow>& workflow)
+{
+    closeDetailsWindow();
+    removeAllActionViews();
+    _clearHeaderView();
+    m_workflow = workflow;
+    if (!workflow)
+        return;
+
+    _updateHeaderView();
+    for (const ActionRef& action : workflow->actions())
+        _addAction(action);
+    modified();
+    workflow->opened();
+    logExceptions([&] { workflow->parametersUpdated(); });
+    workflow->setHasUnsavedChanges(false);
+}
+
+std::shared_ptr<UndoManager> KTWorkflowView::_undoManager() const
+{
+    const auto controller = workflowController();
+    return controller ? controller->_undoManager() : nullptr;
+}
+
+KTWorkflowWindow* KTWorkflowView::workflowWindow()
+{
+    return parentWidget() || isVisible() ? m_window.get() : nullptr;
+}
+
+bool KTWorkflowView::showsControllersWorkflow() const
+{
+    const auto controller = workflowController();
+    return controller && workflow() && workflow() == controller->workflow();
+}
+
+bool KTWorkflowView::_isEditable() const
+{
+    const auto controller = workflowController();
+    return m_isEditable && showsControllersWorkflow() && !controller->isRunning() && !controller->isPaused();
+}
+
+// The boxes
+
+KTWorkflowView::ActionViews KTWorkflowView::actionViews() const
+{
+    ActionViews boxes;
+    for (const auto& controller : m_actionViewControllers)
+        boxes.append(controller->view());
+    return boxes;
+}
+
+KTActionView* KTWorkflowView::boxAt(qsizetype index) const
+{
+    const auto controller = m_actionViewControllers[index];
+    return controller ? controller->view() : nullptr;
+}
+
+KTActionView* KTWorkflowView::viewForAction(const ActionRef& action) const
+{
+    KTActionViewController* controller = m_controllersByAction.value(action.get());
+    return controller ? controller->view() : nullptr;
+}
+
+qsizetype KTWorkflowView::indexOfSubview(const KTActionView* box) const
+{
+    KTActionViewController* controller = box ? m_controllersByAction.value(box->action().get()) : nullptr;
+    return controller && controller->view() == box ? m_actionViewControllers.indexOf(controller) : -1;
+}
+
+KTWorkflowView::Actions KTWorkflowView::actionsOf(const ActionViews& boxes)
+{
+    Actions actions;
+    for (const KTActionView* box : boxes)
+        actions.append(box->action());
+    return actions;
+}
+
+void KTWorkflowView::addAction(const ActionRef& action)
+{
+    if (!showsControllersWorkflow())
+        return;
+    _addAction(action);
+    modified();
+    try {
+        action->_opened();
+    } catch (...) {
+        Log::message("Error : -[KTWorkflowView addAction:%@] while calling _opened : %@", action, currentExceptionReason());
+    }
+}
+
+void KTWorkflowView::_addAction(const ActionRef& action)
+{
+    try {
+        insertBox(action);
+        action->_parametersUpdated();
+    } catch (...) {
+        Log::message("Error : -[KTWorkflowView _addAction:%@] : %@", action, currentExceptionReason());
+    }
+}
+
+void KTWorkflowView::insertBox(const ActionRef& action)
+{
+    const qsizetype index = std::min(workflow()->indexOfAction(action.get()), m_actionViewControllers.size());
+    if (index < 0 || viewForAction(action))
+        return;
+
+    const bool isExpanded = action->definition().value(KTActionKey::IsViewVisible, true).toBool();
+    const auto controller = std::make_shared<KTActionViewController>(action, this);
+    KTActionView* box = controller->view();
+    m_actionViewControllers.insert(index, { controller });
+    m_controllersByAction.insert(action.get(), controller.get());
+    restack(index);
+    invalidateActionLayout();
+
+    box->setCollapsed(!isExpanded);
+    if (action->isDisabled())
+        box->setActionEnabled(false);
+    selectAndFocus(box);
+    refreshEnabledBoxBefore(index);
+}
+
+// A box lies in front of those below it, so that its tab is drawn over the notch of the next.
+void KTWorkflowView::restack(qsizetype index)
+{
+    if (QWidget* above = index > 0 ? boxAt(index - 1) : headerView())
+        boxAt(index)->stackUnder(above);
+    else
+        boxAt(index)->raise();
+}
+
+void KTWorkflowView::removeAction(const ActionRef& action)
+{
+    KTActionView* box = viewForAction(action);
+    if (!box)
+        return;
+    const qsizetype index = indexOfSubview(box);
+    const bool wasSelected = m_selection.contains(box);
+    removeActionView(box);
+    refreshEnabledBoxBefore(index);
+
+    if (!m_actionViewControllers.isEmpty())
+        selectAndFocus(boxAt(std::min(index, m_actionViewControllers.size() - 1)));
+    else if (wasSelected)
+        reportSelectionChange();
+}
+
+void KTWorkflowView::removeActionView(KTActionView* box)
+{
+    const ActionRef action = box->action();
+    const qsizetype index = indexOfSubview(box);
+    const auto controller = m_actionViewControllers[index];
+    // Or Qt would hand the keyboard to whichever control comes next.
+    if (box->isAncestorOf(window()->focusWidget()))
+        setFocus();
+
+    deselectActionView(box);
+    if (m_rubberBand)
+        m_rubberBand->boxes.remove(box);
+    m_actionViewControllers.removeAt(index);
+    m_controllersByAction.remove(action.get());
+    invalidateActionLayout();
+
+    box->hide();
+    logExceptions([&] { action->_closed(); });
+    box->_didClose();
+}
+
+void KTWorkflowView::removeAllActionViews()
+{
+    while (KTActionView* box = boxAt(m_actionViewControllers.size() - 1))
+        removeActionView(box);
+}
+
+void KTWorkflowView::moveActionAtIndex(qsizetype from, qsizetype to)
+{
+    const auto controller = m_actionViewControllers[from];
+    if (!controller || !m_actionViewControllers[to] || !showsControllersWorkflow())
+        return;
+    m_actionViewControllers.removeAt(from);
+    m_actionViewControllers.insert(to, { controller });
+    restack(to);
+    invalidateActionLayout();
+    refreshEnabledBoxBefore(from);
+    refreshEnabledBoxBefore(to);
+}
+
+void KTWorkflowView::modified()
+{
+    NotificationCenter::post(KTLayoutViewModifiedNotification);
+}
+
+// Changes
+
+void KTWorkflowView::refreshActionView(const ActionRef& action)
+{
+    if (KTActionView* box = viewForAction(action))
+        box->refresh();
+}
+
+void KTWorkflowView::refreshEnabledBoxBefore(qsizetype index)
+{
+    if (const auto shown = workflow())
+        refreshActionView(shown->lastEnabledActionBeforeIndex(index));
+}
+
+void KTWorkflowView::actionViewDidChangeConnections(const ActionRef& action)
+{
+    refreshActionView(action);
+}
+
+void KTWorkflowView::actionViewDidChangeInput(const ActionRef& action)
+{
+    refreshActionView(action);
+    refreshEnabledBoxBefore(indexOfSubview(viewForAction(action)));
+}
+
+void KTWorkflowView::actionViewDidChangeOutput(const ActionRef& action)
+{
+    refreshActionView(action);
+    if (const auto shown = workflow())
+        refreshActionView(shown->nextEnabledActionAfterIndex(shown->indexOfAction(action.get())));
+}
+
+void KTWorkflowView::actionViewWasModified(const ActionRef& action)
+{
+    actionViewDidChangeInput(action);
+}
+
+void KTWorkflowView::actionViewWasRenamed(const ActionRef& action)
+{
+    if (KTActionView* box = viewForAction(action))
+        box->setTitle(action->name());
+}
+
+// The header
+
+QWidget* KTWorkflowView::headerView() const
+{
+    return m_headerViewController ? m_headerViewController->view() : nullptr;
+}
+
+void KTWorkflowView::_updateHeaderView()
+{
+    const auto shown = workflow();
+    if (!shown)
+        return;
+
+    if (!KTHeaderViewController::hasHeaderViewForPersonality(shown->_workflowPersonality())) {
+        _clearHeaderView();
+    } else if (m_headerViewController) {
+        m_headerViewController->update();
+    } else {
+        m_headerViewController = std::make_shared<KTHeaderViewController>();
+        m_headerViewController->setWorkflow(shown);
+        headerView()->setParent(this);
+        headerView()->show();
+    }
+    refreshActionView(shown->_firstActionToConnectToHeaderView());
+    invalidateActionLayout();
+}
+
+void KTWorkflowView::_clearHeaderView()
+{
+    if (const auto controller = std::exchange(m_headerViewController, nullptr)) {
+        controller->view()->hide();
+        controller->setWorkflow(nullptr);
+        invalidateActionLayout();
+    }
+}
+
+// The run
+
+void KTWorkflowView::reset()
+{
+    for (KTActionView* box : actionViews())
+        box->setDisplayState(DisplayState::Idle);
+}
+
+void KTWorkflowView::endEditingShowWhenRunItems()
+{
+    for (KTActionView* box : actionViews()) {
+        if (box->isEditingShowWhenRunItems())
+            box->toggleShowWhenRun();
+    }
+}
+
+void KTWorkflowView::workflowControllerWillRun()
+{
+    endEditingShowWhenRunItems();
+    reset();
+}
+
+void KTWorkflowView::workflowControllerWillRunAction(const ActionRef& action)
+{
+    if (KTActionView* box = viewForAction(action)) {
+        box->setDisplayState(DisplayState::Running);
+        selectActionView(box, false);
+    }
+}
+
+void KTWorkflowView::workflowControllerDidRunAction(const ActionRef& action)
+{
+    if (KTActionView* box = viewForAction(action)) {
+        const bool hasFailed = action->errorNumber() || action->errorString();
+        box->setDisplayState(hasFailed ? DisplayState::Failed : DisplayState::Finished);
+        box->setFocus();
+    }
+}
+
+void KTWorkflowView::workflowControllerDidStop()
+{
+    const auto controller = workflowController();
+    for (KTActionView* box : actionViews()) {
+        if (box->displayState() == DisplayState::Idle)
+            continue;
+        const ActionRef running = controller->runningActionForAction(box->action());
+        if (box->displayState() == DisplayState::Running || (running && running->isStopped())) {
+            box->setDisplayState(DisplayState::Stopped);
+            box->setFocus();
+        }
+    }
+}
+
+void KTWorkflowView::workflowControllerDidError(const Error& error)
+{
+    // When the runner process dies, the error names no action.
+    for (KTActionView* box : actionViews()) {
+        if (box->displayState() == DisplayState::Running)
+            box->setDisplayState(DisplayState::Stopped);
+    }
+    if (KTActionView* box = viewForAction(error.details()[KTActionErrorKey].as<KTAction>())) {
+        box->setDisplayState(DisplayState::Failed);
+        selectActionView(box, false);
+    }
+}
+
+} // namespace kestrune
