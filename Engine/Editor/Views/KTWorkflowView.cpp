@@ -5,9 +5,8 @@
 #include "Engine/Actions/KTAction.h"
 #include "Engine/Core/KTErrors.h"
 #include "Engine/Editor/KTWorkflowController.h"
-#include "Engine/Editor/Views/KTActionView.h"
-#include "Engine/Editor/Views/KTActionViewController.h"
-#include "Engine/Editor/Views/KTHeaderViewController.h"
+#include "Engine/Editor/Views/Boxes/KTActionView.h"
+#include "Engine/Editor/Views/Header/KTHeaderViewController.h"
 #include "Engine/Editor/Views/KTWidgetWindow.h"
 #include "Engine/Workflow/KTWorkflow.h"
 #include "Platform/Objects/Exception.h"
@@ -98,27 +97,24 @@ bool KTWorkflowView::_isEditable() const
 KTWorkflowView::ActionViews KTWorkflowView::actionViews() const
 {
     ActionViews boxes;
-    for (const auto& controller : m_actionViewControllers)
-        boxes.append(controller->view());
+    for (const auto& box : m_boxes)
+        boxes.append(box.get());
     return boxes;
 }
 
 KTActionView* KTWorkflowView::boxAt(qsizetype index) const
 {
-    const auto controller = m_actionViewControllers[index];
-    return controller ? controller->view() : nullptr;
+    return m_boxes[index].get();
 }
 
 KTActionView* KTWorkflowView::viewForAction(const ActionRef& action) const
 {
-    KTActionViewController* controller = m_controllersByAction.value(action.get());
-    return controller ? controller->view() : nullptr;
+    return m_boxesByAction.value(action.get());
 }
 
 qsizetype KTWorkflowView::indexOfSubview(const KTActionView* box) const
 {
-    KTActionViewController* controller = box ? m_controllersByAction.value(box->action().get()) : nullptr;
-    return controller && controller->view() == box ? m_actionViewControllers.indexOf(controller) : -1;
+    return m_boxes.indexOf(box);
 }
 
 KTWorkflowView::Actions KTWorkflowView::actionsOf(const ActionViews& boxes)
@@ -154,21 +150,15 @@ void KTWorkflowView::_addAction(const ActionRef& action)
 
 void KTWorkflowView::insertBox(const ActionRef& action)
 {
-    const qsizetype index = std::min(workflow()->indexOfAction(action.get()), m_actionViewControllers.size());
+    const qsizetype index = std::min(workflow()->indexOfAction(action.get()), m_boxes.size());
     if (index < 0 || viewForAction(action))
         return;
 
-    const bool isExpanded = action->definition().value(KTActionKey::IsViewVisible, true).toBool();
-    const auto controller = std::make_shared<KTActionViewController>(action, this);
-    KTActionView* box = controller->view();
-    m_actionViewControllers.insert(index, { controller });
-    m_controllersByAction.insert(action.get(), controller.get());
+    auto* box = new KTActionView(action, this);
+    m_boxes.insert(index, { std::shared_ptr<KTActionView>(box, std::mem_fn(&QObject::deleteLater)) });
+    m_boxesByAction.insert(action.get(), box);
     restack(index);
     invalidateActionLayout();
-
-    box->setCollapsed(!isExpanded);
-    if (action->isDisabled())
-        box->setActionEnabled(false);
     selectAndFocus(box);
     refreshEnabledBoxBefore(index);
 }
@@ -192,8 +182,8 @@ void KTWorkflowView::removeAction(const ActionRef& action)
     removeActionView(box);
     refreshEnabledBoxBefore(index);
 
-    if (!m_actionViewControllers.isEmpty())
-        selectAndFocus(boxAt(std::min(index, m_actionViewControllers.size() - 1)));
+    if (!m_boxes.isEmpty())
+        selectAndFocus(boxAt(std::min(index, m_boxes.size() - 1)));
     else if (wasSelected)
         reportSelectionChange();
 }
@@ -202,7 +192,6 @@ void KTWorkflowView::removeActionView(KTActionView* box)
 {
     const ActionRef action = box->action();
     const qsizetype index = indexOfSubview(box);
-    const auto controller = m_actionViewControllers[index];
     // Or Qt would hand the keyboard to whichever control comes next.
     if (box->isAncestorOf(window()->focusWidget()))
         setFocus();
@@ -210,8 +199,8 @@ void KTWorkflowView::removeActionView(KTActionView* box)
     deselectActionView(box);
     if (m_rubberBand)
         m_rubberBand->boxes.remove(box);
-    m_actionViewControllers.removeAt(index);
-    m_controllersByAction.remove(action.get());
+    m_boxes.removeAt(index);
+    m_boxesByAction.remove(action.get());
     invalidateActionLayout();
 
     box->hide();
@@ -221,17 +210,17 @@ void KTWorkflowView::removeActionView(KTActionView* box)
 
 void KTWorkflowView::removeAllActionViews()
 {
-    while (KTActionView* box = boxAt(m_actionViewControllers.size() - 1))
+    while (KTActionView* box = boxAt(m_boxes.size() - 1))
         removeActionView(box);
 }
 
 void KTWorkflowView::moveActionAtIndex(qsizetype from, qsizetype to)
 {
-    const auto controller = m_actionViewControllers[from];
-    if (!controller || !m_actionViewControllers[to] || !showsControllersWorkflow())
+    const auto box = m_boxes[from];
+    if (!box || !m_boxes[to] || !showsControllersWorkflow())
         return;
-    m_actionViewControllers.removeAt(from);
-    m_actionViewControllers.insert(to, { controller });
+    m_boxes.removeAt(from);
+    m_boxes.insert(to, { box });
     restack(to);
     invalidateActionLayout();
     refreshEnabledBoxBefore(from);
@@ -299,12 +288,12 @@ void KTWorkflowView::_updateHeaderView()
     if (!shown)
         return;
 
-    if (!KTHeaderViewController::hasHeaderViewForPersonality(shown->_workflowPersonality())) {
+    if (!KTHeaderViewController::hasHeaderViewForPersonality(shown->_workflowPersonality().get())) {
         _clearHeaderView();
     } else if (m_headerViewController) {
         m_headerViewController->update();
     } else {
-        m_headerViewController = std::make_shared<KTHeaderViewController>();
+        m_headerViewController = std::make_unique<KTHeaderViewController>();
         m_headerViewController->setWorkflow(shown);
         headerView()->setParent(this);
         headerView()->show();
@@ -316,11 +305,16 @@ void KTWorkflowView::_updateHeaderView()
 void KTWorkflowView::_clearHeaderView()
 {
     if (const auto controller = std::exchange(m_headerViewController, nullptr)) {
-        controller->view()->hide();
         controller->setWorkflow(nullptr);
         invalidateActionLayout();
     }
 }
+
+// Variables. There is no details window until the variables editor provides one.
+
+void KTWorkflowView::editVariable(const std::shared_ptr<KTVariable>&, QWidget*) { }
+
+void KTWorkflowView::closeDetailsWindow() { }
 
 // The run
 

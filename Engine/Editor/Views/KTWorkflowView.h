@@ -14,7 +14,6 @@ class QMimeData;
 namespace kestrune {
 
 class KTActionView;
-class KTActionViewController;
 class KTHeaderViewController;
 class KTVariable;
 class KTWidgetWindow;
@@ -192,7 +191,7 @@ private:
     void refreshActionView(const ActionRef& action);
     void refreshEnabledBoxBefore(qsizetype index);
     void endEditingShowWhenRunItems();
-    void modified();
+    static void modified();
 
     // Layout
     void performPendingUpdates();
@@ -235,9 +234,10 @@ private:
     std::unique_ptr<KTWidgetWindow> m_window;
     bool m_isEditable = true;
 
-    IndexedList<KTActionViewController> m_actionViewControllers;
-    QHash<const KTAction*, KTActionViewController*> m_controllersByAction;
-    std::shared_ptr<KTHeaderViewController> m_headerViewController;
+    /// A box that leaves this list is deleted later, since its own button may have asked for that.
+    IndexedList<KTActionView> m_boxes;
+    QHash<const KTAction*, KTActionView*> m_boxesByAction;
+    std::unique_ptr<KTHeaderViewController> m_headerViewController;
 
     bool m_needsLayout = false;
     int m_laidOutWidth = 0;

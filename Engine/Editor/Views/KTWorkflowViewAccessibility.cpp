@@ -3,7 +3,7 @@
 #include "Engine/Editor/Views/KTWorkflowView.h"
 
 #include "Engine/Core/KTFramework.h"
-#include "Engine/Editor/Views/KTActionView.h"
+#include "Engine/Editor/Views/Boxes/KTActionView.h"
 
 #include <QAccessibleWidget>
 

@@ -5,7 +5,7 @@
 #include "Engine/Actions/KTAction.h"
 #include "Engine/Editor/KTPasteboardFormats.h"
 #include "Engine/Editor/KTWorkflowController.h"
-#include "Engine/Editor/Views/KTActionView.h"
+#include "Engine/Editor/Views/Boxes/KTActionView.h"
 #include "Engine/Variables/KTVariable.h"
 #include "Engine/Workflow/KTWorkflow.h"
 #include "Platform/Objects/Exception.h"
@@ -112,9 +112,9 @@ Qt::DropAction KTWorkflowView::dragOperation() const
 std::optional<qsizetype> KTWorkflowView::dropIndexAt(QPoint point) const
 {
     const ActionViews boxes = actionViews();
-    if (boxes.isEmpty() || point.y() < boxes.first()->geometry().top())
+    if (boxes.isEmpty() || boxes.first()->isBelowPoint(point))
         return 0;
-    if (point.y() > boxes.last()->geometry().bottom())
+    if (boxes.last()->isAbovePoint(point))
         return boxes.size();
 
     for (qsizetype index = 0; index < boxes.size(); ++index) {

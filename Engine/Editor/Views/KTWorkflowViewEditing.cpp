@@ -6,7 +6,7 @@
 #include "Engine/Core/KTFramework.h"
 #include "Engine/Editor/KTPasteboardFormats.h"
 #include "Engine/Editor/KTWorkflowController.h"
-#include "Engine/Editor/Views/KTActionView.h"
+#include "Engine/Editor/Views/Boxes/KTActionView.h"
 #include "Engine/Workflow/KTWorkflow.h"
 #include "Platform/Objects/Exception.h"
 #include "Platform/Objects/UndoManager.h"
@@ -306,7 +306,7 @@ void KTWorkflowView::showActionViewInLibrary()
 void KTWorkflowView::collapseAll()
 {
     for (KTActionView* box : actionViews())
-        box->setCollapsed(true);
+        box->setCollapsedQuietly(true);
 }
 
 void KTWorkflowView::expandAll()
@@ -314,7 +314,7 @@ void KTWorkflowView::expandAll()
     // A disabled box has no button to collapse it again.
     for (KTActionView* box : actionViews()) {
         if (!isDisabled(box))
-            box->setCollapsed(false);
+            box->setCollapsedQuietly(false);
     }
 }
 

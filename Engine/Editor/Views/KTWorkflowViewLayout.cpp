@@ -3,7 +3,7 @@
 #include "Engine/Editor/Views/KTWorkflowView.h"
 
 #include "Engine/Core/KTFramework.h"
-#include "Engine/Editor/Views/KTActionView.h"
+#include "Engine/Editor/Views/Boxes/KTActionView.h"
 
 #include <QCoreApplication>
 #include <QPainter>
@@ -128,7 +128,7 @@ KTWorkflowView::ActionViews KTWorkflowView::_visibleActionViews() const
 void KTWorkflowView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    if (m_actionViewControllers.isEmpty())
+    if (m_boxes.isEmpty())
         drawPrompt(painter);
     if (m_rubberBand && !m_rubberBand->rect.isEmpty()) {
         QColor fill = palette().color(QPalette::Highlight);

@@ -4,7 +4,7 @@
 
 #include "Engine/Actions/KTAction.h"
 #include "Engine/Editor/KTWorkflowController.h"
-#include "Engine/Editor/Views/KTActionView.h"
+#include "Engine/Editor/Views/Boxes/KTActionView.h"
 #include "Platform/Objects/Exception.h"
 #include "Platform/Objects/NotificationCenter.h"
 
@@ -254,7 +254,7 @@ void KTWorkflowView::keyPressEvent(QKeyEvent* event)
 
 void KTWorkflowView::moveSelection(Direction direction, bool extends)
 {
-    const qsizetype lastIndex = m_actionViewControllers.size() - 1;
+    const qsizetype lastIndex = m_boxes.size() - 1;
     if (lastIndex < 0)
         return;
     const ActionViews selected = selectedActionViews();
