@@ -19,4 +19,7 @@ struct Ratio {
 /// `static const bool promised = promise({ "Opening 2,000 actions against 200", "open/2000", "open/200", 12 });`
 bool promise(Ratio ratio);
 
+/// Runs the benchmarks that the command line asks for, and answers the exit code.
+int runBenchmarks(int argc, char* argv[]);
+
 } // namespace kestrune

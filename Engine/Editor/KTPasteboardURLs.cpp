@@ -58,7 +58,8 @@ Array KTGetSpecifiedURLsAction_urlsAndTitlesFromArrayOfBookmarkDictionaries(cons
         if (type == u"WebBookmarkTypeLeaf")
             addEntry(entries, bookmark["URLString"], bookmark["URIDictionary"]["title"]);
         else if (type == u"WebBookmarkTypeList")
-            entries.appendAll(KTGetSpecifiedURLsAction_urlsAndTitlesFromArrayOfBookmarkDictionaries(bookmark["Children"]));
+            entries.appendAll(
+                KTGetSpecifiedURLsAction_urlsAndTitlesFromArrayOfBookmarkDictionaries(bookmark["Children"]));
     }
     return entries;
 }

@@ -126,7 +126,8 @@ bool addFiles(const Drop& drop)
     const QString firstType = TypeIdentifiers::typeOfFile(QDir::cleanPath(paths.first()));
     if (paths.size() == 1 && TypeIdentifiers::conformsTo(firstType, WorkflowFileType))
         return drop.add("com.vantrel.Kestrune.ExecuteWorkflow", { { "documentPath", paths.first() } }) != nullptr;
-    return addActionWithMessage(drop, "com.vantrel.Kestrune.SpecifiedFiles", KTActionMessage::AddFileNames, Array(paths));
+    return addActionWithMessage(
+        drop, "com.vantrel.Kestrune.SpecifiedFiles", KTActionMessage::AddFileNames, Array(paths));
 }
 
 /// A file manager offers a web location as the file that it is, and not as the address in it.
@@ -195,7 +196,8 @@ bool KTWorkflowController::addActionsWithDataFromPasteboard(const QMimeData& pas
     for (const Conversion& conversion : conversions) {
         if (Pasteboard::offers(pasteboard, conversion.type)) {
             return conversion.add
-                && conversion.add({ *this, pasteboard, index.value_or(0), conversion.type, conversion.bundleIdentifier });
+                && conversion.add(
+                    { *this, pasteboard, index.value_or(0), conversion.type, conversion.bundleIdentifier });
         }
     }
     return false;

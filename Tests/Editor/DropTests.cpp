@@ -90,11 +90,13 @@ TEST_F(Drops, DataOfOtherProgramsBecomesAnActionAndIsNeverMoved)
         Value value;
     } cases[] = {
         { "text/plain", "héllo", "com.vantrel.GetSpecifiedText", "enteredText", "héllo" },
-        { Pasteboard::mimeTypeFor(KTScriptSourcePboardType), "beep", "com.vantrel.Kestrune.RunScript", "source", "beep" },
+        { Pasteboard::mimeTypeFor(KTScriptSourcePboardType), "beep", "com.vantrel.Kestrune.RunScript", "source",
+            "beep" },
         { "text/uri-list", uri(document), "com.vantrel.Kestrune.ExecuteWorkflow", "documentPath", document },
         { "text/uri-list", uri(document) + uri(file), "com.vantrel.Kestrune.SpecifiedFiles", "fileNames",
             Array { document, file } },
-        { "text/uri-list", "https://b.example/\r\n", "com.vantrel.Kestrune.URLList", "URLlist", urlList("https://b.example/") },
+        { "text/uri-list", "https://b.example/\r\n", "com.vantrel.Kestrune.URLList", "URLlist",
+            urlList("https://b.example/") },
         { "text/uri-list", uri(location), "com.vantrel.Kestrune.URLList", "URLlist", urlList("https://a.example/") },
     };
     const Subscription alt = ModifierKeys::replace(Qt::AltModifier);
@@ -133,7 +135,8 @@ TEST_F(Drops, AVariableIsReadWhenItComesFromAListAndSetOtherwise)
         { &field, "com.vantrel.Kestrune.Set_Value_of_Variable" } };
     for (const auto& [source, identifier] : cases) {
         auto pasteboard = std::make_unique<QMimeData>();
-        KTPasteboardVariables::write(*pasteboard, { std::make_shared<KTVariable>("V", KTVariableTextIdentifier, "x"), "text" });
+        KTPasteboardVariables::write(
+            *pasteboard, { std::make_shared<KTVariable>("V", KTVariableIdentifier::Text, "x"), "text" });
         EXPECT_EQ(dragFrom(*source, std::move(pasteboard), 0), Qt::CopyAction);
         const auto action = workflow->actions().at(0);
         EXPECT_EQ(action->bundleIdentifier(), identifier);
@@ -155,7 +158,8 @@ TEST(Bookmarks, GiveTheirLeavesDepthFirst)
         return Dictionary { { "WebBookmarkType", "WebBookmarkTypeLeaf" }, { "URLString", url },
             { "URIDictionary", Dictionary { { "title", "T" } } } };
     };
-    const Dictionary folder { { "WebBookmarkType", "WebBookmarkTypeList" }, { "Children", Array { leaf("a"), leaf({}) } } };
+    const Dictionary folder { { "WebBookmarkType", "WebBookmarkTypeList" },
+        { "Children", Array { leaf("a"), leaf({}) } } };
     const auto entry = [](const char* url) { return Dictionary { { "url", url }, { "title", "T" } }; };
     EXPECT_EQ(KTGetSpecifiedURLsAction_urlsAndTitlesFromArrayOfBookmarkDictionaries(Array { folder, 7, leaf("b") }),
         (Array { entry("a"), entry("b") }));

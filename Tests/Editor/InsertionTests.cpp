@@ -81,7 +81,7 @@ TEST_F(Insertion, AnAnswerIsNotAppliedToAnotherWorkflow)
 TEST_F(Insertion, DefinitionsBringTheirParametersCommentsAndVariables)
 {
     const auto source = KTWorkflow::create();
-    const auto variable = source->addVariable(std::make_shared<KTVariable>("Name", KTVariableTextIdentifier, "Ada"));
+    const auto variable = source->addVariable(std::make_shared<KTVariable>("Name", KTVariableIdentifier::Text, "Ada"));
     const auto original = make("A").first();
     source->addAction(original);
     original->parameters().set("text", "Dear " + addVariableForm(variable->UUID()));

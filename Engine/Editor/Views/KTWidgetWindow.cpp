@@ -19,7 +19,8 @@ struct Sheet {
         alert.message = source.message;
         alert.informativeText = source.informativeText;
         if (source.style != KTAlert::Style::Warning)
-            alert.style = source.style == KTAlert::Style::Critical ? Alert::Style::Critical : Alert::Style::Informational;
+            alert.style
+                = source.style == KTAlert::Style::Critical ? Alert::Style::Critical : Alert::Style::Informational;
         if (source.showsSuppressionButton) {
             alert.suppressionTitle = source.suppressionTitle.isEmpty() ? KTLocalized("Do not show this message again")
                                                                        : source.suppressionTitle;

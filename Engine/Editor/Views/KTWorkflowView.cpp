@@ -134,7 +134,8 @@ void KTWorkflowView::addAction(const ActionRef& action)
     try {
         action->_opened();
     } catch (...) {
-        Log::message("Error : -[KTWorkflowView addAction:%@] while calling _opened : %@", action, currentExceptionReason());
+        Log::message(
+            "Error : -[KTWorkflowView addAction:%@] while calling _opened : %@", action, currentExceptionReason());
     }
 }
 

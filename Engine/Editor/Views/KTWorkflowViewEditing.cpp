@@ -146,8 +146,8 @@ void KTWorkflowView::moveOnePlace(const ActionViews& boxes, Direction direction)
     else
         workflow()->moveActionsAtIndexes(sources, targets);
 
-    m_delayedScroll = Clock::current()->callAfter(
-        scrollDelayAfterMove, [this, topmost = std::weak_ptr(boxes.first()->action())] { scrollToAction(topmost.lock()); });
+    m_delayedScroll = Clock::current()->callAfter(scrollDelayAfterMove,
+        [this, topmost = std::weak_ptr(boxes.first()->action())] { scrollToAction(topmost.lock()); });
 }
 
 // Enabling

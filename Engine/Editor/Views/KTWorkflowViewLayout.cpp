@@ -41,7 +41,8 @@ int heightOf(const QWidget& view, int width)
 bool KTWorkflowView::event(QEvent* event)
 {
     const QEvent::Type type = event->type();
-    if (type == QEvent::LayoutRequest || type == QEvent::Show || (type == QEvent::Resize && width() != m_laidOutWidth)) {
+    if (type == QEvent::LayoutRequest || type == QEvent::Show
+        || (type == QEvent::Resize && width() != m_laidOutWidth)) {
         m_needsLayout = true;
         layOutIfNeeded();
     }

@@ -67,7 +67,8 @@ void KTWorkflowView::reportSelectionChange()
 
     const auto reference = std::make_shared<KTWorkflowViewReference>();
     reference->view = this;
-    NotificationCenter::post(KTWorkflowViewSelectionChangedNotification, Dictionary { { "KTWorkflowView", reference } });
+    NotificationCenter::post(
+        KTWorkflowViewSelectionChangedNotification, Dictionary { { "KTWorkflowView", reference } });
 
     QAccessibleEvent event(this, QAccessible::SelectionWithin);
     QAccessible::updateAccessibility(&event);

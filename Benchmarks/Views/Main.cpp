@@ -1,0 +1,12 @@
+#include "Benchmarks/Ratio.h"
+#include "Tests/Support/Sandbox.h"
+
+#include <QApplication>
+
+int main(int argc, char* argv[])
+{
+    const kestrune::Sandbox sandbox;
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    const QApplication application(argc, argv);
+    return kestrune::runBenchmarks(argc, argv);
+}
