@@ -1,0 +1,114 @@
+#include "Engine/Editor/Views/Bindings/KTBindingsViewController.h"
+
+#include "Engine/Actions/KTAction.h"
+#include "Engine/Core/KTFramework.h"
+#include "Engine/Editor/KTPasteboardFormats.h"
+#include "Engine/Editor/Views/Bindings/KTBindingsPopUpButtonCell.h"
+#include "Engine/Workflow/KTWorkflow.h"
+#include "Platform/Widgets/Drag.h"
+#include "Platform/Widgets/Form.h"
+
+#include <QDropEvent>
+#include <QHeaderView>
+
+namespace kestrune {
+
+REGISTER_FORM_CLASS(KTBindingsViewController)
+
+namespace {
+
+KTVariableList editableVariablesIn(const QMimeData& contents)
+{
+    KTVariableList variables = KTPasteboardVariables::read(contents);
+    variables.removeIf([](const auto& variable) { return !variable->isEditable(); });
+    return variables;
+}
+
+/// The action's bindings, with entries for its input and output, which nothing else makes.
+Array completeBindingsOf(KTAction& action)
+{
+    Dictionary properties = action.parameterProperties();
+    for (const char* key : { KTActionInputParameter, KTActionOutputParameter })
+        properties.ensureDictionary(key);
+    // This makes the action forget a tree that it built without the two.
+    action.setParameterProperties(properties);
+    return action.bindings();
+}
+
+} // namespace
+
+KTBindingsViewController::KTBindingsViewController(QWidget* parent) : QTreeWidget(parent)
+{
+    QFont small = font();
+    if (small.pointSizeF() > 0)
+        small.setPointSizeF(small.pointSizeF() * 0.9);
+    setFont(small);
+    setHeaderLabels({ KTLocalized("Name"), KTLocalized("Variable") });
+    header()->setSectionResizeMode(QHeaderView::Stretch);
+    header()->setSectionsMovable(false);
+    setAcceptDrops(true);
+}
+
+void KTBindingsViewController::setAction(const std::shared_ptr<KTAction>& action)
+{
+    m_action = action;
+    clear();
+    if (!action)
+        return;
+
+    QFont heading = font();
+    heading.setBold(true);
+    for (const Value& group : completeBindingsOf(*action)) {
+        auto* groupRow = new QTreeWidgetItem(this, { KTLocalized(group["name"].toString()) });
+        groupRow->setFlags(Qt::ItemIsEnabled);
+        groupRow->setFont(NameColumn, heading);
+        groupRow->setFirstColumnSpanned(true);
+        for (const Value& entry : group["children"].toArray()) {
+            auto* row = new QTreeWidgetItem(groupRow, { entry[KTParameterPropertyKey::Name].toString() });
+            auto* cell = new KTBindingsPopUpButtonCell(action, entry.toDictionary());
+            cell->setAccessibleName(row->text(NameColumn));
+            setItemWidget(row, VariableNameColumn, cell);
+        }
+    }
+    expandAll();
+}
+
+KTBindingsPopUpButtonCell* KTBindingsViewController::cellForItem(QTreeWidgetItem* item) const
+{
+    return item ? qobject_cast<KTBindingsPopUpButtonCell*>(itemWidget(item, VariableNameColumn)) : nullptr;
+}
+
+QTreeWidgetItem* KTBindingsViewController::validateDrop(QDropEvent& event) const
+{
+    QTreeWidgetItem* row = itemAt(event.position().toPoint());
+    const auto bound = action();
+    const bool isWelcome
+        = cellForItem(row) && bound && bound->workflow() && !editableVariablesIn(*event.mimeData()).isEmpty();
+    Drag::answer(event, isWelcome ? Qt::CopyAction : Qt::IgnoreAction);
+    return event.isAccepted() ? row : nullptr;
+}
+
+void KTBindingsViewController::dragEnterEvent(QDragEnterEvent* event)
+{
+    // A drag that is refused here would never be offered to the rows.
+    Drag::answer(*event, editableVariablesIn(*event->mimeData()).isEmpty() ? Qt::IgnoreAction : Qt::CopyAction);
+}
+
+void KTBindingsViewController::dragMoveEvent(QDragMoveEvent* event)
+{
+    setCurrentItem(validateDrop(*event));
+}
+
+void KTBindingsViewController::dropEvent(QDropEvent* event)
+{
+    KTBindingsPopUpButtonCell* cell = cellForItem(validateDrop(*event));
+    if (!cell)
+        return;
+    const auto workflow = action()->workflow();
+    for (const auto& variable : editableVariablesIn(*event->mimeData())) {
+        if (const auto own = workflow->addVariable(variable))
+            cell->useVariable(own->UUID());
+    }
+}
+
+} // namespace kestrune
