@@ -57,7 +57,10 @@ bool KTRunnerProcess::start(const QString& connectionName, Error* error)
                 formatString("%@: %@", process->program(), process->errorString())));
     }
 
+    // Destroying a QProcess kills it, so its owner outlives even the application: the runner may still be cleaning up.
+    static auto* const runningProcesses = new QObject;
     m_process = process.release();
+    m_process->setParent(runningProcesses);
     m_processId = m_process->processId();
     QObject::connect(m_process, &QProcess::finished, m_process, [process = m_process, weakSelf = weak_from_this()] {
         if (const auto self = weakSelf.lock())
