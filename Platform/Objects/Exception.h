@@ -6,6 +6,7 @@
 
 namespace kestrune {
 
+inline constexpr char GenericException[] = "GenericException";
 inline constexpr char InvalidArgumentException[] = "InvalidArgumentException";
 inline constexpr char InternalInconsistencyException[] = "InternalInconsistencyException";
 

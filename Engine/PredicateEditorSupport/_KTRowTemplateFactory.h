@@ -1,0 +1,88 @@
+#pragma once
+
+#include "Platform/Predicates/Rows/RowTemplate.h"
+
+#include <QHash>
+
+#include <mutex>
+#include <source_location>
+#include <span>
+
+namespace kestrune {
+
+/// The title of a row of a table that stands for a separator in the pop-up of properties.
+inline constexpr char kKTSeparatorMenuItem[] = "kKTSeparatorMenuItem";
+
+/// Decides which rows the predicate editor offers for the items of one application, and turns what was edited with
+/// them (a UI predicate) into a predicate that can be evaluated.
+///
+/// Each subclass has one instance, its `sharedInstance()`. Safe on any thread.
+class _KTRowTemplateFactory {
+public:
+    using Builder = RowTemplates (*)(const QString& name, const QString& keyPath);
+
+    struct TableRow {
+        const char* title;
+        const char* keyPath = nullptr;
+        Builder builder = nullptr;
+    };
+
+    virtual ~_KTRowTemplateFactory() = default;
+
+    /// New templates. None for an item type that the factory does not know.
+    virtual RowTemplates rowTemplatesForItemType(const QString& itemType) const;
+    /// The compound row and then those of the table. Throws a `GenericException` for a row without a builder.
+    RowTemplates rowTemplatesForRowTemplateFactoryTypes(std::span<const TableRow> table) const;
+    /// The first template when none claims the predicate. An unknown item type is a programming error.
+    std::shared_ptr<const RowTemplate> rowTemplateBestMatchingPredicate(
+        const Predicate& predicate, const QString& itemType) const;
+
+    /// Throws a `GenericException` when a part of a compound cannot be converted.
+    std::optional<Predicate> convertToEvaluationPredicateFromUIPredicate(
+        const Predicate& predicate, const QString& itemType) const;
+    Predicate convertToEvaluationPredicateFromCompoundUIPredicate(
+        const Compound& compound, const QString& itemType) const;
+    /// Lets the row that claims the comparison convert it. A subclass first sees to the key paths that it treats in its
+    /// own way.
+    virtual std::optional<Predicate> convertToEvaluationPredicateFromComparisonUIPredicate(
+        const Comparison& comparison, const QString& itemType) const;
+
+    virtual QList<CompoundType> compoundPredicateTypes() const;
+    static QList<PredicateOperator> numberPredicateOperatorTypes();
+    static QList<PredicateOperator> stringPredicateOperatorTypes();
+
+    // The builders. The name is the title of the row's first pop-up.
+
+    static RowTemplates stringRowTemplatesWithName(const QString& name, const QString& keyPath);
+    /// Offers only "contains".
+    static RowTemplates longStringRowTemplatesWithName(const QString& name, const QString& keyPath);
+    static RowTemplates boolRowTemplatesWithName(const QString& name, const QString& keyPath);
+    static RowTemplates positiveIntegerRowTemplatesWithName(const QString& name, const QString& keyPath);
+    static RowTemplates nonNegativeIntegerRowTemplatesWithName(const QString& name, const QString& keyPath);
+    static RowTemplates fileSizeRowTemplatesWithName(const QString& name, const QString& keyPath);
+    static RowTemplates pastDatesRowTemplatesWithName(const QString& name, const QString& keyPath);
+    static RowTemplates pastOrFutureDatesRowTemplatesWithName(const QString& name, const QString& keyPath);
+    static RowTemplates ratingRowTemplatesWithName(const QString& name, const QString& keyPath);
+
+    static std::shared_ptr<RowTemplate> trueRowTemplateWithName(
+        const QString& name, const QString& keyPath, const QString& valueName);
+    static std::shared_ptr<RowTemplate> falseRowTemplateWithName(
+        const QString& name, const QString& keyPath, const QString& valueName);
+    static std::shared_ptr<RowTemplate> integerRowTemplateWithName(
+        const QString& name, const QString& keyPath, int minimum);
+
+    /// Divides the pop-up of properties after the last of the templates.
+    static void appendSeparator(const RowTemplates& templates);
+
+protected:
+    [[noreturn]] static void failToConvert(const Predicate& predicate, const QString& itemType,
+        std::source_location place = std::source_location::current());
+
+private:
+    RowTemplates templatesForMatching(const QString& itemType) const;
+
+    mutable std::mutex m_mutex;
+    mutable QHash<QString, RowTemplates> m_templatesForMatching;
+};
+
+} // namespace kestrune
