@@ -15,13 +15,15 @@ function(kestrune_copy_files target)
     endforeach()
 endfunction()
 
-# kestrune_add_bundle(<target> PATH <bundle folder> [PROGRAM] [FROM <folder>] [SOURCES <file>...] [LIBRARIES <lib>...])
+# kestrune_add_bundle(<target> PATH <bundle folder> [PROGRAM] [FROM <folder>] [SOURCES <file>...] [LIBRARIES <lib>...]
+#     [VIEW_SOURCES <file>...])
 #
 # Builds a bundle from the Info.plist and the Resources folder in FROM, by default the current folder. The sources
 # become Contents/Linux/<target>, which is what "CFBundleExecutable" must name: a shared object, or with PROGRAM an
-# executable. A bundle without sources has no code.
+# executable. A bundle without sources has no code. The view sources, which alone may use widgets, become
+# Contents/Linux/<target>Views, which is what "KTViewExecutable" must name.
 function(kestrune_add_bundle target)
-    cmake_parse_arguments(PARSE_ARGV 1 arg "PROGRAM" "PATH;FROM" "SOURCES;LIBRARIES")
+    cmake_parse_arguments(PARSE_ARGV 1 arg "PROGRAM" "PATH;FROM" "SOURCES;LIBRARIES;VIEW_SOURCES")
     get_filename_component(arg_FROM "./${arg_FROM}" ABSOLUTE)
     set(contents "${arg_PATH}/Contents")
 
@@ -41,6 +43,13 @@ function(kestrune_add_bundle target)
             LIBRARY_OUTPUT_DIRECTORY "${contents}/Linux" RUNTIME_OUTPUT_DIRECTORY "${contents}/Linux")
     endif()
     add_dependencies(${target} ${target}Files)
+
+    if(arg_VIEW_SOURCES)
+        add_library(${target}Views MODULE ${arg_VIEW_SOURCES})
+        target_link_libraries(${target}Views PRIVATE Kestrune::Views)
+        set_target_properties(${target}Views PROPERTIES PREFIX "" SUFFIX "" LIBRARY_OUTPUT_DIRECTORY "${contents}/Linux")
+        set_property(GLOBAL APPEND PROPERTY KESTRUNE_BUNDLES ${target}Views)
+    endif()
     set_property(GLOBAL APPEND PROPERTY KESTRUNE_BUNDLES ${target})
 endfunction()
 

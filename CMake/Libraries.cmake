@@ -26,5 +26,5 @@ set_target_properties(KestruneViews PROPERTIES AUTOMOC ON)
 # are linked, and those of another version are then refused in place of crashing.
 set(interface_version 1)
 set_target_properties(Kestrune KestruneViews PROPERTIES SOVERSION ${interface_version})
-set_source_files_properties(Platform/System/BundleCode.cpp PROPERTIES
+set_source_files_properties(Platform/System/BundleCode.cpp Engine/Core/KTViewsLibrary.cpp PROPERTIES
     COMPILE_DEFINITIONS KESTRUNE_INTERFACE_VERSION="${interface_version}")

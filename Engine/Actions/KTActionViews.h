@@ -44,6 +44,7 @@ class KTActionViews {
 public:
     enum class PanelResult {
         Cancel,
+        /// The panel has given the action its run-time parameters.
         Continue,
         /// There is nothing to show a panel with. The action fails, and says so.
         Unavailable,

@@ -240,8 +240,9 @@ void KTBundleAction::setDisabled(bool disabled)
 
 bool KTBundleAction::prepareToRun()
 {
-    if (showWhenRun() && !runActionPanel())
-        return false;
+    // What the user confirms in the panel is final: no variable is put in its place.
+    if (showWhenRun())
+        return runActionPanel();
     if (const std::optional<Dictionary> evaluated = createRuntimeParameters())
         setRuntimeParameters(evaluated);
     return true;

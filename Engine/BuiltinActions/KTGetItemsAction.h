@@ -15,6 +15,12 @@ class KTGetItemsPanelController;
 /// A hook that is not overridden turns its feature off. Main thread only.
 class KTGetItemsAction : public KTVantrelScriptAction {
 public:
+    struct Column {
+        enum Kind { Text, EditableText, CheckBox };
+        QString title;
+        Kind kind = Text;
+    };
+
     /// The list itself, observable as "items". Whoever changes it in place calls `rearrangeObjects`.
     Array items() const { return m_items; }
     void setItems(const Array& items);
@@ -36,6 +42,13 @@ public:
     virtual QStringList itemsPasteboardTypes() const { return {}; }
     virtual Array itemsFromPasteboard(const QMimeData&, const QStringList& /*types*/) { return {}; }
 
+    /// How the table shows the list: by default, each item's description in one untitled column.
+    virtual QList<Column> itemsColumns() const { return { Column() }; }
+    virtual Value valueInColumn(const Value& item, int column) const;
+    virtual Image iconOfItem(const Value&) const { return {}; }
+    /// What an item becomes when the user edits one of its columns.
+    virtual Value itemWithValueInColumn(const Value& item, int /*column*/, const Value&) const { return item; }
+
     Value valueForKey(const QString& key) const override;
 
 protected:
@@ -44,6 +57,7 @@ protected:
 
 private:
     Array itemsAt(const QList<qsizetype>& rows) const;
+    Array itemsNotAt(const QList<qsizetype>& rows) const;
 
     Array m_items;
 };

@@ -1,12 +1,12 @@
 // The program of a saved application. Its arguments are the workflow's input. While it is running, a second launch of
 // the same application hands its input over and ends.
 
+#include "Engine/Core/KTViewsLibrary.h"
 #include "Hosts/ApplicationStub/ApplicationStubDelegate.h"
 #include "Platform/System/Bundle.h"
 #include "Platform/System/Sockets/SocketListener.h"
 #include "Platform/System/Termination.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
 
 #include <csignal>
@@ -49,8 +49,9 @@ void takeItemsFrom(const std::shared_ptr<SocketConnection>& connection, Applicat
 
 int main(int argc, char* argv[])
 {
-    const QCoreApplication application(argc, argv);
-    const QStringList items = itemsFromArguments(QCoreApplication::arguments().mid(1));
+    const auto application = KTViewsLibrary::createApplication(
+        argv[0], KTViewsLibrary::isWantedForDocumentAtPath(Bundle::mainBundle()->path()));
+    const QStringList items = itemsFromArguments(QStringList(argv + 1, argv + argc));
     const auto stub = KTApplicationStub::create<ApplicationStubDelegate>();
 
     const QString socketName = "KTApplicationStub " + Bundle::mainBundle()->path();

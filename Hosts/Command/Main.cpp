@@ -1,7 +1,6 @@
+#include "Engine/Core/KTViewsLibrary.h"
 #include "Hosts/Command/Verb.h"
 #include "Platform/Objects/Exception.h"
-
-#include <QCoreApplication>
 
 #include <cstdio>
 
@@ -38,6 +37,12 @@ ExitCode perform(const Verb& verb, const QStringList& arguments)
     return code;
 }
 
+bool wantsViews(const QString& name, const QStringList& arguments)
+{
+    return std::ranges::any_of(
+        allVerbs(), [&](const Verb& verb) { return verb.name == name && verb.wantsViews && verb.wantsViews(arguments); });
+}
+
 ExitCode dispatch(const QString& name, const QStringList& arguments)
 {
     if (name == "--help" || name == "--version") {
@@ -58,8 +63,8 @@ ExitCode dispatch(const QString& name, const QStringList& arguments)
 
 int main(int argc, char* argv[])
 {
-    const QCoreApplication application(argc, argv);
-    const QStringList arguments = QCoreApplication::arguments();
+    const QStringList arguments(argv, argv + argc);
+    const auto application = KTViewsLibrary::createApplication(argv[0], wantsViews(arguments.value(1), arguments.mid(2)));
 
     ExitCode code = Failure;
     try {

@@ -1,3 +1,4 @@
+#include "Engine/Core/KTViewsLibrary.h"
 #include "Engine/Workflow/KTWorkflow.h"
 #include "Engine/Workflow/Remote/KTWorkspace.h"
 #include "Engine/Workflow/Running/KTWorkflowRunner.h"
@@ -13,6 +14,7 @@ namespace {
 struct RunRequest {
     QString document;
     QStringList items;
+    QString unknownOption;
     bool isVerbose = false;
     bool usesRunnerProcess = false;
 };
@@ -31,8 +33,7 @@ std::optional<RunRequest> parseArguments(const QStringList& arguments)
         } else if (argument == "--runner-process") {
             request.usesRunnerProcess = true;
         } else {
-            printErrorLine("Unknown option: " + argument);
-            return std::nullopt;
+            return RunRequest { .unknownOption = argument };
         }
     }
     if (request.items.isEmpty())
@@ -58,6 +59,10 @@ ExitCode run(const QStringList& arguments)
     const auto request = parseArguments(arguments);
     if (!request)
         return WrongUsage;
+    if (!request->unknownOption.isEmpty()) {
+        printErrorLine("Unknown option: " + request->unknownOption);
+        return WrongUsage;
+    }
 
     const QString path = QFileInfo(request->document).absoluteFilePath();
     if (request->usesRunnerProcess)
@@ -84,6 +89,12 @@ ExitCode run(const QStringList& arguments)
     return exitCode;
 }
 
+bool wantsViews(const QStringList& arguments)
+{
+    const auto request = parseArguments(arguments);
+    return request && !request->usesRunnerProcess && KTViewsLibrary::isWantedForDocumentAtPath(request->document);
+}
+
 const bool added = addVerb({
     .name = "run",
     .synopsis = "[--verbose] [--runner-process] DOCUMENT [ITEM…]",
@@ -94,6 +105,7 @@ const bool added = addVerb({
                "  -v, --verbose      Name each action as it starts, and show its progress.\n"
                "  --runner-process   Run the actions in a process of their own, Kestrune Runner.",
     .run = run,
+    .wantsViews = wantsViews,
 });
 
 } // namespace

@@ -17,6 +17,8 @@ struct Verb {
     QString details;
     /// Called on the main thread with the arguments after the name. After `WrongUsage` the synopsis is printed.
     ExitCode (*run)(const QStringList& arguments) = nullptr;
+    /// Asked before there is an application object. Without it the verb gets no widgets.
+    bool (*wantsViews)(const QStringList& arguments) = nullptr;
 };
 
 /// `static const bool added = addVerb({ … });`

@@ -1,12 +1,11 @@
 // Kestrune Runner: runs one workflow for the host that started it, so that no action can crash the host.
 
+#include "Engine/Core/KTViewsLibrary.h"
 #include "Engine/Workflow/Remote/KTRunnerMessages.h"
 #include "Hosts/Runner/HostLink.h"
 #include "Platform/Objects/Archive.h"
 #include "Platform/Objects/Exception.h"
 #include "Platform/System/Sockets/SocketConnection.h"
-
-#include <QCoreApplication>
 
 #include <iostream>
 #include <unistd.h>
@@ -17,12 +16,6 @@ namespace {
 
 /// The host waits for this process, which a bundle's thread or destructor must therefore not keep alive.
 constexpr unsigned secondsToExit = 10;
-
-/// The document is known before there is an application, so that the kind of application can depend on it.
-std::unique_ptr<QCoreApplication> createApplication(int& argc, char** argv, const Dictionary& /*propertyList*/)
-{
-    return std::make_unique<QCoreApplication>(argc, argv);
-}
 
 } // namespace
 
@@ -43,7 +36,8 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    const auto application = createApplication(argc, argv, propertyList->toDictionary());
+    const bool wantsViews = KTViewsLibrary::isWantedFor(propertyList->toDictionary(), (*start)[Key::Path].toString());
+    const auto application = KTViewsLibrary::createApplication(argv[0], wantsViews);
     const auto link = std::make_shared<HostLink>(host, start->toDictionary());
     const bool ranWithoutException = logExceptions([&] { link->run(propertyList->toDictionary()); });
     host->close();

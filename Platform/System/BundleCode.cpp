@@ -149,9 +149,18 @@ Error errorFromLoader(const Bundle& bundle)
     return codeError(isLinkError ? ExecutableLinkError : ExecutableLoadError, bundle, reason);
 }
 
-void* open(const Bundle& bundle, int flags)
+bool preflightFile(const Bundle& bundle, const QString& path, Error* error)
 {
-    const QString path = bundle.executablePath();
+    QFile file(path);
+    if (!QFileInfo(file).isFile() || !file.open(QIODevice::ReadOnly))
+        return fail(error, codeError(ExecutableLoadError, bundle, "it is missing."));
+    const uchar* bytes = file.map(0, file.size());
+    const Error failure = inspect(bundle, QByteArrayView(bytes, bytes ? file.size() : 0));
+    return !failure || fail(error, failure);
+}
+
+void* open(const QString& path, int flags)
+{
     // For an empty path `dlopen` would answer the program itself.
     return path.isEmpty() ? nullptr : dlopen(QFile::encodeName(path).constData(), flags | RTLD_LOCAL | RTLD_NODELETE);
 }
@@ -178,12 +187,7 @@ bool exists(const Bundle& bundle)
 
 bool preflight(const Bundle& bundle, Error* error)
 {
-    QFile file(bundle.executablePath());
-    if (!QFileInfo(file).isFile() || !file.open(QIODevice::ReadOnly))
-        return fail(error, codeError(ExecutableLoadError, bundle, "it is missing."));
-    const uchar* bytes = file.map(0, file.size());
-    const Error failure = inspect(bundle, QByteArrayView(bytes, bytes ? file.size() : 0));
-    return !failure || fail(error, failure);
+    return preflightFile(bundle, bundle.executablePath(), error);
 }
 
 bool load(const Bundle& bundle, Error* error)
@@ -195,24 +199,32 @@ bool load(const Bundle& bundle, Error* error)
         return false;
 
     void* handle = nullptr;
-    auto classes = ClassRegistry::classesAddedBy([&] { handle = open(bundle, RTLD_NOW); });
+    auto classes = ClassRegistry::classesAddedBy([&] { handle = open(bundle.executablePath(), RTLD_NOW); });
     if (!handle)
         return fail(error, errorFromLoader(bundle));
     loadedCode().classesByHandle.insert(handle, std::move(classes));
     return true;
 }
 
+bool loadModule(const Bundle& bundle, const QString& name, Error* error)
+{
+    const QString path = Files::isPlainName(name) ? Files::join(bundle.path(), "Contents/Linux/" + name) : QString();
+    if (open(path, RTLD_LAZY | RTLD_NOLOAD))
+        return true;
+    return preflightFile(bundle, path, error) && (open(path, RTLD_NOW) || fail(error, errorFromLoader(bundle)));
+}
+
 bool isLoaded(const Bundle& bundle)
 {
     const std::lock_guard lock(loadedCode().mutex);
-    return loadedCode().classesByHandle.contains(open(bundle, RTLD_LAZY | RTLD_NOLOAD));
+    return loadedCode().classesByHandle.contains(open(bundle.executablePath(), RTLD_LAZY | RTLD_NOLOAD));
 }
 
 const ClassInfo* principalClass(const Bundle& bundle)
 {
     const QString name = bundle.infoValue("NSPrincipalClass").toString();
     const std::lock_guard lock(loadedCode().mutex);
-    for (const ClassInfo* info : loadedCode().classesByHandle.value(open(bundle, RTLD_LAZY | RTLD_NOLOAD))) {
+    for (const ClassInfo* info : loadedCode().classesByHandle.value(open(bundle.executablePath(), RTLD_LAZY | RTLD_NOLOAD))) {
         if (name.isEmpty() || info->name == name)
             return info;
     }

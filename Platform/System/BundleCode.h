@@ -37,6 +37,8 @@ bool exists(const Bundle& bundle);
 bool preflight(const Bundle& bundle, Error* error = nullptr);
 /// Checks the file and loads it, unless that was done before.
 bool load(const Bundle& bundle, Error* error = nullptr);
+/// The same for a further shared object of that name in the bundle's folder for code.
+bool loadModule(const Bundle& bundle, const QString& name, Error* error = nullptr);
 bool isLoaded(const Bundle& bundle);
 
 /// Of the classes that the loaded code registered: the one that "NSPrincipalClass" names, or the first when the

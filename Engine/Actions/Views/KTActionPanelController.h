@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QDialog>
+
+#include <memory>
+
+namespace kestrune {
+
+class KTBundleAction;
+
+/// Asks the user for the settings of an action that is about to run, and waits. From any thread. True when the user
+/// chose to continue; the action then has its run-time parameters. Stopping the action takes the panel away.
+bool KTRunActionPanel(const std::shared_ptr<KTBundleAction>& action);
+
+/// The show-when-run panel, for one showing. It shows the view of a copy of the action, in which variables are
+/// replaced by their values. Main thread only.
+class KTActionPanelController : public QDialog {
+public:
+    /// Null when the action has no view to show.
+    static std::unique_ptr<KTActionPanelController> create(const std::shared_ptr<KTBundleAction>& action);
+    ~KTActionPanelController() override;
+
+    const std::shared_ptr<KTBundleAction>& action() const { return m_action; }
+    const std::shared_ptr<KTBundleAction>& panelAction() const { return m_panelAction; }
+
+    /// "Continue": hands what the panel shows to the running action.
+    void accept() override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    KTActionPanelController(std::shared_ptr<KTBundleAction> action, std::shared_ptr<KTBundleAction> panelAction);
+
+    const std::shared_ptr<KTBundleAction> m_action;
+    const std::shared_ptr<KTBundleAction> m_panelAction;
+};
+
+} // namespace kestrune
