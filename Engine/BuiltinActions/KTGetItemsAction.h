@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Engine/Actions/Script/KTVantrelScriptAction.h"
+#include "Platform/System/Image.h"
 
 class QMimeData;
 

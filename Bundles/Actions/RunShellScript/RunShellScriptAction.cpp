@@ -72,6 +72,17 @@ public:
         return Value();
     }
 
+    /// "shells" is what the view offers: those installed, and the chosen one even if it is not.
+    Value valueForKey(const QString& key) const override
+    {
+        if (key != "shells")
+            return KTShellScriptAction::valueForKey(key);
+        QStringList shells = shellInfo().keys();
+        if (const QString chosen = parameters()[ShellParameter].toString(); !chosen.isEmpty() && !shells.contains(chosen))
+            shells.append(chosen);
+        return Array(shells);
+    }
+
 protected:
     QStringList commandLine() const override
     {
