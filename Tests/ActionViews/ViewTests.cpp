@@ -1,0 +1,74 @@
+#include "Platform/System/Locations.h"
+#include "Platform/System/Security/Quarantine.h"
+#include "Platform/Widgets/Sheets.h"
+#include "Tests/ActionViews/ActionViewTesting.h"
+
+#include <QComboBox>
+
+namespace kestrune {
+namespace {
+
+TEST(ActionView, EveryShippedActionHasOneThatBindsAndChangesNothing)
+{
+    const CapturedLog log;
+    int count = 0;
+    for (const char* folder : { "Library/Kestrune", "../../../examples" }) {
+        for (const QFileInfo& bundle : QDir(Locations::path(Folder::System, folder)).entryInfoList({ "*.action" })) {
+            const auto action = KTAction::createWithContentsOfURL(QUrl::fromLocalFile(bundle.canonicalFilePath()));
+            ASSERT_TRUE(action) << qPrintable(bundle.fileName());
+            const Dictionary before = action->parameters().deepCopy();
+            EXPECT_TRUE(action->hasView()) << qPrintable(bundle.fileName());
+            EXPECT_EQ(action->parameters(), before);
+            ++count;
+        }
+    }
+    EXPECT_GE(count, 11);
+    EXPECT_FALSE(log.contains("no binding"));
+}
+
+TEST(ActionView, EditsReachTheDocumentAndTheViewEndsWithItsAction)
+{
+    const auto workflow = openDocument({ actionEntry("com.vantrel.RunShellScript", { { "shell", "/opt/odd" }, { "source", "" } }) });
+    const auto action = firstAction(*workflow);
+    const QPointer view = action->view();
+    EXPECT_EQ(Form::outlet<QComboBox>(*view, "shell")->currentText(), "/opt/odd");
+    QTest::keyClicks(Form::findOutlet(*view, "source"), "date");
+    EXPECT_EQ(action->parameters()["source"], "date");
+    EXPECT_TRUE(workflow->hasUnsavedChanges());
+
+    action->_closed();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(view);
+}
+
+TEST(ActionView, AButtonsScriptChangesTheParameters)
+{
+    const TestActionInfo info { .parameters = Dictionary { { "total", 1 } } };
+    const QString bundle = installActionWithForm(info, "", R"(<widget class="QPushButton" name="more">
+        <property name="scriptName" stdset="0"><string>view.scpt</string></property></widget>)");
+    writeFile(bundle + "/Contents/Resources/Scripts/view.scpt",
+        "on Clicked(sender, parameters)\nreturn {total:(total of parameters) + 1, origin:sender}\nend Clicked");
+    const auto workflow = openDocument({ actionEntry(info.bundleIdentifier(), info.parameters) });
+    clickButton(*firstAction(*workflow)->view(), "");
+    EXPECT_EQ(firstAction(*workflow)->parameters(), (Dictionary { { "total", 2 }, { "origin", "more" } }));
+}
+
+TEST(PlaceholderView, LoadsAnUntrustedActionOnlyAfterApproval)
+{
+    const QString bundle = installShellAction({}, "cat");
+    if (!Quarantine::mark(bundle))
+        GTEST_SKIP() << "The file system has no extended attributes.";
+    const auto workflow = openDocument({ actionEntry(TestActionInfo().bundleIdentifier()), actionEntry("not.installed") });
+    EXPECT_TRUE(workflow->actions().last()->view()->findChildren<QPushButton*>().isEmpty());
+
+    const auto placeholder = firstAction(*workflow);
+    for (const char* button : { "Cancel", "Load Anyway" }) {
+        EXPECT_TRUE(Quarantine::isQuarantined(bundle));
+        ASSERT_NO_FATAL_FAILURE(clickButton(*placeholder->view(), "Load"));
+        clickButton(*Sheets::attachedSheet(*placeholder->view()), button);
+    }
+    EXPECT_EQ(firstAction(*workflow)->className(), "KTShellScriptAction");
+}
+
+} // namespace
+} // namespace kestrune

@@ -1,0 +1,120 @@
+#include "Platform/Widgets/Alert.h"
+#include "Platform/Widgets/FilePanel.h"
+#include "Platform/Widgets/ResponderChain.h"
+#include "Platform/Widgets/Sheets.h"
+#include "Tests/Support/Views/ViewTesting.h"
+
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QTimer>
+
+namespace kestrune {
+namespace {
+
+TEST(Sheets, TakeTurnsInEachWindowAndReportTheAnswer)
+{
+    QWidget window;
+    QWidget other;
+    showAndActivate(window);
+    QList<std::pair<int, bool>> answers;
+    const auto note = [&](Alert::Answer answer) { answers.append({ answer.button, answer.isSuppressionChecked }); };
+    Alert { "First", "<b>x</b>", { "Yes", "No" }, {}, {}, "Never again" }.begin(&window, note);
+    Alert { "Second", "", { "Yes", "No", "Maybe" }, 1 }.begin(&window, note);
+    Alert { "Elsewhere" }.begin(&other);
+    EXPECT_TRUE(Sheets::attachedSheet(other)->isVisible());
+
+    const auto boxes = window.findChildren<QMessageBox*>();
+    EXPECT_TRUE(boxes[0]->isVisible() && !boxes[1]->isVisible());
+    for (const QLabel* label : boxes[0]->findChildren<QLabel*>())
+        EXPECT_EQ(label->textFormat(), Qt::PlainText);
+    boxes[0]->checkBox()->click();
+    QTest::keyClick(boxes[0], Qt::Key_Return);
+    ASSERT_EQ(Sheets::attachedSheet(window), boxes[1]);
+    boxes[1]->close();
+    EXPECT_THAT(answers, testing::ElementsAre(std::pair(0, true), std::pair(1, false)));
+    EXPECT_FALSE(Sheets::attachedSheet(window));
+}
+
+TEST(Sheets, AWaitEndsWithItsWindow)
+{
+    auto* window = new QWidget;
+    QTimer::singleShot(0, [window] { delete window; });
+    EXPECT_EQ((Alert { "Save?", "", { "Save", "Cancel" } }.run(window).button), 1);
+}
+
+TEST(FilePanel, ChoosesFoldersAndBundlesAndCompletesASavedName)
+{
+    using enum FilePanel::Mode;
+    writeFile(scratchPath("A.workflow/Contents/document.wflow"), "");
+    writeFile(scratchPath("Folder/note.txt"), "");
+    const struct {
+        FilePanel panel;
+        const char* typed;
+        const char* chosen;
+    } cases[] = {
+        { { .mode = FilesAndFolders }, "Folder", "Folder" },
+        { { .mode = FilesAndFolders }, "Folder/note.txt", "Folder/note.txt" },
+        { { .extensions = { "workflow" } }, "A.workflow", "A.workflow" },
+        { { .extensions = { "workflow" } }, "Folder", nullptr },
+        { { .extensions = { "workflow" } }, "Folder/note.txt", nullptr },
+        { { .mode = Save, .extensions = { "workflow" } }, "B v1.2", "B v1.2.workflow" },
+    };
+    for (auto [panel, typed, chosen] : cases) {
+        QWidget window;
+        QStringList paths;
+        panel.directory = scratchPath();
+        panel.begin(&window, [&](const QStringList& answer) { paths = answer; });
+        QDialog* sheet = Sheets::attachedSheet(window);
+        sheet->findChild<QLineEdit*>("fileNameEdit")->setText(typed);
+        sheet->accept();
+        EXPECT_EQ(paths, chosen ? QStringList(scratchPath(chosen)) : QStringList()) << typed;
+    }
+}
+
+struct Document : Responder {
+    std::optional<Command> commandNamed(const QString& name) override
+    {
+        if (name != CommandName::Undo)
+            return std::nullopt;
+        return Command { [this](QObject*) { --changes; },
+            [this](QAction& item) {
+                item.setText("Undo Move");
+                return changes > 0;
+            } };
+    }
+    int changes = 1;
+};
+
+TEST(ResponderChain, StartsAtTheKeyboardAndValidatesItems)
+{
+    QWidget window;
+    auto* field = new QLineEdit(&window);
+    Document document;
+    Subscription attachment = ResponderChain::attach(window, document);
+    QMenu menu;
+    QAction* undo = ResponderChain::addItem(menu, "Undo", CommandName::Undo);
+    showAndActivate(window);
+
+    QTest::keyClicks(field, "a");
+    undo->trigger();
+    EXPECT_EQ(field->text(), "");
+    EXPECT_EQ(document.changes, 1);
+    undo->trigger();
+    undo->trigger();
+    EXPECT_EQ(document.changes, 0);
+
+    menu.popup({});
+    EXPECT_EQ(undo->text(), "Undo Move");
+    EXPECT_FALSE(undo->isEnabled());
+    menu.hide();
+    EXPECT_TRUE(undo->isEnabled());
+    attachment.cancel();
+    EXPECT_FALSE(ResponderChain::send(CommandName::Undo));
+}
+
+} // namespace
+} // namespace kestrune
