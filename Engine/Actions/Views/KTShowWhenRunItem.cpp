@@ -4,13 +4,10 @@
 #include "Engine/Core/KTFramework.h"
 
 #include <QCheckBox>
-#include <QComboBox>
-#include <QGroupBox>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QProgressBar>
-#include <QSpinBox>
 
 namespace kestrune {
 
@@ -75,7 +72,7 @@ QString ownTitle(const QWidget& view)
 /// The key of the text that numbers the unlabelled views of a kind.
 QString numberedName(const QWidget& view)
 {
-    if (view.inherits("QComboBox") || view.inherits("kestrune::PopUpButton"))
+    if (view.inherits("QComboBox"))
         return "Popup Button %@";
     if (view.inherits("QCheckBox"))
         return "Button %@";
