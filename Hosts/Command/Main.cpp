@@ -39,8 +39,8 @@ ExitCode perform(const Verb& verb, const QStringList& arguments)
 
 bool wantsViews(const QString& name, const QStringList& arguments)
 {
-    return std::ranges::any_of(
-        allVerbs(), [&](const Verb& verb) { return verb.name == name && verb.wantsViews && verb.wantsViews(arguments); });
+    return std::ranges::any_of(allVerbs(),
+        [&](const Verb& verb) { return verb.name == name && verb.wantsViews && verb.wantsViews(arguments); });
 }
 
 ExitCode dispatch(const QString& name, const QStringList& arguments)
@@ -64,7 +64,8 @@ ExitCode dispatch(const QString& name, const QStringList& arguments)
 int main(int argc, char* argv[])
 {
     const QStringList arguments(argv, argv + argc);
-    const auto application = KTViewsLibrary::createApplication(argv[0], wantsViews(arguments.value(1), arguments.mid(2)));
+    const auto application
+        = KTViewsLibrary::createApplication(argv[0], wantsViews(arguments.value(1), arguments.mid(2)));
 
     ExitCode code = Failure;
     try {

@@ -224,7 +224,8 @@ const ClassInfo* principalClass(const Bundle& bundle)
 {
     const QString name = bundle.infoValue("NSPrincipalClass").toString();
     const std::lock_guard lock(loadedCode().mutex);
-    for (const ClassInfo* info : loadedCode().classesByHandle.value(open(bundle.executablePath(), RTLD_LAZY | RTLD_NOLOAD))) {
+    for (const ClassInfo* info :
+        loadedCode().classesByHandle.value(open(bundle.executablePath(), RTLD_LAZY | RTLD_NOLOAD))) {
         if (name.isEmpty() || info->name == name)
             return info;
     }

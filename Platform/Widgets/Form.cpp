@@ -70,7 +70,8 @@ void localize(QWidget& widget, const Translator& translate)
         if (const QString text = widget.property(name).toString(); !text.isEmpty())
             widget.setProperty(name, translate(text));
     };
-    for (const char* name : { "windowTitle", "toolTip", "accessibleName", "placeholder", "placeholderText", "title", "suffix" })
+    for (const char* name :
+        { "windowTitle", "toolTip", "accessibleName", "placeholder", "placeholderText", "title", "suffix" })
         localizeProperty(name);
     if (qobject_cast<QLabel*>(&widget) || qobject_cast<QAbstractButton*>(&widget))
         localizeProperty("text");

@@ -52,7 +52,8 @@ TEST_F(ItemList, RowsAreMovedCopiedAndDeleted)
 {
     ASSERT_NO_FATAL_FAILURE(loadFiles());
     EXPECT_FALSE(workflow->hasUnsavedChanges());
-    const Subscription mouse = Drag::replace([&](const QMimeData& rows, Qt::DropActions) { return dropBefore(4, rows); });
+    const Subscription mouse
+        = Drag::replace([&](const QMimeData& rows, Qt::DropActions) { return dropBefore(4, rows); });
     selectFirstTwo();
     table->startDrag({});
     EXPECT_EQ(files(), "cdabe");

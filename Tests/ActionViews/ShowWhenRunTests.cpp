@@ -140,11 +140,13 @@ TEST(ViewsLibrary, IsWantedOnlyWithADisplayAndAnActionThatAsks)
 
     qputenv("DISPLAY", ":4242");
     EXPECT_TRUE(KTViewsLibrary::isWantedForDocumentAtPath(writeDocument("Outer.workflow", { runs("Asks.workflow") })));
-    EXPECT_FALSE(KTViewsLibrary::isWantedForDocumentAtPath(writeDocument("Self.workflow", { runs("Self.workflow"), disabled })));
+    EXPECT_FALSE(
+        KTViewsLibrary::isWantedForDocumentAtPath(writeDocument("Self.workflow", { runs("Self.workflow"), disabled })));
 
     // Nobody serves that display.
     qunsetenv("QT_QPA_PLATFORM");
-    for (const QStringList& arguments : { QStringList { "run", asks }, QStringList { "run", "--runner-process", asks } }) {
+    for (const QStringList& arguments :
+        { QStringList { "run", asks }, QStringList { "run", "--runner-process", asks } }) {
         const ProgramResult result = runKestrune(arguments);
         EXPECT_EQ(result.exitCode, 1);
         EXPECT_THAT(result.errors.toStdString(), testing::HasSubstr("no display"));
@@ -154,8 +156,8 @@ TEST(ViewsLibrary, IsWantedOnlyWithADisplayAndAnActionThatAsks)
 TEST(ViewsLibrary, ARunThatAsksNothingLoadsNoWidgetsNotEvenForABundleWithViewCode)
 {
     qputenv("DISPLAY", ":4242");
-    const QString document = writeDocument("Quiet.workflow",
-        { actionEntry("com.vantrel.Kestrune.SpecifiedFiles"), shellEntry("cat /proc/$PPID/maps") });
+    const QString document = writeDocument(
+        "Quiet.workflow", { actionEntry("com.vantrel.Kestrune.SpecifiedFiles"), shellEntry("cat /proc/$PPID/maps") });
     const QByteArray maps = runKestrune({ "run", document }).output;
     EXPECT_TRUE(maps.contains("SpecifiedFiles"));
     EXPECT_FALSE(maps.contains("Qt6Gui"));

@@ -28,7 +28,8 @@ TEST(ActionView, EveryShippedActionHasOneThatBindsAndChangesNothing)
 
 TEST(ActionView, EditsReachTheDocumentAndTheViewEndsWithItsAction)
 {
-    const auto workflow = openDocument({ actionEntry("com.vantrel.RunShellScript", { { "shell", "/opt/odd" }, { "source", "" } }) });
+    const auto workflow
+        = openDocument({ actionEntry("com.vantrel.RunShellScript", { { "shell", "/opt/odd" }, { "source", "" } }) });
     const auto action = firstAction(*workflow);
     const QPointer view = action->view();
     EXPECT_EQ(Form::outlet<QComboBox>(*view, "shell")->currentText(), "/opt/odd");
@@ -58,7 +59,8 @@ TEST(PlaceholderView, LoadsAnUntrustedActionOnlyAfterApproval)
     const QString bundle = installShellAction({}, "cat");
     if (!Quarantine::mark(bundle))
         GTEST_SKIP() << "The file system has no extended attributes.";
-    const auto workflow = openDocument({ actionEntry(TestActionInfo().bundleIdentifier()), actionEntry("not.installed") });
+    const auto workflow
+        = openDocument({ actionEntry(TestActionInfo().bundleIdentifier()), actionEntry("not.installed") });
     EXPECT_TRUE(workflow->actions().last()->view()->findChildren<QPushButton*>().isEmpty());
 
     const auto placeholder = firstAction(*workflow);

@@ -34,7 +34,8 @@ std::unique_ptr<QWidget> loadForm(const QByteArray& widgets, const Dictionary& o
 
 TEST(Form, IsBuiltThenBoundThenWokenAndStoresTitlesUntranslated)
 {
-    const Dictionary owner { { "parameters", Dictionary { { "name", "<b>x" }, { "speed", "fast" }, { "off", true } } } };
+    const Dictionary owner { { "parameters",
+        Dictionary { { "name", "<b>x" }, { "speed", "fast" }, { "off", true } } } };
     const auto form = loadForm(R"(
         <widget class="KeyReader" name="a">
             <property name="outlet" stdset="0"><string>nameField</string></property>

@@ -33,9 +33,9 @@ TEST(ImageDrawing, RendersForThePixelRatioInThePalettesColour)
 
 TEST(ImageDrawing, OnlyTheNullImageIsBlank)
 {
-    for (const Image& image : { Image::fromFile(scratchPath("missing.png")),
-             Image::fromFile(writeFile(scratchPath("damaged.svg"), "<")), Image::fromTheme({ "no-such-icon" }),
-             Icons::forFileType("'fldr'"), Icons::forFileType("app") }) {
+    for (const Image& image :
+        { Image::fromFile(scratchPath("missing.png")), Image::fromFile(writeFile(scratchPath("damaged.svg"), "<")),
+            Image::fromTheme({ "no-such-icon" }), Icons::forFileType("'fldr'"), Icons::forFileType("app") }) {
         EXPECT_GT(iconFor(image).pixmap(32).toImage().pixelColor(16, 16).alpha(), 0) << qPrintable(image.description());
     }
     EXPECT_TRUE(iconFor(Image()).isNull());

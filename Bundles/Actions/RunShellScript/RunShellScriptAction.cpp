@@ -78,7 +78,8 @@ public:
         if (key != "shells")
             return KTShellScriptAction::valueForKey(key);
         QStringList shells = shellInfo().keys();
-        if (const QString chosen = parameters()[ShellParameter].toString(); !chosen.isEmpty() && !shells.contains(chosen))
+        if (const QString chosen = parameters()[ShellParameter].toString();
+            !chosen.isEmpty() && !shells.contains(chosen))
             shells.append(chosen);
         return Array(shells);
     }

@@ -19,8 +19,8 @@ public:
                 owner->performMessage(KTActionMessage::AddFileNames, Array(paths));
         };
         connect(this, &QPushButton::clicked, this, [this, add, title = action->name()] {
-            FilePanel { .mode = FilePanel::Mode::FilesAndFolders, .allowsMultipleSelection = true, .title = title }.begin(
-                this, add);
+            FilePanel { .mode = FilePanel::Mode::FilesAndFolders, .allowsMultipleSelection = true, .title = title }
+                .begin(this, add);
         });
     }
 };

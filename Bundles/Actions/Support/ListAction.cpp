@@ -17,8 +17,7 @@ void ListAction::parametersUpdated()
 std::unique_ptr<KTActionSettingsView> ListAction::createView()
 {
     parametersUpdated();
-    m_observation = observe(
-        KeyPath::fromKeys({ "parameters", m_parameterKey }),
+    m_observation = observe(KeyPath::fromKeys({ "parameters", m_parameterKey }),
         [this](const Change&) { parametersUpdated(); }, { .delivery = Delivery::MainThread });
     return KTGetItemsAction::createView();
 }

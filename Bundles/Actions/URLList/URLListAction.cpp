@@ -33,10 +33,14 @@ public:
     Array itemsFromPanelController(KTGetItemsPanelController& panel) override
     {
         const QString address = panel.values()["address"].toString().trimmed();
-        return address.isEmpty() ? Array() : Array { Value(Array { true, panel.values()["title"].toString(), address }) };
+        return address.isEmpty() ? Array()
+                                 : Array { Value(Array { true, panel.values()["title"].toString(), address }) };
     }
 
-    QStringList itemsPasteboardTypes() const override { return { PasteboardType::URLsWithTitles, PasteboardType::URL }; }
+    QStringList itemsPasteboardTypes() const override
+    {
+        return { PasteboardType::URLsWithTitles, PasteboardType::URL };
+    }
 
     Array itemsFromPasteboard(const QMimeData& pasteboard, const QStringList&) override
     {

@@ -120,7 +120,8 @@ std::unique_ptr<KTActionPanelController> KTActionPanelController::create(const s
 
 KTActionPanelController::KTActionPanelController(
     std::shared_ptr<KTBundleAction> action, std::shared_ptr<KTBundleAction> panelAction)
-    : m_action(std::move(action)), m_panelAction(std::move(panelAction))
+    : m_action(std::move(action))
+    , m_panelAction(std::move(panelAction))
 {
     setWindowTitle(m_panelAction->name());
     setMinimumWidth(minimumPanelWidth);

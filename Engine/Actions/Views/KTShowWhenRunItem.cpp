@@ -76,8 +76,8 @@ QString numberedName(const QWidget& view)
         return "Popup Button %@";
     if (view.inherits("QCheckBox"))
         return "Button %@";
-    const bool isTextField = view.inherits("QLineEdit") || view.inherits("QAbstractSpinBox")
-        || view.inherits("kestrune::TokenField");
+    const bool isTextField
+        = view.inherits("QLineEdit") || view.inherits("QAbstractSpinBox") || view.inherits("kestrune::TokenField");
     return isTextField ? "Text Field %@" : "Item %@";
 }
 

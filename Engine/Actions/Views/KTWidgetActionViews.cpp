@@ -55,7 +55,8 @@ public:
         const auto owner = sharedFrom(&action);
         const auto bundle = action.bundle();
         Error error;
-        auto form = !bundle || loadViewCode(*bundle, &error) ? Form::load(nibPath, bundle.get(), owner, &error) : nullptr;
+        auto form
+            = !bundle || loadViewCode(*bundle, &error) ? Form::load(nibPath, bundle.get(), owner, &error) : nullptr;
         if (!form) {
             Log::message("The action %@ has no view: %@ %@", action.name(), error.description(), error.failureReason());
             return nullptr;
@@ -80,7 +81,8 @@ public:
     }
 };
 
-[[maybe_unused]] const bool isInstalled = (KTActionViews::replace(std::make_shared<KTWidgetActionViews>()).detach(), true);
+[[maybe_unused]] const bool isInstalled
+    = (KTActionViews::replace(std::make_shared<KTWidgetActionViews>()).detach(), true);
 
 } // namespace
 

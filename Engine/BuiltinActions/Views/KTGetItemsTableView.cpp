@@ -26,9 +26,13 @@ using Column = KTGetItemsAction::Column;
 class ItemsModel : public QAbstractTableModel {
 public:
     ItemsModel(const std::shared_ptr<KTGetItemsAction>& action, QObject* parent)
-        : QAbstractTableModel(parent), m_action(action), m_columns(action->itemsColumns()), m_items(action->items().items())
+        : QAbstractTableModel(parent)
+        , m_action(action)
+        , m_columns(action->itemsColumns())
+        , m_items(action->items().items())
     {
-        m_observation = action->observe("items", [this](const Change&) { reload(); }, { .delivery = Delivery::MainThread });
+        m_observation
+            = action->observe("items", [this](const Change&) { reload(); }, { .delivery = Delivery::MainThread });
     }
 
     int rowCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : int(m_items.size()); }
@@ -68,7 +72,8 @@ public:
         if (!action)
             return false;
         const Value value = role == Qt::CheckStateRole ? Value(data.toInt() == Qt::Checked) : Value(data.toString());
-        action->items().replace(index.row(), action->itemWithValueInColumn(m_items[index.row()], index.column(), value));
+        action->items().replace(
+            index.row(), action->itemWithValueInColumn(m_items[index.row()], index.column(), value));
         action->rearrangeObjects();
         return true;
     }
@@ -172,7 +177,8 @@ std::optional<Command> KTGetItemsTableView::commandNamed(const QString& name)
     if (name == "addItems")
         return Command { [this](QObject*) { addItems(); } };
     if (name == "removeItems" || (name == CommandName::Delete && hasFocus()))
-        return Command { [this](QObject*) { removeSelectedItems(); }, [this](QAction&) { return !selectedRows().isEmpty(); } };
+        return Command { [this](QObject*) { removeSelectedItems(); },
+            [this](QAction&) { return !selectedRows().isEmpty(); } };
     if (name == CommandName::SelectAll && hasFocus())
         return Command { [this](QObject*) { selectAll(); } };
     return std::nullopt;
