@@ -34,7 +34,7 @@ TEST(RunCommand, PrintsDataAsItIs)
 TEST(RunCommand, ExplainsEachFailure)
 {
     const std::tuple<QStringList, int, std::vector<const char*>> cases[] = {
-        { { writeDocument("fails.workflow", Array { shellEntry("echo half; printf 'No luck' >&2; exit 3") }) }, 1,
+        { { writeDocument("fails.workflow", Array { shellEntry("echo half; echo 'No luck' >&2; exit 3") }) }, 1,
             { "“Run Shell Script” encountered an error.\nNo luck (3)\nCheck the action", "(error -212)\n" } },
         { { writeDocument("missing.workflow", Array { actionEntry("test.Missing") }) }, 1,
             { "one or more actions were not loaded", "could not be located", "(error 0)\n" } },

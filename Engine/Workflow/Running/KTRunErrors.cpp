@@ -22,7 +22,8 @@ struct Complaint {
     {
         if (!message)
             return KTLocalized("The action encountered an error.");
-        return number ? formatString("%@ (%i)", *message, *number) : *message;
+        // What a program wrote to standard error ends in a line feed.
+        return number ? formatString("%@ (%i)", message->trimmed(), *number) : *message;
     }
 };
 
