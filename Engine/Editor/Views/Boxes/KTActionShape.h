@@ -31,6 +31,7 @@ public:
 
     static QRect actionFrameForBounds(const QRect& bounds);
 
+    const QRect& bounds() const { return m_bounds; }
     const QPainterPath& outlinePath() const { return m_outline; }
     /// The parts of the outline within that distance of the panel's top, and of its bottom.
     QPainterPath headerPath(int headerHeight) const;

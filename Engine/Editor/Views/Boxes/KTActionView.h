@@ -1,11 +1,11 @@
 #pragma once
 
 #include "Engine/Actions/KTActionViews.h"
-#include "Engine/Actions/Views/KTShowWhenRunItem.h"
 #include "Engine/Editor/Views/Boxes/KTActionShape.h"
 #include "Platform/Objects/Value.h"
 #include "Platform/Widgets/ResponderChain.h"
 
+#include <QPointer>
 #include <QWidget>
 
 class QMenu;
@@ -28,7 +28,7 @@ inline constexpr char KTBundleIdentifierProperty[] = "bundleIdentifier";
 /// The box that shows one action of a workflow: a title bar, the action's own view, a footer bar and, on demand, the
 /// results pane or the options pane.
 ///
-/// The workflow view owns it and gives it the height of its `sizeHint`. The action's view is only borrowed, and is
+/// The workflow view owns it and gives it the height that it asks for. The action's view is only borrowed, and is
 /// handed back when the box closes or dies. As a responder the box takes the commands below, by their names. Main
 /// thread only.
 class KTActionView : public QWidget, public KTActionBox, public Responder {
@@ -88,6 +88,8 @@ public:
     int headerHeight() const;
     /// From the top of the footer bar to the bottom of the panel.
     int footerHeight() const;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
@@ -116,6 +118,8 @@ public:
     /// While this is on, each control of the action that can be shown by itself has a check box over it.
     bool isEditingShowWhenRunItems() const { return m_isEditingShowWhenRunItems; }
     void setEditingShowWhenRunItems(bool isEditing);
+    /// Turns that on exactly when the options pane is open and the action is to show only selected items.
+    void updateEditingOfShowWhenRunItems();
 
     // Commands. Those that edit the workflow beep while it is not editable.
 
@@ -159,32 +163,36 @@ private:
     bool isPlaceholder() const;
     bool isEditable() const;
     bool checkEditable() const;
-    void takeFocus();
+    void showRunState();
 
     QWidget* hostedView() const;
     void hostActionView();
     void layOut();
     void heightDidChange();
-    int actionViewHeight() const;
+    void updateResizeHandle();
+    int actionViewHeight(int boxWidth) const;
     int footerViewHeight() const;
-    void resizeBy(int distance);
+    void moveBottomEdgeTo(int y);
 
     void showFooter(Footer footer);
+    /// Empty when there are results to show.
+    QString resultsOverlayString() const;
     void setResultsOverlayViewString();
     void beginEditingShowWhenRunItems();
     void endEditingShowWhenRunItems();
     void storeSelectedShowWhenRunItemNames();
 
+    bool isInHeader(QPoint point) const;
     void applySelectionRule(Qt::KeyboardModifiers keys);
-    void toggleCollapsed(Qt::KeyboardModifiers keys);
+    void toggleCollapsedWithKeys(Qt::KeyboardModifiers keys);
     void popUpOptionsMenu(QPoint globalPosition);
     void dragSelectedActions();
     void endRenaming(const QString& text);
 
     const std::shared_ptr<KTAction> m_action;
     KTWorkflowView* m_workflowView;
-    KTActionTitleBar* m_titleBar;
-    KTActionFooterBar* m_footerBar;
+    KTActionTitleBar* m_titleBar = nullptr;
+    KTActionFooterBar* m_footerBar = nullptr;
     QPointer<QWidget> m_actionView;
     KTResultsViewController* m_results = nullptr;
     KTShowWhenRunController* m_showWhenRun = nullptr;

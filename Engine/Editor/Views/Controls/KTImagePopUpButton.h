@@ -2,6 +2,7 @@
 
 #include "Platform/System/Image.h"
 
+#include <QPointer>
 #include <QToolButton>
 
 namespace kestrune {
@@ -46,6 +47,7 @@ private:
 
     Image m_iconImage;
     Image m_arrowImage;
+    QPointer<QAction> m_chosenItem;
     qreal m_widthRatio = 1;
     bool m_alwaysShowsMenu = true;
     bool m_usesItemFromMenu = false;

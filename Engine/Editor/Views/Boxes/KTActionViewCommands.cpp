@@ -1,0 +1,208 @@
+#include "Engine/Actions/KTAction.h"
+#include "Engine/Actions/Registry/KTActionRegistry.h"
+#include "Engine/Core/KTFramework.h"
+#include "Engine/Editor/Views/Boxes/KTActionTitleBar.h"
+#include "Engine/Editor/Views/Boxes/KTActionView.h"
+#include "Engine/Editor/Views/KTWorkflowView.h"
+#include "Engine/Workflow/KTWorkflow.h"
+#include "Platform/System/Files.h"
+#include "Platform/Widgets/Beep.h"
+#include "Platform/Widgets/ModifierKeys.h"
+
+#include <QDesktopServices>
+#include <QMenu>
+
+// A box's commands and its menu.
+
+namespace kestrune {
+namespace {
+
+/// What a command needs beyond an action that was loaded. It may also give the menu item its title.
+using Condition = bool (*)(const KTAction& action, QAction& item);
+
+bool canToggleDisabled(const KTAction& action, QAction& item)
+{
+    item.setText(action.isDisabled() ? KTLocalized("Enable") : KTLocalized("Disable"));
+    return true;
+}
+
+bool canToggleInputIgnored(const KTAction& action, QAction& item)
+{
+    const bool canIgnore = action.canIgnoreInput();
+    item.setText(canIgnore && action.ignoresInput() ? KTLocalized("Accept Input") : KTLocalized("Ignore Input"));
+    return canIgnore;
+}
+
+bool canMoveUp(const KTAction& action, QAction&)
+{
+    const auto workflow = action.workflow();
+    return workflow && workflow->indexOfAction(&action) > 0;
+}
+
+bool canMoveDown(const KTAction& action, QAction&)
+{
+    const auto workflow = action.workflow();
+    const qsizetype index = workflow ? workflow->indexOfAction(&action) : -1;
+    return index >= 0 && index < workflow->actions().size() - 1;
+}
+
+struct BoxCommand {
+    const char* name;
+    void (KTActionView::*perform)();
+    /// Null for a command that is not in the menu.
+    const char* title = nullptr;
+    bool edits = false;
+    Condition condition = nullptr;
+    bool endsGroup = false;
+};
+
+constexpr BoxCommand BoxCommands[] = {
+    { "toggleDisabled", &KTActionView::toggleDisabled, "Disable", true, canToggleDisabled },
+    { "toggleInputIgnored", &KTActionView::toggleInputIgnored, "Ignore Input", true, canToggleInputIgnored, true },
+    { "rename", &KTActionView::rename, "Rename", true },
+    { "duplicate", &KTActionView::duplicate, "Duplicate", true },
+    { "deleteAction", &KTActionView::deleteAction, "Delete", true, nullptr, true },
+    { "moveUp", &KTActionView::moveUp, "Move Up", true, canMoveUp },
+    { "moveDown", &KTActionView::moveDown, "Move Down", true, canMoveDown, true },
+    { "showInLibrary", &KTActionView::showInLibrary, "Show in Library" },
+    { "showInTavrin", &KTActionView::showInTavrin, "Show in Tavrin" },
+    { "toggleCollapsed", &KTActionView::toggleCollapsed },
+    { "showResults", &KTActionView::showResults },
+    { "hideResults", &KTActionView::hideResults },
+    { "toggleResults", &KTActionView::toggleResults },
+    { "toggleShowWhenRun", &KTActionView::toggleShowWhenRun },
+};
+
+} // namespace
+
+std::optional<Command> KTActionView::commandNamed(const QString& name)
+{
+    const auto* command = std::ranges::find_if(BoxCommands, [&](const BoxCommand& each) { return name == each.name; });
+    if (command == std::end(BoxCommands))
+        return std::nullopt;
+    return Command {
+        [this, command](QObject*) { (this->*command->perform)(); },
+        [this, command](QAction& item) {
+            return !isPlaceholder() && (!command->condition || command->condition(*m_action, item))
+                && (!command->edits || isEditable());
+        },
+    };
+}
+
+QMenu& KTActionView::optionsMenu()
+{
+    if (!m_optionsMenu) {
+        m_optionsMenu = new QMenu(this);
+        for (const BoxCommand& command : BoxCommands) {
+            if (command.title)
+                ResponderChain::addItem(*m_optionsMenu, KTLocalized(command.title), command.name, this);
+            if (command.endsGroup)
+                m_optionsMenu->addSeparator();
+        }
+    }
+    return *m_optionsMenu;
+}
+
+bool KTActionView::isEditable() const
+{
+    return m_workflowView && m_workflowView->_isEditable();
+}
+
+bool KTActionView::checkEditable() const
+{
+    if (!isEditable())
+        Beep::play();
+    return isEditable();
+}
+
+void KTActionView::deleteAction()
+{
+    if (checkEditable())
+        m_workflowView->deleteActionView(this);
+}
+
+void KTActionView::duplicate()
+{
+    if (checkEditable())
+        m_workflowView->duplicateActionView(this);
+}
+
+void KTActionView::moveUp()
+{
+    if (checkEditable())
+        m_workflowView->moveActionViewUp(this);
+}
+
+void KTActionView::moveDown()
+{
+    if (checkEditable())
+        m_workflowView->moveActionViewDown(this);
+}
+
+void KTActionView::toggleInputIgnored()
+{
+    if (!checkEditable())
+        return;
+    m_action->setIgnoresInput(!m_action->ignoresInput());
+    if (const auto workflow = m_action->workflow())
+        workflow->actionDidChangeIgnoringInput(m_action);
+}
+
+void KTActionView::toggleDisabled()
+{
+    if (!checkEditable())
+        return;
+    if (isActionEnabled())
+        m_workflowView->disableActionView(this);
+    else
+        m_workflowView->enableActionView(this);
+}
+
+void KTActionView::toggleCollapsed()
+{
+    toggleCollapsedWithKeys(ModifierKeys::current());
+}
+
+void KTActionView::toggleCollapsedWithKeys(Qt::KeyboardModifiers keys)
+{
+    if (!keys.testFlag(Qt::AltModifier) || !m_workflowView)
+        setCollapsed(!m_isCollapsed);
+    else if (m_isCollapsed)
+        m_workflowView->expandAll();
+    else
+        m_workflowView->collapseAll();
+}
+
+void KTActionView::rename()
+{
+    if (isPlaceholder() || !checkEditable())
+        return;
+    const QString comment = m_action->comment();
+    m_titleBar->beginEditing(comment.isEmpty() ? m_action->name() : comment, std::bind_front(&KTActionView::endRenaming, this));
+}
+
+void KTActionView::endRenaming(const QString& text)
+{
+    if (text != m_action->name() && text != m_action->comment())
+        m_action->setComment(text);
+    setTitle(m_action->name());
+}
+
+void KTActionView::showInTavrin()
+{
+    // Opening a folder is all that every file manager can be asked for.
+    if (const QString path = m_action->bundlePath(); !path.isEmpty())
+        QDesktopServices::openUrl(QUrl::fromLocalFile(Files::parent(path)));
+}
+
+void KTActionView::showInLibrary()
+{
+    const QString identifier = m_action->bundleIdentifier();
+    if (!KTActionRegistry::sharedActionRegistry().regularActionWithBundleIdentifier(identifier))
+        return;
+    QObject sender;
+    sender.setProperty(KTBundleIdentifierProperty, identifier);
+    ResponderChain::send(KTSelectActionInLibraryCommand, &sender, this);
+}
+
+} // namespace kestrune

@@ -1,0 +1,186 @@
+#include "Engine/Actions/KTAction.h"
+#include "Engine/Editor/Views/Boxes/KTActionFooterBar.h"
+#include "Engine/Editor/Views/Boxes/KTActionTitleBar.h"
+#include "Engine/Editor/Views/Boxes/KTActionView.h"
+
+#include <QEvent>
+#include <QLayout>
+
+// How a box stacks its parts, and how the user resizes them.
+
+namespace kestrune {
+namespace {
+
+constexpr int ActionViewInset = 4;
+constexpr int ResizeAreaHeight = 4;
+constexpr int ActionViewMargins = 2 * (KTActionShape::HorizontalMargin + ActionViewInset);
+
+/// On an action's view: the size that its form gave it. The view outlives its boxes, which change its size.
+constexpr char FormSizeProperty[] = "formSize";
+
+QSize formSize(const QWidget& view)
+{
+    return view.property(FormSizeProperty).toSize();
+}
+
+bool isResizable(const QWidget& view)
+{
+    const Qt::Orientations ofContent = view.layout() ? view.layout()->expandingDirections() : Qt::Orientations();
+    return (ofContent | view.sizePolicy().expandingDirections()).testFlag(Qt::Vertical)
+        && view.minimumHeight() < view.maximumHeight();
+}
+
+/// Controls that no layout arranges need all the room that they were drawn in.
+QSize smallestSize(const QWidget& view)
+{
+    return view.minimumSize().expandedTo(view.layout() ? view.minimumSizeHint() : formSize(view));
+}
+
+} // namespace
+
+void KTActionView::hostActionView()
+{
+    QWidget* view = m_action->view();
+    if (!view)
+        return;
+    if (!view->property(FormSizeProperty).isValid())
+        view->setProperty(FormSizeProperty, view->testAttribute(Qt::WA_Resized) ? view->size() : view->sizeHint());
+    m_actionView = view;
+    m_actionViewHeight = formSize(*view).height();
+    view->setParent(this);
+    view->show();
+}
+
+QWidget* KTActionView::hostedView() const
+{
+    // A newer box for the same action may have taken it.
+    return m_actionView && m_actionView->parentWidget() == this ? m_actionView.data() : nullptr;
+}
+
+int KTActionView::headerHeight() const
+{
+    return m_titleBar->sizeHint().height();
+}
+
+int KTActionView::actionViewHeight(int boxWidth) const
+{
+    const QWidget* view = hostedView();
+    if (!view || m_isCollapsed)
+        return 0;
+    int height = m_actionViewHeight;
+    if (view->layout() && !isResizable(*view))
+        height = view->hasHeightForWidth() ? view->heightForWidth(boxWidth - ActionViewMargins) : view->sizeHint().height();
+    return std::min(std::max({ height, smallestSize(*view).height(), 0 }), view->maximumHeight());
+}
+
+int KTActionView::footerViewHeight() const
+{
+    const QWidget* pane = currentFooterView();
+    if (!pane || m_isCollapsed)
+        return 0;
+    return isShowingResultsView() ? std::max(m_resultsHeight, pane->minimumSizeHint().height()) : pane->sizeHint().height();
+}
+
+int KTActionView::footerHeight() const
+{
+    return (m_footerBar->isHidden() ? 0 : m_footerBar->sizeHint().height()) + footerViewHeight();
+}
+
+int KTActionView::heightForWidth(int width) const
+{
+    return 2 * KTActionShape::VerticalMargin + headerHeight() + actionViewHeight(width) + footerHeight();
+}
+
+QSize KTActionView::sizeHint() const
+{
+    const QWidget* view = m_isCollapsed ? nullptr : hostedView();
+    const int content = std::max(m_titleBar->sizeHint().width(), view ? smallestSize(*view).width() : 0);
+    return { content + ActionViewMargins, heightForWidth(width()) };
+}
+
+QSize KTActionView::minimumSizeHint() const
+{
+    return sizeHint();
+}
+
+void KTActionView::layOut()
+{
+    const QRect frame = KTActionShape::actionFrameForBounds(rect());
+    int y = frame.top();
+    const auto stack = [&](QWidget* part, int height, int inset = 0) {
+        if (!part || part->isHidden())
+            return;
+        part->setGeometry(frame.left() + inset, y, frame.width() - 2 * inset, height);
+        y += height;
+    };
+    m_titleBar->setGeometry(frame.left(), y, frame.width(), headerHeight());
+    y += headerHeight();
+    stack(hostedView(), actionViewHeight(width()), ActionViewInset);
+    stack(m_footerBar, m_footerBar->sizeHint().height());
+    stack(currentFooterView(), footerViewHeight());
+    updateResizeHandle();
+}
+
+void KTActionView::updateResizeHandle()
+{
+    if (!allowsResize()) {
+        if (m_resizeHandle)
+            m_resizeHandle->hide();
+        return;
+    }
+    // It only lends its cursor to that area; the clicks fall through to the box.
+    if (!m_resizeHandle) {
+        m_resizeHandle = new QWidget(this);
+        m_resizeHandle->setCursor(Qt::SizeVerCursor);
+    }
+    m_resizeHandle->setGeometry(resizeArea());
+    m_resizeHandle->raise();
+    m_resizeHandle->show();
+}
+
+void KTActionView::heightDidChange()
+{
+    layOut();
+    updateGeometry();
+    update();
+}
+
+void KTActionView::resizeEvent(QResizeEvent*)
+{
+    layOut();
+}
+
+bool KTActionView::event(QEvent* event)
+{
+    if (event->type() == QEvent::LayoutRequest || event->type() == QEvent::FontChange) {
+        layOut();
+        if (heightForWidth(width()) != height())
+            updateGeometry();
+    }
+    return QWidget::event(event);
+}
+
+bool KTActionView::allowsResize() const
+{
+    return !m_isCollapsed && (isShowingResultsView() || (hostedView() && isResizable(*hostedView())));
+}
+
+QRect KTActionView::resizeArea() const
+{
+    const QRect frame = KTActionShape::actionFrameForBounds(rect());
+    return { frame.left(), frame.bottom() + 1 - ResizeAreaHeight / 2, frame.width(), ResizeAreaHeight };
+}
+
+void KTActionView::moveBottomEdgeTo(int y)
+{
+    if (!allowsResize())
+        return;
+    const int distance = y + KTActionShape::VerticalMargin - heightForWidth(width());
+    if (isShowingResultsView())
+        m_resultsHeight = std::max(0, footerViewHeight() + distance);
+    else
+        m_actionViewHeight = std::max(0, actionViewHeight(width()) + distance);
+    heightDidChange();
+}
+
+} // namespace kestrune

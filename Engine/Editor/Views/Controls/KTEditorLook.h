@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+
+class QToolButton;
+class QWidget;
+
+// What the editor's views share of their appearance. Every colour is made from the palette's, to suit any theme.
+
+namespace kestrune {
+
+class Image;
+
+/// The background, with that fraction of the foreground mixed in.
+QColor KTBlendColors(const QColor& background, const QColor& foreground, qreal fraction);
+QFont KTSmallFont(QFont font);
+/// One of the library's images, at its own size.
+Image KTEditorImage(const QString& name);
+/// A button that shows its border only under the pointer. The label is its tool tip and its accessible name.
+QToolButton* KTCreateIconButton(const QString& imageName, const QString& label, QWidget* parent);
+
+} // namespace kestrune
