@@ -25,7 +25,7 @@ public:
     /// Deletes the view, whatever its parent.
     ~KTHeaderViewController();
 
-    /// Made on first use, without a parent. It has a fixed height.
+    /// Made on first use, without a parent.
     QWidget* view();
     /// Null before `view`.
     KTWorkflowHeaderView* workflowHeaderView() const;
