@@ -50,7 +50,8 @@ KTActionView::KTActionView(std::shared_ptr<KTAction> action, KTWorkflowView* wor
             if (isRunning() && isActionEnabled())
                 m_titleBar->showProgress(m_action->progressValue());
         };
-        m_progressObservation = m_action->observe("progressValue", progressDidChange, { .delivery = Delivery::MainThread });
+        m_progressObservation
+            = m_action->observe("progressValue", progressDidChange, { .delivery = Delivery::MainThread });
         setTitle(m_action->name());
     }
 
@@ -231,7 +232,8 @@ bool KTActionView::shouldShowInputConnection() const
     const qsizetype index = workflow ? workflow->indexOfAction(m_action.get()) : -1;
     if (index < 0 || !isActionEnabled() || !takesInput(*m_action))
         return false;
-    if (m_action == workflow->_firstActionToConnectToHeaderView() && workflow->_shouldShowWorkflowHeaderOutputConnection())
+    if (m_action == workflow->_firstActionToConnectToHeaderView()
+        && workflow->_shouldShowWorkflowHeaderOutputConnection())
         return true;
     const auto point = m_action->inputConnectionPoints().value(0);
     return index > 0 && point && isValid(point->runtimeConnector());

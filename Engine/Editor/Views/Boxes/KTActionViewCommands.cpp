@@ -178,7 +178,8 @@ void KTActionView::rename()
     if (isPlaceholder() || !checkEditable())
         return;
     const QString comment = m_action->comment();
-    m_titleBar->beginEditing(comment.isEmpty() ? m_action->name() : comment, std::bind_front(&KTActionView::endRenaming, this));
+    m_titleBar->beginEditing(
+        comment.isEmpty() ? m_action->name() : comment, std::bind_front(&KTActionView::endRenaming, this));
 }
 
 void KTActionView::endRenaming(const QString& text)

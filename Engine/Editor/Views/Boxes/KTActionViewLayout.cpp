@@ -69,7 +69,8 @@ int KTActionView::actionViewHeight(int boxWidth) const
         return 0;
     int height = m_actionViewHeight;
     if (view->layout() && !isResizable(*view))
-        height = view->hasHeightForWidth() ? view->heightForWidth(boxWidth - ActionViewMargins) : view->sizeHint().height();
+        height = view->hasHeightForWidth() ? view->heightForWidth(boxWidth - ActionViewMargins)
+                                           : view->sizeHint().height();
     return std::min(std::max({ height, smallestSize(*view).height(), 0 }), view->maximumHeight());
 }
 
@@ -78,7 +79,8 @@ int KTActionView::footerViewHeight() const
     const QWidget* pane = currentFooterView();
     if (!pane || m_isCollapsed)
         return 0;
-    return isShowingResultsView() ? std::max(m_resultsHeight, pane->minimumSizeHint().height()) : pane->sizeHint().height();
+    return isShowingResultsView() ? std::max(m_resultsHeight, pane->minimumSizeHint().height())
+                                  : pane->sizeHint().height();
 }
 
 int KTActionView::footerHeight() const

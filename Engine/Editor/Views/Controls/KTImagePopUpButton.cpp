@@ -20,7 +20,8 @@ constexpr int Padding = 3;
 REGISTER_FORM_CLASS(KTImagePopUpButton)
 
 KTImagePopUpButton::KTImagePopUpButton(QWidget* parent)
-    : QToolButton(parent), m_arrowImage(KTEditorImage("KTSmallPullDownArrow"))
+    : QToolButton(parent)
+    , m_arrowImage(KTEditorImage("KTSmallPullDownArrow"))
 {
     setAutoRaise(true);
     setIconImage(Image::fromTheme({ Icons::GenericApplication }).withSize({ 32, 32 }));
@@ -92,7 +93,8 @@ void KTImagePopUpButton::paintEvent(QPaintEvent*)
     painter.drawComplexControl(QStyle::CC_ToolButton, option);
 
     const QAction* item = m_usesItemFromMenu ? selectedItem() : nullptr;
-    (item ? item->icon() : icon()).paint(&painter, iconRect(), Qt::AlignCenter, isEnabled() ? QIcon::Normal : QIcon::Disabled);
+    (item ? item->icon() : icon())
+        .paint(&painter, iconRect(), Qt::AlignCenter, isEnabled() ? QIcon::Normal : QIcon::Disabled);
     const QSize arrow = displaySize(m_arrowImage);
     drawImage(painter, QRect(iconRect().bottomRight() + QPoint(1, -arrow.height()), arrow), m_arrowImage);
 }

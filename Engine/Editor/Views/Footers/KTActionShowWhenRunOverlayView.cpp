@@ -18,7 +18,9 @@ constexpr int TabHeight = 20;
 
 KTActionShowWhenRunOverlayView::KTActionShowWhenRunOverlayView(
     KTShowWhenRunItem item, QWidget& parent, std::function<void()> selectedChanged)
-    : QWidget(&parent), m_item(std::move(item)), m_button(new QCheckBox(this))
+    : QWidget(&parent)
+    , m_item(std::move(item))
+    , m_button(new QCheckBox(this))
 {
     m_button->setAccessibleName(m_item.name);
     m_button->setChecked(m_item.selected);

@@ -41,8 +41,9 @@ void KTResultsModel::arrange()
 {
     KTResultsItemList arranged = m_results;
     if (!m_searchText.isEmpty()) {
-        arranged.removeIf(
-            [this](const auto& item) { return !item->humanReadableName().contains(m_searchText, Qt::CaseInsensitive); });
+        arranged.removeIf([this](const auto& item) {
+            return !item->humanReadableName().contains(m_searchText, Qt::CaseInsensitive);
+        });
     }
     beginResetModel();
     m_arranged = arranged;

@@ -57,7 +57,8 @@ QTextCharFormat formatFor(const Dictionary& attributes)
     if (attributes[TextAttribute::Bold].toBool())
         format.setFontWeight(QFont::Bold);
     format.setFontItalic(attributes[TextAttribute::Italic].toBool());
-    format.setFontUnderline(attributes[TextAttribute::Underline].toBool() || attributes.containsKey(TextAttribute::Link));
+    format.setFontUnderline(
+        attributes[TextAttribute::Underline].toBool() || attributes.containsKey(TextAttribute::Link));
     if (const auto family = attributes[TextAttribute::FontFamily].asString())
         format.setFontFamilies({ *family });
     if (const double size = attributes[TextAttribute::FontSize].toReal(); size > 0)
@@ -105,7 +106,8 @@ QLayout* KTResultsViewController::createTopBar()
         m_segments->addButton(button, bar->count());
         bar->addWidget(button);
     }
-    connect(m_segments, &QButtonGroup::idClicked, this, [this](int id) { setSelectedSegment(KTResultsPresentation(id)); });
+    connect(
+        m_segments, &QButtonGroup::idClicked, this, [this](int id) { setSelectedSegment(KTResultsPresentation(id)); });
 
     m_searchField = new QLineEdit(this);
     m_searchField->setObjectName("searchField");

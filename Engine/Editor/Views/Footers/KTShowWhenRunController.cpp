@@ -22,8 +22,7 @@ constexpr int SmallestHeight = 54;
 KTShowWhenRunController::KTShowWhenRunController(KTActionView& actionView)
     : QWidget(&actionView)
     , m_actionView(actionView)
-    , m_ignoreInputButton(
-          addCheckBox("ignoresInput", KTLocalized("Ignore the input"), &Self::didToggleIgnoreInput))
+    , m_ignoreInputButton(addCheckBox("ignoresInput", KTLocalized("Ignore the input"), &Self::didToggleIgnoreInput))
     , m_showWhenRunButton(
           addCheckBox("showWhenRun", KTLocalized("Ask for the settings when run"), &Self::didToggleShowWhenRun))
     , m_showSelectedItemsButton(addCheckBox(

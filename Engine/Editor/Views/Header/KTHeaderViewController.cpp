@@ -80,7 +80,8 @@ void KTHeaderViewController::update()
 void KTHeaderViewController::updateHeaderConnectionDrawing()
 {
     if (const auto shown = workflow(); m_view)
-        workflowHeaderView()->setShouldDrawHeaderConnection(shown && shown->_shouldShowWorkflowHeaderOutputConnection());
+        workflowHeaderView()->setShouldDrawHeaderConnection(
+            shown && shown->_shouldShowWorkflowHeaderOutputConnection());
 }
 
 } // namespace kestrune

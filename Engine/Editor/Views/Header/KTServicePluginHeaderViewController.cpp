@@ -172,7 +172,8 @@ void KTServicePluginHeaderViewController::applicationWasChosen()
 void KTServicePluginHeaderViewController::inputTypeWasChosen()
 {
     const QString identifier = m_inputPopUpButton->currentData().toString();
-    if (const auto metaData = _serviceWorkflowMetaData(); metaData && identifier != metaData->serviceInputTypeIdentifier())
+    if (const auto metaData = _serviceWorkflowMetaData();
+        metaData && identifier != metaData->serviceInputTypeIdentifier())
         metaData->setInputType(registry().typeWithKestruneIdentifier(identifier));
 }
 
@@ -212,7 +213,8 @@ Value KTServicePluginHeaderViewController::valueForKey(const QString& key) const
 {
     const auto metaData = _serviceWorkflowMetaData();
     if (metaData && key == ReceivesLabelKey)
-        return metaData->serviceHasNoInput() ? KTLocalized("Service receives") : KTLocalized("Service receives selected");
+        return metaData->serviceHasNoInput() ? KTLocalized("Service receives")
+                                             : KTLocalized("Service receives selected");
     if (metaData && key == ProcessingTitlesKey) {
         QStringList titles { KTLocalized("the whole selection") };
         if (metaData->canSelectInputOption())

@@ -7,7 +7,8 @@ namespace kestrune {
 /// A header that is one line of text.
 class KTSimpleStringPluginHeaderViewController : public KTPluginHeaderViewController {
 public:
-    explicit KTSimpleStringPluginHeaderViewController(QString headerViewString) : m_text(std::move(headerViewString)) { }
+    explicit KTSimpleStringPluginHeaderViewController(QString headerViewString)
+        : m_text(std::move(headerViewString)) { }
 
     const QString& headerViewString() const { return m_text; }
 

@@ -17,8 +17,8 @@ constexpr int Padding = 3;
 KTWorkflowHeaderView::KTWorkflowHeaderView(QWidget* parent) : QWidget(parent)
 {
     auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(
-        KTActionShape::HorizontalMargin, Padding, KTActionShape::HorizontalMargin, Padding + KTActionShape::VerticalMargin);
+    layout->setContentsMargins(KTActionShape::HorizontalMargin, Padding, KTActionShape::HorizontalMargin,
+        Padding + KTActionShape::VerticalMargin);
     layout->addStrut(Height - 2 * Padding - KTActionShape::VerticalMargin);
 }
 

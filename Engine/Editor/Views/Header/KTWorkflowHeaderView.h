@@ -4,7 +4,8 @@
 
 namespace kestrune {
 
-/// The strip of a workflow's header. Its bottom edge has a tab, like an action's, when the first action takes its input.
+/// The strip of a workflow's header. Its bottom edge has a tab, like an action's, when the first action takes its
+/// input.
 class KTWorkflowHeaderView : public QWidget {
 public:
     explicit KTWorkflowHeaderView(QWidget* parent = nullptr);
