@@ -21,6 +21,10 @@ add_library(Kestrune::Views ALIAS KestruneViews)
 target_link_libraries(KestruneViews PUBLIC Kestrune Qt6::Widgets PRIVATE Qt6::Svg Qt6::UiTools)
 target_precompile_headers(KestruneViews PRIVATE ${KESTRUNE_COMMON_HEADERS} ${KESTRUNE_WIDGET_HEADERS})
 set_target_properties(KestruneViews PROPERTIES AUTOMOC ON)
+# Ninja runs moc again only when a file that it already knows has changed, and a source that was just added is none.
+# It does know every included script, so one is made to change with the list of sources.
+file(CONFIGURE OUTPUT ViewSources.cmake CONTENT "# ${views_files}")
+include("${CMAKE_CURRENT_BINARY_DIR}/ViewSources.cmake")
 
 # The plug-in interface version. Raise it when a change to the headers breaks compiled bundles: they record it when they
 # are linked, and those of another version are then refused in place of crashing.
