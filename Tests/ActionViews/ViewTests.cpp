@@ -1,3 +1,6 @@
+#include "Engine/Variables/KTVariable.h"
+#include "Engine/Variables/KTVariableIdentifiers.h"
+#include "Engine/Variables/Views/KTGetSetVariablePopUpButton.h"
 #include "Platform/System/Locations.h"
 #include "Platform/System/Security/Quarantine.h"
 #include "Platform/Widgets/Sheets.h"
@@ -40,6 +43,24 @@ TEST(ActionView, EditsReachTheDocumentAndTheViewEndsWithItsAction)
     action->_closed();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(view);
+}
+
+TEST(ActionView, TheVariableChosenInThePopUpIsTheOneThatIsRead)
+{
+    const auto workflow = openDocument({ actionEntry("com.vantrel.Kestrune.Get_Value_of_Variable", { { "variableUUID", "" } }) });
+    const auto variable = workflow->addVariableWithPropertyList(
+        Dictionary { { "identifier", KTVariableIdentifier::Text }, { "name", "V" }, { "UUID", "1" } });
+    variable->setValue("text");
+    Form::outlet<KTGetSetVariablePopUpButton>(*firstAction(*workflow)->view(), "variable")
+        ->selectVariableMenuItemWithUUID(variable->UUID());
+
+    const auto runner = std::make_shared<KTWorkflowRunner>();
+    const auto recorder = std::make_shared<RunRecorder>();
+    runner->setWorkflow(workflow);
+    runner->setDelegate(recorder);
+    runner->run();
+    recorder->takeThrough("didFinish");
+    EXPECT_EQ(workflow->output(), Array { "text" });
 }
 
 TEST(ActionView, AButtonsScriptChangesTheParameters)

@@ -7,6 +7,8 @@
 #include "Engine/Actions/Views/KTPlaceholderView.h"
 #include "Engine/Actions/Views/KTViewScripts.h"
 #include "Engine/Actions/Views/KTWidgetSettingsView.h"
+#include "Engine/BuiltinActions/KTGetItemsAction.h"
+#include "Engine/BuiltinActions/Views/KTGetItemsTableView.h"
 #include "Platform/System/Bundle.h"
 #include "Platform/System/BundleCode.h"
 #include "Platform/System/Log.h"
@@ -46,6 +48,13 @@ void attachControls(QWidget& form, const std::shared_ptr<KTBundleAction>& action
     }
 }
 
+void checkItemsTable(const QWidget& form, const KTBundleAction& action)
+{
+    const QWidget* table = dynamic_cast<const KTGetItemsAction*>(&action) ? Form::findOutlet(form, "itemsTableView") : nullptr;
+    if (table && !dynamic_cast<const KTGetItemsTableView*>(table))
+        Log::message("%@ should have a KTGetItemsTableView", action.className());
+}
+
 class KTWidgetActionViews : public KTActionViews {
 public:
     std::unique_ptr<KTActionSettingsView> loadView(KTBundleAction& action, const QString& nibPath) override
@@ -61,6 +70,7 @@ public:
             Log::message("The action %@ has no view: %@ %@", action.name(), error.description(), error.failureReason());
             return nullptr;
         }
+        checkItemsTable(*form, action);
         KTConnectViewScripts(*form, owner);
         attachControls(*form, owner);
         return std::make_unique<KTWidgetSettingsView>(std::move(form));
