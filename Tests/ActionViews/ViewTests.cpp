@@ -47,7 +47,8 @@ TEST(ActionView, EditsReachTheDocumentAndTheViewEndsWithItsAction)
 
 TEST(ActionView, TheVariableChosenInThePopUpIsTheOneThatIsRead)
 {
-    const auto workflow = openDocument({ actionEntry("com.vantrel.Kestrune.Get_Value_of_Variable", { { "variableUUID", "" } }) });
+    const auto workflow
+        = openDocument({ actionEntry("com.vantrel.Kestrune.Get_Value_of_Variable", { { "variableUUID", "" } }) });
     const auto variable = workflow->addVariableWithPropertyList(
         Dictionary { { "identifier", KTVariableIdentifier::Text }, { "name", "V" }, { "UUID", "1" } });
     variable->setValue("text");

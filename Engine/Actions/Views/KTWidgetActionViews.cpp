@@ -50,7 +50,8 @@ void attachControls(QWidget& form, const std::shared_ptr<KTBundleAction>& action
 
 void checkItemsTable(const QWidget& form, const KTBundleAction& action)
 {
-    const QWidget* table = dynamic_cast<const KTGetItemsAction*>(&action) ? Form::findOutlet(form, "itemsTableView") : nullptr;
+    const QWidget* table
+        = dynamic_cast<const KTGetItemsAction*>(&action) ? Form::findOutlet(form, "itemsTableView") : nullptr;
     if (table && !dynamic_cast<const KTGetItemsTableView*>(table))
         Log::message("%@ should have a KTGetItemsTableView", action.className());
 }
