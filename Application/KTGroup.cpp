@@ -1,0 +1,204 @@
+#include "Application/KTGroup.h"
+
+#include "Engine/Actions/Registry/KTImageRegistry.h"
+#include "Platform/Objects/Assertion.h"
+#include "Platform/Objects/Format.h"
+#include "Platform/Predicates/TextComparison.h"
+
+namespace kestrune {
+namespace {
+
+constexpr char StoredFormKey[] = "propertyListRepresentation";
+
+Image folderIcon(KTImageSize size)
+{
+    return KTImageRegistry::sharedImageRegistry().imageFromSystemNamed("GenericFolderIcon", size);
+}
+
+QString bundleIdentifierOf(const KTGroup::Asset& asset)
+{
+    return asset->valueForKey("bundleIdentifier").toString();
+}
+
+} // namespace
+
+KTGroup::KTGroup(const QString& name)
+    : KTGroup(name, folderIcon(KTImageSize::Small), folderIcon(KTImageSize::Large)) { }
+
+KTGroup::KTGroup(const QString& name, const Image& smallIcon, const Image& largeIcon)
+    : m_name(name)
+    , m_smallIcon(smallIcon)
+    , m_largeIcon(largeIcon)
+{
+}
+
+void KTGroup::setName(const QString& name)
+{
+    change(m_name, name);
+}
+
+void KTGroup::setIsExpanded(bool isExpanded)
+{
+    change(m_isExpanded, isExpanded);
+}
+
+void KTGroup::setAssetSortDescriptors(const QList<SortDescriptor>& descriptors)
+{
+    change(m_assetSortDescriptors, descriptors);
+}
+
+std::vector<Observable::ChangeScope> KTGroup::changingContent() const
+{
+    std::vector<ChangeScope> scopes;
+    scopes.push_back(changing(StoredFormKey));
+    for (Ptr group = parentGroup(); group; group = group->parentGroup())
+        scopes.push_back(group->changing(StoredFormKey));
+    return scopes;
+}
+
+// The stored form
+
+Dictionary KTGroup::storedTree() const
+{
+    Array children;
+    for (const Ptr& child : m_childGroups)
+        children.append(child->propertyListRepresentation());
+    return {
+        { KTGroupKey::ClassName, className() },
+        { KTGroupKey::Name, m_name },
+        { KTGroupKey::ChildGroups, nilIfEmpty(children) },
+        { KTGroupKey::IsExpanded, m_isExpanded ? Value(true) : Value() },
+    };
+}
+
+Dictionary KTGroup::propertyListRepresentation() const
+{
+    Dictionary form = storedTree();
+    form.set(KTGroupKey::ReadOnly, m_isReadOnly);
+    return form;
+}
+
+void KTGroup::load(const Dictionary& form)
+{
+    m_isReadOnly = false;
+    for (const Value& child : form[KTGroupKey::ChildGroups].toArray())
+        addChildGroup(createWithPropertyListRepresentation<KTGroup>(child.toDictionary()));
+    m_isExpanded = form[KTGroupKey::IsExpanded].toBool();
+}
+
+// The tree
+
+KTGroup::List KTGroup::lineage()
+{
+    return ancestors() << sharedFrom(this);
+}
+
+KTGroup::List KTGroup::ancestors()
+{
+    const Ptr parent = parentGroup();
+    return parent ? parent->lineage() : List();
+}
+
+KTGroup::Ptr KTGroup::firstChildGroupWithDisplayName(const QString& name) const
+{
+    const auto child = std::ranges::find(m_childGroups, name, &KTGroup::name);
+    return child == m_childGroups.end() ? nullptr : *child;
+}
+
+void KTGroup::insertChildGroup(const Ptr& group, qsizetype index)
+{
+    if (m_childGroups.contains(group))
+        return assertionFailure("We already have this object");
+    const auto scopes = changingContent();
+    group->m_parent = weakFrom(this);
+    m_childGroups.insert(index, group);
+}
+
+void KTGroup::removeChildGroup(Ptr group)
+{
+    const auto scopes = changingContent();
+    if (m_childGroups.removeOne(group))
+        group->m_parent.reset();
+}
+
+void KTGroup::setChildGroups(List groups)
+{
+    const auto scopes = changingContent();
+    for (const Ptr& child : std::as_const(m_childGroups))
+        child->m_parent.reset();
+    m_childGroups = std::move(groups);
+    for (const Ptr& child : std::as_const(m_childGroups))
+        child->m_parent = weakFrom(this);
+}
+
+void KTGroup::invalidate()
+{
+    const List children = m_childGroups;
+    setChildGroups({});
+    for (const Ptr& child : children)
+        child->invalidate();
+}
+
+// The assets
+
+KTGroup::Assets KTGroup::deepAssets() const
+{
+    Assets all = assets();
+    for (const Ptr& child : m_childGroups)
+        all += child->deepAssets();
+
+    Assets distinct;
+    QSet<const Object*> seen;
+    for (const Asset& asset : std::as_const(all)) {
+        if (!seen.contains(asset.get())) {
+            seen.insert(asset.get());
+            distinct.append(asset);
+        }
+    }
+    return distinct;
+}
+
+bool KTGroup::containsAssetWithIdentifier(const QString& bundleIdentifier) const
+{
+    return !bundleIdentifier.isEmpty() && m_countsByIdentifier.value(bundleIdentifier) > 0;
+}
+
+void KTGroup::insertAsset(const Asset& asset, qsizetype index)
+{
+    if (containsAsset(asset))
+        return assertionFailure("It's already here!");
+    const auto scopes = changingContent();
+    m_assets.insert(index, asset);
+    m_assetSet.insert(asset.get());
+    ++m_countsByIdentifier[bundleIdentifierOf(asset)];
+}
+
+void KTGroup::removeAsset(Asset asset)
+{
+    if (!containsAsset(asset))
+        return;
+    const auto scopes = changingContent();
+    m_assets.removeOne(asset);
+    m_assetSet.remove(asset.get());
+    --m_countsByIdentifier[bundleIdentifierOf(asset)];
+}
+
+int KTGroup::localizedCaseInsensitiveCompareForActionCategories(const KTGroup& other) const
+{
+    const int order = int(m_type == KTOtherGroupType) - int(other.m_type == KTOtherGroupType);
+    return order != 0 ? order : compareLocalizedIgnoringCase(m_name, other.m_name);
+}
+
+QString KTGroup::description() const
+{
+    return formatString("<%@:%@>", className(), m_name);
+}
+
+Value KTGroup::valueForKey(const QString& key) const
+{
+    if (key == StoredFormKey)
+        return propertyListRepresentation();
+    return key == KTGroupKey::Name ? Value(m_name) : Value();
+}
+
+} // namespace kestrune

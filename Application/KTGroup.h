@@ -1,0 +1,140 @@
+#pragma once
+
+#include "Platform/Predicates/SortDescriptor.h"
+#include "Platform/System/Image.h"
+
+#include <QHash>
+#include <QSet>
+
+namespace kestrune {
+
+/// The types that code looks for.
+inline constexpr char KTLibraryGroupType[] = "Library";
+inline constexpr char KTOtherGroupType[] = "Other";
+
+/// The keys of a group's stored form.
+namespace KTGroupKey {
+inline constexpr char ClassName[] = "className";
+inline constexpr char Name[] = "name";
+inline constexpr char ChildGroups[] = "childGroups";
+inline constexpr char Children[] = "children";
+inline constexpr char ReadOnly[] = "readOnly";
+inline constexpr char IsExpanded[] = "isExpanded";
+} // namespace KTGroupKey
+
+/// A node of one of the library's trees: a named list of actions or variables, its assets, and of further groups.
+///
+/// Made with `std::make_shared`; a group owns its children. "propertyListRepresentation" can be observed, and changes
+/// with everything in and below the group. Main thread only.
+class KTGroup : public Object {
+public:
+    using Ptr = std::shared_ptr<KTGroup>;
+    using List = QList<Ptr>;
+    using Asset = std::shared_ptr<Object>;
+    using Assets = QList<Asset>;
+
+    /// With a folder for its icon.
+    explicit KTGroup(const QString& name = {});
+    KTGroup(const QString& name, const Image& smallIcon, const Image& largeIcon);
+
+    template <class Group> static std::shared_ptr<Group> createWithPropertyListRepresentation(const Dictionary& form)
+    {
+        const auto group = std::make_shared<Group>(form[KTGroupKey::Name].toString());
+        static_cast<KTGroup&>(*group).load(form);
+        return group;
+    }
+    virtual Dictionary propertyListRepresentation() const;
+
+    const QString& name() const { return m_name; }
+    void setName(const QString& name);
+    /// Not localised.
+    const QString& type() const { return m_type; }
+    void setType(const QString& type) { m_type = type; }
+    const Image& icon() const { return m_useSmallIcon ? m_smallIcon : m_largeIcon; }
+    const Image& smallIcon() const { return m_smallIcon; }
+    const Image& largeIcon() const { return m_largeIcon; }
+    void setUseSmallIcon(bool useSmallIcon) { m_useSmallIcon = useSmallIcon; }
+    /// The user cannot put anything into a read-only group.
+    bool isReadOnly() const { return m_isReadOnly; }
+    void setReadOnly(bool isReadOnly) { m_isReadOnly = isReadOnly; }
+    /// Whether the user may edit, move and remove it.
+    virtual bool isUserGroup() const { return !m_isReadOnly; }
+    bool isExpanded() const { return m_isExpanded; }
+    void setIsExpanded(bool isExpanded);
+
+    // The tree.
+
+    Ptr parentGroup() const { return m_parent.lock(); }
+    const List& childGroups() const { return m_childGroups; }
+    bool isLeafGroup() const { return m_childGroups.isEmpty(); }
+    /// From the topmost ancestor down to this group, and the same without this group.
+    List lineage();
+    List ancestors();
+    /// -1 for a group that is no child.
+    qsizetype indexOfGroup(const Ptr& group) const { return m_childGroups.indexOf(group); }
+    Ptr firstChildGroupWithDisplayName(const QString& name) const;
+
+    /// The group becomes the child's parent, though another may go on listing the child.
+    void insertChildGroup(const Ptr& group, qsizetype index);
+    void addChildGroup(const Ptr& group) { insertChildGroup(group, m_childGroups.size()); }
+    void removeChildGroup(Ptr group);
+    void setChildGroups(List groups);
+    /// Takes the whole subtree apart.
+    void invalidate();
+
+    // The assets.
+
+    virtual Assets assets() const { return m_assets; }
+    /// Those of this group and of all below it, depth first, each once.
+    Assets deepAssets() const;
+    bool containsAsset(const Asset& asset) const { return m_assetSet.contains(asset.get()); }
+    bool containsAssetWithIdentifier(const QString& bundleIdentifier) const;
+    void insertAsset(const Asset& asset, qsizetype index);
+    void addAsset(const Asset& asset) { insertAsset(asset, m_assets.size()); }
+    void removeAsset(Asset asset);
+
+    /// The order in which the assets are shown. Empty for that of their names.
+    const QList<SortDescriptor>& assetSortDescriptors() const { return m_assetSortDescriptors; }
+    void setAssetSortDescriptors(const QList<SortDescriptor>& descriptors);
+
+    /// By name, with the group of the type "Other" last. Less than, equal to or greater than zero.
+    int localizedCaseInsensitiveCompareForActionCategories(const KTGroup& other) const;
+
+    QString description() const override;
+    Value valueForKey(const QString& key) const override;
+
+protected:
+    /// Reads all of a stored form but the name.
+    virtual void load(const Dictionary& form);
+    /// What the stored forms of all groups that have children share.
+    Dictionary storedTree() const;
+
+    /// Tells the observers of this group and of its ancestors.
+    std::vector<ChangeScope> changingContent() const;
+    template <class T> void change(T& member, const T& value)
+    {
+        if (member == value)
+            return;
+        const auto scopes = changingContent();
+        member = value;
+    }
+
+private:
+    QString m_name;
+    QString m_type;
+    Image m_smallIcon;
+    Image m_largeIcon;
+    bool m_useSmallIcon = true;
+    bool m_isReadOnly = true;
+    bool m_isExpanded = false;
+    std::weak_ptr<KTGroup> m_parent;
+    List m_childGroups;
+    QList<SortDescriptor> m_assetSortDescriptors;
+
+    Assets m_assets;
+    // These two keep the filing of thousands of actions linear.
+    QSet<const Object*> m_assetSet;
+    QHash<QString, int> m_countsByIdentifier;
+};
+
+} // namespace kestrune

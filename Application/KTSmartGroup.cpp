@@ -1,0 +1,69 @@
+#include "Application/KTSmartGroup.h"
+
+#include "Engine/Actions/KTAbstractAction.h"
+#include "Engine/Actions/Registry/KTActionRegistry.h"
+#include "Engine/Actions/Registry/KTImageRegistry.h"
+
+namespace kestrune {
+namespace {
+
+constexpr char PredicateKey[] = "predicate";
+constexpr char ItemLimitKey[] = "itemLimit";
+constexpr char SortDescriptorsKey[] = "assetSortDescriptors";
+
+Image smartFolderIcon(KTImageSize size)
+{
+    return KTImageRegistry::sharedImageRegistry().imageFromSystemNamed("SmartFolderIcon", size);
+}
+
+} // namespace
+
+KTSmartGroup::KTSmartGroup(const QString& name)
+    : KTGroup(name, smartFolderIcon(KTImageSize::Small), smartFolderIcon(KTImageSize::Large))
+{
+}
+
+std::shared_ptr<KTSmartGroup> KTSmartGroup::copy() const
+{
+    const auto copy = std::make_shared<KTSmartGroup>(name());
+    copy->setAssetSortDescriptors(assetSortDescriptors());
+    copy->m_predicate = m_predicate;
+    copy->m_itemLimit = m_itemLimit;
+    copy->m_hasItemLimit = m_hasItemLimit;
+    return copy;
+}
+
+KTGroup::Assets KTSmartGroup::assets() const
+{
+    const auto actions = KTActionRegistry::sharedActionRegistry().regularActions();
+    Assets assets(actions.begin(), actions.end());
+    if (m_predicate)
+        assets = m_predicate->filter(assets);
+    assets = SortDescriptor::sorted(assets, assetSortDescriptors());
+    return m_hasItemLimit ? assets.mid(0, m_itemLimit) : assets;
+}
+
+Dictionary KTSmartGroup::propertyListRepresentation() const
+{
+    Dictionary form { { KTGroupKey::ClassName, className() }, { KTGroupKey::Name, name() } };
+    if (const auto data = m_predicate ? m_predicate->archive() : std::nullopt)
+        form.set(PredicateKey, *data);
+    if (m_hasItemLimit)
+        form.set(ItemLimitKey, m_itemLimit);
+    if (!assetSortDescriptors().isEmpty())
+        form.set(SortDescriptorsKey, SortDescriptor::archive(assetSortDescriptors()));
+    return form;
+}
+
+// Criteria or an order that cannot be read count as none.
+void KTSmartGroup::load(const Dictionary& form)
+{
+    m_predicate = Predicate::unarchive(form[PredicateKey].toData());
+    m_hasItemLimit = !form[ItemLimitKey].isNil();
+    if (m_hasItemLimit)
+        setItemLimit(form[ItemLimitKey].toInteger());
+    if (const auto descriptors = SortDescriptor::unarchive(form[SortDescriptorsKey].toData()))
+        setAssetSortDescriptors(*descriptors);
+}
+
+} // namespace kestrune

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "Application/KTGroup.h"
+
+namespace kestrune {
+
+class KTVariable;
+
+/// A group that the user fills with variables. Its children are groups of this class.
+class KTVariablesUserGroup : public KTGroup {
+public:
+    explicit KTVariablesUserGroup(const QString& name = {});
+
+    /// Stores a copy of the variable, with all that it embeds, and appends it.
+    void addCustomVariable(const KTVariable& variable);
+
+    Dictionary propertyListRepresentation() const override;
+
+protected:
+    void load(const Dictionary& form) override;
+};
+
+} // namespace kestrune

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "Application/KTGroup.h"
+
+namespace kestrune {
+
+/// A group that stands for a folder of workflows, for a host that lists them.
+class KTWorkflowGroup : public KTGroup {
+public:
+    using KTGroup::KTGroup;
+
+    const QString& path() const { return m_path; }
+    void setPath(const QString& path) { m_path = path; }
+
+private:
+    QString m_path;
+};
+
+} // namespace kestrune
