@@ -2,6 +2,7 @@
 
 #include "Platform/Predicates/GregorianCalendar.h"
 #include "Platform/Predicates/Predicate.h"
+#include "Platform/Stores/ContactSearchElement.h"
 
 namespace kestrune {
 
@@ -82,6 +83,11 @@ public:
     std::optional<Interval> _getDatesForPredicate(const Predicate& predicate) const;
     /// A predicate that can be evaluated, or nothing for one of no known kind. "After" and "before" include the day.
     std::optional<Predicate> convertPredicateToScriptingBridgeCompatiblePredicate(const Predicate& predicate) const;
+    /// For a property of people, of whose dates only the month and the day count. Nothing for a duration.
+    std::optional<ContactSearchElement> convertPredicateToYearlessSearchElement(
+        const Predicate& predicate, const QString& property, const QString& label = {}, const QString& key = {}) const;
+    /// Texts are compared without regard to case, whatever the comparison's options.
+    static std::optional<ContactComparison> searchComparisonForPredicate(const Comparison& comparison);
 
 private:
     static std::optional<_KTPredicateType> _typeByInspectionForPredicate(const Predicate& predicate);

@@ -194,4 +194,10 @@ bool registerClass(const QString& name, WidgetFactory factory)
     return true;
 }
 
+QWidget* makeWidget(const QString& className, QWidget* parent)
+{
+    const WidgetFactory factory = factoryFor(className);
+    return factory ? factory(parent) : nullptr;
+}
+
 } // namespace kestrune::Form

@@ -49,6 +49,8 @@ template <class T> T* outlet(const QWidget& form, const QString& name)
 using WidgetFactory = QWidget* (*)(QWidget* parent);
 /// The first class of a name keeps that name. From any thread.
 bool registerClass(const QString& name, WidgetFactory factory);
+/// A widget of a registered class, or null.
+QWidget* makeWidget(const QString& className, QWidget* parent);
 
 } // namespace kestrune::Form
 

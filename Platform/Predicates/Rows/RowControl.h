@@ -34,7 +34,7 @@ struct RowControl {
     /// A number of seconds below a day.
     static RowControl duration();
     static RowControl label(const QString& text);
-    /// A widget of a class that forms may name, whose user property is an integer.
+    /// A widget of a class that forms may name, which is a kind of `QAbstractSlider`.
     static RowControl custom(const QString& className, int value);
 
     Kind kind = Kind::PopUp;

@@ -1,0 +1,68 @@
+#include "Engine/Library/Views/KTSmartGroupsPredicateViewController.h"
+
+#include "Engine/Library/Rows/KTActionAnyOfCollectionRowTemplate.h"
+#include "Engine/Library/Rows/KTActionDateAddedRowTemplates.h"
+#include "Engine/Library/Rows/KTActionRelevanceRowTemplate.h"
+#include "Platform/Predicates/Rows/CompoundRowTemplate.h"
+#include "Platform/Widgets/PredicateEditor/PredicateEditor.h"
+
+namespace kestrune {
+namespace {
+
+template <class Row> std::shared_ptr<RowTemplate> shared(Row row)
+{
+    return std::make_shared<Row>(std::move(row));
+}
+
+RowTemplates rowsForActions()
+{
+    using enum PredicateOperator;
+    return {
+        shared(CompoundRowTemplate({ CompoundType::And, CompoundType::Or, CompoundType::Not })),
+        shared(ComparisonRowTemplate({ { "Name", "name" } }, { Contains, BeginsWith, EndsWith, Equal, NotEqual },
+            RowControl::text(), IgnoringCaseAndDiacritics)),
+        shared(KTActionAnyOfCollectionRowTemplate(
+            { { "Category", "categories" }, { "Application", "applications" }, { "Keyword", "keywords" },
+                { "Input Type", "inputTypeNames" }, { "Result Type", "outputTypeNames" } },
+            { Contains, In, BeginsWith, EndsWith, Equal }, IgnoringCaseAndDiacritics)),
+        shared(ComparisonRowTemplate({ { "Use Count", "useCount" } },
+            { GreaterOrEqual, Greater, LessOrEqual, Less, Equal, NotEqual }, RowControl::number(1, { .minimum = 0 }))),
+        shared(KTActionRelevanceRowTemplate()),
+        shared(KTActionDateAddedRelativeRowTemplate()),
+        shared(KTActionDateAddedWithinLastRowTemplate()),
+        shared(KTActionDateAddedSpecificRowTemplate()),
+    };
+}
+
+} // namespace
+
+KTSmartGroupsPredicateViewController::KTSmartGroupsPredicateViewController(QWidget* parent)
+    : QScrollArea(parent)
+    , m_editor(new PredicateEditor)
+{
+    m_editor->setRowHeight(25);
+    m_editor->setCanRemoveAllRows(false);
+    m_editor->setRowTemplates(rowsForActions());
+    setWidget(m_editor);
+    setWidgetResizable(true);
+    setFocusPolicy(Qt::NoFocus);
+}
+
+std::optional<Predicate> KTSmartGroupsPredicateViewController::criteria() const
+{
+    return m_editor->predicate();
+}
+
+void KTSmartGroupsPredicateViewController::setCriteria(const std::optional<Predicate>& criteria)
+{
+    m_editor->setPredicate(criteria);
+    if (!criteria)
+        m_editor->addRow();
+}
+
+QSize KTSmartGroupsPredicateViewController::sizeHint() const
+{
+    return QSize(40, 11) * fontMetrics().height();
+}
+
+} // namespace kestrune
