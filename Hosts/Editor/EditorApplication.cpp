@@ -1,5 +1,6 @@
 #include "Hosts/Editor/EditorApplication.h"
 
+#include "Engine/Library/Views/KTMediaPanel.h"
 #include "Engine/Workflow/Kinds/KTWorkflowPersonality.h"
 #include "Hosts/Editor/EditorDocument.h"
 #include "Hosts/Editor/EditorResources.h"
@@ -82,6 +83,8 @@ std::optional<Command> EditorApplication::commandNamed(const QString& name)
         return Command { [this](QObject*) { chooseDocuments(); } };
     if (name == "terminate")
         return Command { [this](QObject*) { terminate(); } };
+    if (name == "toggleMediaPanel")
+        return Command { [](QObject*) { KTMediaPanel::sharedMediaPanel().togglePanel(); } };
     return std::nullopt;
 }
 

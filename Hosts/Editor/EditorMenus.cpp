@@ -58,6 +58,10 @@ constexpr Item actionItems[] = {
     { "&Expand All", "expandAll" },
 };
 
+constexpr Item windowItems[] = {
+    { "&Media Panel", "toggleMediaPanel", "Ctrl+Shift+M" },
+};
+
 void addMenu(QMenuBar& bar, const char* title, std::span<const Item> items)
 {
     QMenu* menu = bar.addMenu(editorText(title));
@@ -77,6 +81,7 @@ void addEditorMenus(QMenuBar& bar, const QList<QAction*>& workflowItems)
     addMenu(bar, "&Edit", editItems);
     addMenu(bar, "&Action", actionItems);
     bar.addMenu(editorText("&Workflow"))->addActions(workflowItems);
+    addMenu(bar, "Wi&ndow", windowItems);
 }
 
 } // namespace kestrune

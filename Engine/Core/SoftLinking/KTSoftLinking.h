@@ -4,6 +4,7 @@
 #include "Platform/Desktop/DictationCommands.h"
 #include "Platform/Stores/CalendarStore.h"
 #include "Platform/Stores/ContactsStore.h"
+#include "Platform/Stores/MediaStore.h"
 #include "Platform/Stores/WebArchive.h"
 
 // The frameworks that are loaded on first use. Only asking for a store loads one: the types and constants cost
@@ -23,7 +24,6 @@ template <KTSoftLinkedFramework::Name name> struct KTSoftLinking {
 
 using KTVantrelScriptKitSoftLinking = KTSoftLinking<KTSoftLinkedFramework::VantrelScriptKit>;
 using KTSyncoraSyncSoftLinking = KTSoftLinking<KTSoftLinkedFramework::SyncoraSyncManager>;
-using KTNVMediaBrowserSoftLinking = KTSoftLinking<KTSoftLinkedFramework::NuvaneMediaBrowser>;
 
 /// The older of two sets of names for the one calendar store.
 struct KTCalendarStoreSoftLinking : KTSoftLinking<KTSoftLinkedFramework::CalendarStore> {
@@ -83,6 +83,10 @@ struct KTAddressBookSoftLinking : KTSoftLinking<KTSoftLinkedFramework::AddressBo
     static constexpr auto kABAddressStateKey = ContactKey::State;
     static constexpr auto kABAddressZIPKey = ContactKey::Zip;
     static constexpr auto kABInstantMessageUsernameKey = ContactKey::Username;
+};
+
+struct KTNVMediaBrowserSoftLinking : KTSoftLinking<KTSoftLinkedFramework::NuvaneMediaBrowser>, MediaNames {
+    static MediaStore* NVPluginManager() { return framework().store<MediaStore>("NVPluginManager"); }
 };
 
 struct KTWebKitSoftLinking : KTSoftLinking<KTSoftLinkedFramework::WebKit> {

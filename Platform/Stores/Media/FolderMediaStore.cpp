@@ -1,0 +1,82 @@
+#include "Platform/Stores/MediaStore.h"
+#include "Platform/Stores/StoreModule.h"
+#include "Platform/System/Files.h"
+#include "Platform/System/Locations.h"
+
+#include <QCollator>
+#include <QDirIterator>
+#include <QMimeDatabase>
+
+namespace kestrune {
+namespace {
+
+struct Source {
+    Folder folder;
+    const char* mimePrefix;
+};
+
+const Source& sourceOf(MediaType type)
+{
+    // In the order of `MediaType`.
+    static constexpr Source sources[]
+        = { { Folder::Music, "audio/" }, { Folder::Pictures, "image/" }, { Folder::Movies, "video/" } };
+    return sources[static_cast<int>(type)];
+}
+
+/// Goes by the name alone, so that listing opens no file.
+bool holdsMedia(const QString& fileName, MediaType type)
+{
+    return std::ranges::any_of(QMimeDatabase().mimeTypesForFileName(fileName),
+        [&](const QMimeType& mimeType) { return mimeType.name().startsWith(sourceOf(type).mimePrefix); });
+}
+
+/// "Track 2" comes before "Track 10".
+template <class Item> QList<Item> sortedByName(QList<Item> items)
+{
+    QCollator collator(QLocale().language() == QLocale::C ? QLocale(QLocale::English) : QLocale());
+    collator.setNumericMode(true);
+    std::ranges::sort(items, [&](const Item& item, const Item& other) {
+        const int order = collator.compare(item.name, other.name);
+        return order != 0 ? order < 0 : item.path < other.path;
+    });
+    return items;
+}
+
+/// The user's Music, Pictures and Videos folders, each folder in them a group. Hidden items are left out.
+class FolderMediaStore final : public MediaStore {
+public:
+    MediaGroup rootMediaGroup(MediaType type) const override
+    {
+        const QString path = Locations::path(sourceOf(type).folder);
+        return { type, MediaNames::NVFolderRootGroupTypeIdentifier, Files::lastComponent(path), path };
+    }
+
+    QList<MediaGroup> childGroups(const MediaGroup& group) const override
+    {
+        QList<MediaGroup> groups;
+        for (const QFileInfo& folder : QDir(group.path).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot))
+            groups.append(
+                { group.mediaType, MediaNames::NVFolderGroupTypeIdentifier, folder.fileName(), folder.filePath() });
+        return sortedByName(groups);
+    }
+
+    QList<MediaObject> mediaObjects(const MediaGroup& group, std::stop_token stop) const override
+    {
+        QList<MediaObject> objects;
+        // A link to a folder may lead in a circle, so it is entered only as a group of its own.
+        QDirIterator items(group.path, QDir::AllEntries | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+        while (items.hasNext()) {
+            if (stop.stop_requested())
+                return {};
+            const QFileInfo item = items.nextFileInfo();
+            if (item.isFile() && holdsMedia(item.fileName(), group.mediaType))
+                objects.append({ item.completeBaseName(), item.filePath() });
+        }
+        return sortedByName(objects);
+    }
+};
+
+} // namespace
+} // namespace kestrune
+
+KT_EXPORT_STORE(kestrune::MediaStore, kestrune::FolderMediaStore)

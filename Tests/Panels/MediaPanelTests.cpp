@@ -1,0 +1,145 @@
+#include "Engine/Core/SoftLinking/KTSoftLinking.h"
+#include "Engine/Library/Views/KTMediaPanel.h"
+#include "Platform/System/Files.h"
+#include "Platform/System/Locations.h"
+#include "Platform/System/Pasteboard.h"
+#include "Platform/System/UserDefaults.h"
+#include "Platform/Widgets/Media/MediaBrowserView.h"
+#include "Platform/Widgets/Media/MediaObjectsModel.h"
+#include "Tests/Support/Views/ViewTesting.h"
+
+#include <QListView>
+#include <QToolButton>
+#include <QTreeWidget>
+
+namespace kestrune {
+namespace {
+
+QString addFile(Folder folder, const QString& name)
+{
+    return writeFile(Locations::path(folder, name), "x");
+}
+
+MediaObjectsModel& loadedModel(const QWidget& browser)
+{
+    auto* model = static_cast<MediaObjectsModel*>(browser.findChild<QListView*>()->model());
+    EXPECT_TRUE(waitUntil([&] { return !model->isLoading(); }));
+    return *model;
+}
+
+QStringList listedNames(const QWidget& browser)
+{
+    const MediaObjectsModel& model = loadedModel(browser);
+    QStringList names;
+    for (int row = 0; row < model.rowCount(); ++row)
+        names.append(model.objectAt(row).name);
+    return names;
+}
+
+QAbstractButton* segment(const QWidget& panel, MediaType type)
+{
+    return panel.findChildren<QToolButton*>().value(int(type));
+}
+
+TEST(MediaPanel, ListsTheMediaOfTheSelectedFolderAndDragsThemAsFiles)
+{
+    const QString second = addFile(Folder::Music, "Album/Track 2.mp3");
+    const QString tenth = addFile(Folder::Music, "Album/Track 10.FLAC");
+    for (const char* name : { "aria.wav", "Album/cover.png", "notes.txt", ".hidden.mp3", ".trash/gone.mp3" })
+        addFile(Folder::Music, name);
+    QFile::link(Locations::path(Folder::Music), Locations::path(Folder::Music, "Album/circle"));
+
+    EXPECT_FALSE(KTNVMediaBrowserSoftLinking::isLinked());
+    auto& panel = KTMediaPanel::sharedMediaPanel();
+    panel.showWindow();
+    EXPECT_EQ(listedNames(panel), QStringList({ "aria", "Track 2", "Track 10" }));
+
+    auto* groups = panel.findChild<QTreeWidget*>();
+    ASSERT_EQ(groups->topLevelItem(0)->childCount(), 1);
+    groups->setCurrentItem(groups->topLevelItem(0)->child(0));
+    EXPECT_EQ(listedNames(panel), QStringList({ "Track 2", "Track 10" }));
+
+    auto* list = panel.findChild<QListView*>();
+    list->selectAll();
+    ASSERT_EQ(panel.selectedMediaObjects().size(), 2);
+    EXPECT_EQ(panel.selectedMediaObjects().last().path, tenth);
+    EXPECT_TRUE(list->dragEnabled());
+    const std::unique_ptr<QMimeData> drag(list->model()->mimeData(list->selectionModel()->selectedIndexes()));
+    EXPECT_EQ(
+        Pasteboard::propertyList(*drag, PasteboardType::Filenames).toStringList(), QStringList({ second, tenth }));
+
+    panel.close();
+    addFile(Folder::Music, "Ballad.mp3");
+    panel.showWindow();
+    EXPECT_TRUE(listedNames(panel).contains("Ballad"));
+}
+
+TEST(MediaPanel, OpensOnTheStoredTypeAndStoresTheChosenOne)
+{
+    addFile(Folder::Movies, "Film.mp4");
+    addFile(Folder::Music, "Song.mp3");
+    addFile(Folder::Pictures, "Damaged.png");
+    QImage picture(400, 200, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    picture.save(Locations::path(Folder::Pictures, "Red.png"));
+    UserDefaults::standard().set(MediaBrowserMediaTypeKey, 2);
+
+    auto& panel = KTMediaPanel::sharedMediaPanel();
+    panel.showWindow();
+    EXPECT_TRUE(segment(panel, MediaType::Movie)->isChecked());
+    EXPECT_EQ(listedNames(panel), QStringList { "Film" });
+
+    // The answer for the songs comes too late to be shown.
+    panel.displayAudioBrowser();
+    EXPECT_TRUE(segment(panel, MediaType::Audio)->isChecked());
+    segment(panel, MediaType::Image)->click();
+    ASSERT_EQ(listedNames(panel), QStringList({ "Damaged", "Red" }));
+    EXPECT_EQ(UserDefaults::standard().value(MediaBrowserMediaTypeKey), 1);
+
+    const QModelIndex red = loadedModel(panel).index(1);
+    EXPECT_TRUE(waitUntil([&] {
+        return red.data(Qt::DecorationRole).value<QIcon>().pixmap(80).toImage().pixelColor(40, 40) == Qt::red;
+    }));
+}
+
+TEST(MediaPanel, HidesGroupsOfOtherKindsAndSurvivesABadStoredType)
+{
+    EXPECT_TRUE(KTMediaPanel::shouldDisplayMediaGroup(KTNVMediaBrowserSoftLinking::NVLumistoAlbumTypeIdentifier));
+    EXPECT_FALSE(KTMediaPanel::shouldDisplayMediaGroup("unknown"));
+
+    addFile(Folder::Music, "Hidden/a.mp3");
+    addFile(Folder::Music, "Shown/b.mp3");
+    UserDefaults::standard().set(MediaBrowserMediaTypeKey, 7);
+    MediaBrowserView browser(*KTNVMediaBrowserSoftLinking::NVPluginManager(),
+        { [](const MediaGroup& group) { return group.name != "Hidden"; }, [](auto) { return QString(); } });
+    browser.show();
+    const QTreeWidgetItem* root = browser.findChild<QTreeWidget*>()->topLevelItem(0);
+    ASSERT_EQ(root->childCount(), 1);
+    EXPECT_EQ(root->child(0)->text(0), "Shown");
+}
+
+TEST(MediaPanel, TellsEachLiveRegistrationOfOpeningAndClosing)
+{
+    struct Recorder final : KTMediaPanelObserver {
+        void mediaPanelDidOpen() override { heard += "open "; }
+        void mediaPanelDidClose() override { heard += "close "; }
+        QString heard;
+    };
+    auto& panel = KTMediaPanel::sharedMediaPanel();
+    const auto recorder = std::make_shared<Recorder>();
+    panel.addObserver(recorder);
+    panel.addObserver(recorder);
+    panel.addObserver(std::make_shared<Recorder>());
+    panel.removeObserver(Recorder());
+
+    panel.togglePanel();
+    EXPECT_TRUE(panel.isVisible());
+    panel.removeObserver(*recorder);
+    panel.togglePanel();
+    EXPECT_FALSE(panel.isVisible());
+    panel.close();
+    EXPECT_EQ(recorder->heard, "open open close ");
+}
+
+} // namespace
+} // namespace kestrune
