@@ -101,6 +101,8 @@ TEST(CalendarStore, ExpandsRecurrence)
         { "yearly days", event("DTSTART;VALUE=DATE:19700512\nRRULE:FREQ=YEARLY"), { "05-12 00:00" } },
         { "long ago", event("DTSTART:19990104T080000Z\nRRULE:FREQ=WEEKLY;INTERVAL=2;BYDAY=MO,FR;UNTIL=20140125"),
             { "01-03 08:00", "01-13 08:00", "01-17 08:00" } },
+        { "centuries ago", event("DTSTART:19000101T080000Z\nRRULE:FREQ=WEEKLY;UNTIL=20140110T000000Z"),
+            { "01-06 08:00" } },
         { "own zone", ownZone + event("DTSTART;TZID=Office:20140101T100000"), { "01-01 04:30" } },
         { "zone alias", event("DTSTART;TZID=Etc/GMT+5:20140101T100000"), { "01-01 15:00" } },
         { "still going on", event("DTSTART:20131230T000000Z\nDTEND:20140101T000001Z"), { "12-30 00:00" } },
@@ -139,6 +141,12 @@ TEST(CalendarStore, FindsTheAlarmsOfOccurrencesOutsideTheInterval)
     EXPECT_EQ(due[1].date, utc("2014-05-14T12:25"));
     EXPECT_EQ(due[1].event.startDate, utc("2014-05-15T12:30"));
     EXPECT_TRUE(due[1].alarm.procedure.isEmpty());
+}
+
+TEST(CalendarStore, GivesUpOnARuleThatNeverComesDue)
+{
+    writeCalendar("c/e.ics", event("DTSTART:20140101T100000Z\nRRULE:FREQ=SECONDLY;BYMONTH=2;BYMONTHDAY=30"));
+    EXPECT_TRUE(store().eventsBetween(utc("2014-05-14T12:00"), utc("2014-05-14T13:00"), { "c" }).isEmpty());
 }
 
 TEST(CalendarStore, ReadsBackWhatItWrote)

@@ -11,6 +11,16 @@ namespace {
 constexpr qint64 secondsPerDay = 24 * 60 * 60;
 /// Anyone can send an invitation that recurs every second.
 constexpr int maximumOccurrences = 100'000;
+/// Or one that is due every second of the 30th of February, which is searched for period by period.
+constexpr qint64 maximumPeriods = 1'000'000;
+
+/// The reading as if at Greenwich. libical's own conversion fails for the years before 1902.
+QDateTime atGreenwich(icaltimetype reading)
+{
+    return QDate(reading.year, reading.month, reading.day)
+        .startOfDay(Qt::UTC)
+        .addSecs((reading.hour * 60 + reading.minute) * 60 + reading.second);
+}
 
 /// Zero for months and years, whose lengths vary.
 qint64 secondsPerPeriod(const icalrecurrencetype& rule)
@@ -31,8 +41,7 @@ icaltimetype laterStart(const WallTime& start, const icalrecurrencetype& rule, c
     if (rule.count > 0 || period <= 0 || distance < period || (start.isWholeDay() && period % secondsPerDay != 0))
         return start.reading();
 
-    const QDateTime reading = QDateTime::fromSecsSinceEpoch(icaltime_as_timet(start.reading()), Qt::UTC);
-    icaltimetype later = readingOf(reading.addSecs(distance - distance % period));
+    icaltimetype later = readingOf(atGreenwich(start.reading()).addSecs(distance - distance % period));
     later.is_date = start.isWholeDay();
     return later;
 }
@@ -42,9 +51,18 @@ QDateTime lastMomentOf(const icalrecurrencetype& rule, const WallTime& start)
     if (icaltime_is_null_time(rule.until))
         return {};
     if (icaltime_is_utc(rule.until))
-        return QDateTime::fromSecsSinceEpoch(icaltime_as_timet(rule.until), Qt::UTC);
+        return atGreenwich(rule.until);
     const WallTime until = start.at(rule.until);
     return until.isWholeDay() ? until.plusDays(1).instant().addSecs(-1) : until.instant();
+}
+
+/// A reading past `to` in every zone, at which the search for a rule's next time gives up.
+icaltimetype endOfSearch(const icalrecurrencetype& rule, icaltimetype start, const QDateTime& to)
+{
+    QDateTime end = to.toUTC().addDays(1);
+    if (const qint64 period = secondsPerPeriod(rule); period > 0)
+        end = std::min(end, atGreenwich(start).addSecs(std::min(period, secondsPerDay) * maximumPeriods));
+    return readingOf(end);
 }
 
 QList<WallTime> startsByRule(icalrecurrencetype rule, const WallTime& start, const QDateTime& from, QDateTime to)
@@ -52,12 +70,13 @@ QList<WallTime> startsByRule(icalrecurrencetype rule, const WallTime& start, con
     // The rule runs on bare readings, which cannot be compared with its end.
     if (const QDateTime last = lastMomentOf(rule, start); last.isValid())
         to = std::min(to, last);
-    rule.until = icaltime_null_time();
     if (to < from)
         return {};
 
+    const icaltimetype first = laterStart(start, rule, from);
+    rule.until = endOfSearch(rule, first, to);
     const std::unique_ptr<icalrecur_iterator, void (*)(icalrecur_iterator*)> iterator(
-        icalrecur_iterator_new(rule, laterStart(start, rule, from)), icalrecur_iterator_free);
+        icalrecur_iterator_new(rule, first), icalrecur_iterator_free);
     QList<WallTime> starts;
     while (iterator) {
         const WallTime next = start.at(icalrecur_iterator_next(iterator.get()));
