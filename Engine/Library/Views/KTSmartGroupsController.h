@@ -15,7 +15,7 @@ class KTSmartGroup;
 class KTSmartGroupsPredicateViewController;
 
 /// The sheet in which the user sets a smart group's name, criteria, limit and order. Give it a group and hand it to
-/// `Sheets::begin`. The group changes only when the user confirms. Main thread only.
+/// `Sheets::begin`; make a new one each time. The group changes only when the user confirms. Main thread only.
 class KTSmartGroupsController : public QDialog {
 public:
     /// The codes with which the sheet ends.
