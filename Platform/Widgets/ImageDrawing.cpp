@@ -9,7 +9,6 @@
 #include <QPainter>
 #include <QPixmapCache>
 #include <QStyle>
-#include <QStyleOption>
 #include <QSvgRenderer>
 
 namespace kestrune {
@@ -110,18 +109,24 @@ public:
 
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State) override
     {
-        drawImage(*painter, rect, m_image, mode == QIcon::Disabled ? 0.4 : 1);
+        drawImage(*painter, rect, m_image, mode == QIcon::Disabled ? DisabledOpacity : 1);
     }
 
     QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State) override
     {
-        const QPixmap picture = pixmapFor(m_image, size, 1);
-        QStyleOption option;
-        option.palette = QApplication::palette();
-        return mode == QIcon::Disabled ? QApplication::style()->generatedIconPixmap(mode, picture, &option) : picture;
+        QPixmap picture = pixmapFor(m_image, size, 1);
+        // The style's own way of disabling leaves a light picture as it is in a dark palette.
+        if (mode == QIcon::Disabled && !picture.isNull()) {
+            QPainter painter(&picture);
+            painter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+            painter.fillRect(picture.rect(), QColor::fromRgbF(0, 0, 0, DisabledOpacity));
+        }
+        return picture;
     }
 
 private:
+    static constexpr float DisabledOpacity = 0.4F;
+
     Image m_image;
 };
 

@@ -67,7 +67,8 @@ TEST_F(Footers, ResultsAreCountedSearchedAndCopiedInOrder)
 
 TEST_F(Footers, ThePaneFollowsARunAndSaysWhyItIsEmpty)
 {
-    fill("AFB");
+    fill("FB");
+    workflow->insertAction(TestAction::create({}, [](const Value&) { return Value(Array()); }), 0);
     for (KTActionView* each : view->actionViews())
         each->showResults();
     const auto overlay = [&](int index) { return box(index)->resultsViewController().overlayString(); };

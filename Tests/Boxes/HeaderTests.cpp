@@ -86,8 +86,7 @@ TEST_F(Header, AServiceCanTakeOnlyWhatIsDetectedAndBeTiedToAnApplication)
     applications.setPath(application.path);
     Q_EMIT applications.pathChosen(application.path);
     EXPECT_EQ(saved("serviceApplicationBundleID"), Value(application.identifier));
-    choose(applications, 0);
-    settle();
+    applications.item(0).action();
     EXPECT_EQ(saved("serviceApplicationBundleID"), Value(""));
 }
 

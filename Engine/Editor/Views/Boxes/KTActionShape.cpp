@@ -63,7 +63,7 @@ QPainterPath KTActionShape::footerPath(int footerHeight) const
 
 void KTActionShape::draw(QPainter& painter, const QPalette& palette, const Look& look) const
 {
-    const QColor base = palette.color(QPalette::Base);
+    const QColor base = KTPanelColor(palette);
     const QColor text = palette.color(QPalette::Text);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);

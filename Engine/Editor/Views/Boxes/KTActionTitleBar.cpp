@@ -178,7 +178,7 @@ void KTActionTitleBar::paintEvent(QPaintEvent*)
     bold.setBold(true);
     painter.setFont(bold);
     painter.setPen(
-        KTBlendColors(palette().color(QPalette::Base), palette().color(QPalette::Text), m_isDimmed ? 0.45 : 1));
+        KTBlendColors(KTPanelColor(palette()), palette().color(QPalette::Text), m_isDimmed ? 0.45 : 1));
     painter.drawText(titleRect(), Qt::AlignVCenter | Qt::TextSingleLine,
         painter.fontMetrics().elidedText(m_title, Qt::ElideRight, titleRect().width()));
 }

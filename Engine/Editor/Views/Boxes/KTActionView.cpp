@@ -72,7 +72,10 @@ void KTActionView::_didClose()
     m_titleBar->cancelEditing();
     if (m_results)
         m_results->setAction(nullptr);
-    if (QWidget* view = hostedView())
+    // Taking a widget out of a window costs a walk over all of the window's controls, so a view that its action has
+    // discarded stays here to die.
+    const auto* owner = dynamic_cast<const KTBundleAction*>(m_action.get());
+    if (QWidget* view = hostedView(); view && (!owner || owner->_view() == view))
         view->setParent(nullptr);
     m_workflowView = nullptr;
 }

@@ -131,6 +131,7 @@ void KTActionView::setEditingShowWhenRunItems(bool isEditing)
         beginEditingShowWhenRunItems();
     else
         endEditingShowWhenRunItems();
+    layOut();
 }
 
 void KTActionView::beginEditingShowWhenRunItems()

@@ -2,6 +2,7 @@
 #include "Engine/Editor/Views/Boxes/KTActionFooterBar.h"
 #include "Engine/Editor/Views/Boxes/KTActionTitleBar.h"
 #include "Engine/Editor/Views/Boxes/KTActionView.h"
+#include "Engine/Editor/Views/Footers/KTActionShowWhenRunOverlayView.h"
 
 #include <QEvent>
 #include <QLayout>
@@ -109,15 +110,16 @@ void KTActionView::layOut()
 {
     const QRect frame = KTActionShape::actionFrameForBounds(rect());
     int y = frame.top();
-    const auto stack = [&](QWidget* part, int height, int inset = 0) {
+    const auto stack = [&](QWidget* part, int height, int leftInset = 0, int rightInset = 0) {
         if (!part || part->isHidden())
             return;
-        part->setGeometry(frame.left() + inset, y, frame.width() - 2 * inset, height);
+        part->setGeometry(frame.left() + leftInset, y, frame.width() - leftInset - rightInset, height);
         y += height;
     };
     m_titleBar->setGeometry(frame.left(), y, frame.width(), headerHeight());
     y += headerHeight();
-    stack(hostedView(), actionViewHeight(width()), ActionViewInset);
+    const int indent = m_showWhenRunOverlays.isEmpty() ? 0 : KTActionShowWhenRunOverlayView::TabWidth;
+    stack(hostedView(), actionViewHeight(width()), ActionViewInset + indent, ActionViewInset);
     stack(m_footerBar, m_footerBar->sizeHint().height());
     stack(currentFooterView(), footerViewHeight());
     updateResizeHandle();

@@ -14,6 +14,14 @@ QColor KTBlendColors(const QColor& background, const QColor& foreground, qreal f
         blend(background.greenF(), foreground.greenF()), blend(background.blueF(), foreground.blueF()));
 }
 
+QColor KTPanelColor(const QPalette& palette)
+{
+    const QColor window = palette.color(QPalette::Window);
+    const QColor base = palette.color(QPalette::Base);
+    const bool isLight = base.lightness() > palette.color(QPalette::Text).lightness();
+    return isLight ? base : KTBlendColors(window, palette.color(QPalette::WindowText), 0.06);
+}
+
 QFont KTSmallFont(QFont font)
 {
     if (font.pointSizeF() > 0)

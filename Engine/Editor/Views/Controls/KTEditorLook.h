@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QFont>
 
+class QPalette;
 class QToolButton;
 class QWidget;
 
@@ -14,6 +15,8 @@ class Image;
 
 /// The background, with that fraction of the foreground mixed in.
 QColor KTBlendColors(const QColor& background, const QColor& foreground, qreal fraction);
+/// The background of an action's box: lighter than the window, in a dark palette too, so that fields show on it.
+QColor KTPanelColor(const QPalette& palette);
 QFont KTSmallFont(QFont font);
 /// One of the library's images, at its own size.
 Image KTEditorImage(const QString& name);

@@ -10,9 +10,6 @@ namespace kestrune {
 namespace {
 
 constexpr int Outset = 2;
-/// The check box stands before the control, in the margin of the action's view, where it hides nothing.
-constexpr int TabWidth = 17;
-constexpr int TabHeight = 20;
 
 } // namespace
 
@@ -24,7 +21,7 @@ KTActionShowWhenRunOverlayView::KTActionShowWhenRunOverlayView(
 {
     m_button->setAccessibleName(m_item.name);
     m_button->setChecked(m_item.selected);
-    m_button->setGeometry(2, 1, TabWidth - 1, TabHeight - 2);
+    m_button->setGeometry(3, 3, TabWidth - 4, 18);
     connect(m_button, &QCheckBox::toggled, this, [this, selectedChanged = std::move(selectedChanged)](bool isOn) {
         m_item.selected = isOn;
         update();
@@ -67,16 +64,16 @@ void KTActionShowWhenRunOverlayView::mousePressEvent(QMouseEvent* event)
 void KTActionShowWhenRunOverlayView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    const QColor frameColor = KTBlendColors(palette().color(QPalette::Base), palette().color(QPalette::Text), 0.55);
+    const QColor frameColor = KTBlendColors(KTPanelColor(palette()), palette().color(QPalette::Text), 0.55);
     if (m_item.selected) {
-        painter.fillRect(0, 0, TabWidth, TabHeight, QColor::fromRgbF(0, 0, 0, 0.4f));
+        painter.fillRect(0, 0, TabWidth - Outset, height(), palette().highlight());
     } else {
         QLinearGradient gradient(0, 0, 0, height());
         gradient.setStops({ { 0, QColor::fromRgbF(0, 0, 0, 0.25f) }, { 1, QColor::fromRgbF(0, 0, 0, 0.45f) } });
         painter.fillRect(rect(), gradient);
     }
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(frameColor);
+    painter.setPen(m_item.selected ? palette().color(QPalette::Highlight) : frameColor);
     painter.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
 }
 

@@ -10,6 +10,9 @@ namespace kestrune {
 /// It has a check box in its corner, dims the control unless that is checked, and follows the control as it moves.
 class KTActionShowWhenRunOverlayView : public QWidget {
 public:
+    /// The check box stands before the control, where it hides nothing, and needs this much room there.
+    static constexpr int TabWidth = 22;
+
     /// The parent is an ancestor of the item's views.
     KTActionShowWhenRunOverlayView(KTShowWhenRunItem item, QWidget& parent, std::function<void()> selectedChanged);
 
