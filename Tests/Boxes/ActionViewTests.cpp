@@ -48,8 +48,8 @@ protected:
     static void drag(QWidget* widget, QPoint from, QPoint distance)
     {
         QTest::mousePress(widget, Qt::LeftButton, {}, from);
-        QMouseEvent move(QEvent::MouseMove, from + distance, widget->mapToGlobal(from + distance), Qt::NoButton,
-            Qt::LeftButton, {});
+        QMouseEvent move(
+            QEvent::MouseMove, from + distance, widget->mapToGlobal(from + distance), Qt::NoButton, Qt::LeftButton, {});
         QCoreApplication::sendEvent(widget, &move);
         QTest::mouseRelease(widget, Qt::LeftButton, {}, from + distance);
     }
@@ -161,7 +161,8 @@ TEST_F(ActionView, ClicksSelectByTheKeysHeld)
 
 TEST_F(ActionView, OnlyAViewThatCanGrowIsResizedAndNotBelowItsNeeds)
 {
-    workflow->addActions({ actionWithView(viewHolding(new QPlainTextEdit)), actionWithView(viewHolding(new QLineEdit)) });
+    workflow->addActions(
+        { actionWithView(viewHolding(new QPlainTextEdit)), actionWithView(viewHolding(new QLineEdit)) });
     settle();
     EXPECT_FALSE(box(1)->allowsResize());
     const QWidget* settings = box(0)->action()->view();
@@ -198,7 +199,8 @@ TEST_F(ActionView, DraggingTheHeaderCarriesTheSelection)
 TEST_F(ActionView, DragImagesAreTranslucentOrCounted)
 {
     fill("A");
-    const auto alpha = [&](qreal asked) { return box(0)->imageWithAlpha(asked).toImage().pixelColor(InHeader).alpha(); };
+    const auto alpha
+        = [&](qreal asked) { return box(0)->imageWithAlpha(asked).toImage().pixelColor(InHeader).alpha(); };
     EXPECT_NEAR(alpha(0.5), 128, 1);
     EXPECT_EQ(alpha(2), 255);
     const auto width = [](int count) { return KTActionView::multiSelectionDragImageWithCount(count, 1).width(); };

@@ -177,8 +177,7 @@ void KTActionTitleBar::paintEvent(QPaintEvent*)
     QFont bold = font();
     bold.setBold(true);
     painter.setFont(bold);
-    painter.setPen(
-        KTBlendColors(KTPanelColor(palette()), palette().color(QPalette::Text), m_isDimmed ? 0.45 : 1));
+    painter.setPen(KTBlendColors(KTPanelColor(palette()), palette().color(QPalette::Text), m_isDimmed ? 0.45 : 1));
     painter.drawText(titleRect(), Qt::AlignVCenter | Qt::TextSingleLine,
         painter.fontMetrics().elidedText(m_title, Qt::ElideRight, titleRect().width()));
 }
