@@ -192,11 +192,12 @@ void KTWorkflowController::forgetRunAfterEdit()
     tellView(&View::reset);
 }
 
+// A paused run too: it holds its place by an action that may be gone, and has not prepared one that is new.
 void KTWorkflowController::stopIfRunning()
 {
-    if (isRunning())
+    if (isRunning() || isPaused())
         stop();
-    m_isModificationPending = isRunning();
+    m_isModificationPending = isRunning() || isPaused();
 }
 
 void KTWorkflowController::postActionViewSelected(const ActionRef& action)

@@ -22,6 +22,16 @@ Value storedCommand(const Dictionary& properties)
     return file().read().value_or(Dictionary())[properties[IdentifierKey].toString()];
 }
 
+/// A document has one command, even when it is installed again without the identifier that it was given.
+void replaceCommand(Dictionary& commands, const Dictionary& command)
+{
+    for (const QString& identifier : commands.keys()) {
+        if (commands[identifier][UrlKey] == command[UrlKey])
+            commands.remove(identifier);
+    }
+    commands.set(command[IdentifierKey].toString(), command);
+}
+
 } // namespace
 
 bool isRegistered(const Dictionary& properties)
@@ -43,7 +53,7 @@ std::optional<Dictionary> synchronize(const Dictionary& properties, const QUrl& 
         const Dictionary command { { IdentifierKey, identifier }, { TitleKey, properties[TitleKey] },
             { EnabledKey, properties[EnabledKey] }, { ModifyDateKey, Clock::current()->now() },
             { UrlKey, url.toString(QUrl::FullyEncoded) } };
-        if (!file().change([&](Dictionary& commands) { commands.set(identifier, command); }, error))
+        if (!file().change([&](Dictionary& commands) { replaceCommand(commands, command); }, error))
             return std::nullopt;
         DistributedNotifications::post(ChangedNotification);
     }

@@ -144,6 +144,7 @@ void FileWrapper::removeChild(const QString& name)
 bool FileWrapper::write(const QString& path, Error* error) const
 {
     StagedItem staged(path);
+    staged.removeAbandonedItems();
     if (writeNew(*this, staged.path()) && staged.commit())
         return true;
     const int number = errno;

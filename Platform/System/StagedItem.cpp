@@ -3,10 +3,14 @@
 #include "Platform/System/FileDescriptor.h"
 #include "Platform/System/Files.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QSysInfo>
 
+#include <csignal>
 #include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -14,6 +18,37 @@
 
 namespace kestrune {
 namespace {
+
+/// A hidden name goes on with the number of its process. That says nothing on another computer or in another container,
+/// which may share the folder, so each has a prefix of its own.
+const QString& hiddenNamePrefix()
+{
+    static const QString& prefix = *[] {
+        struct stat processes { };
+        ::stat("/proc/self/ns/pid", &processes);
+        const QByteArray place
+            = QSysInfo::machineHostName().toUtf8() + ' ' + QByteArray::number(quint64(processes.st_ino));
+        return new QString(
+            ".kestrune-" + QCryptographicHash::hash(place, QCryptographicHash::Sha1).toHex().left(8) + '-');
+    }();
+    return prefix;
+}
+
+QString newHiddenName()
+{
+    return hiddenNamePrefix() + QString::number(::getpid()) + u'-'
+        + QString::number(QRandomGenerator::system()->generate64(), 36);
+}
+
+/// Not an item that was set aside as ".old", which may be the only copy.
+bool isAbandoned(const QString& path)
+{
+    static const QRegularExpression ending("-([1-9][0-9]{0,8})-[0-9a-z]+$");
+    const QRegularExpressionMatch match = ending.match(path);
+    struct stat status { };
+    return match.hasMatch() && ::lstat(QFile::encodeName(path), &status) == 0 && status.st_uid == ::geteuid()
+        && ::kill(match.captured(1).toInt(), 0) != 0 && errno == ESRCH;
+}
 
 QString followingLinks(const QString& path)
 {
@@ -55,8 +90,7 @@ bool replace(const QByteArray& staged, const QByteArray& destination)
 
 StagedItem::StagedItem(const QString& destination)
     : m_destination(followingLinks(destination))
-    , m_path(Files::join(
-          Files::parent(m_destination), ".kestrune-" + QString::number(QRandomGenerator::system()->generate64(), 36)))
+    , m_path(Files::join(Files::parent(m_destination), newHiddenName()))
 {
 }
 
@@ -72,6 +106,16 @@ bool StagedItem::commit()
     // The item is in place whether or not this succeeds.
     syncFolder(Files::parent(m_destination));
     return true;
+}
+
+void StagedItem::removeAbandonedItems() const
+{
+    const QDir folder(Files::parent(m_destination));
+    const auto anyItem = QDir::AllEntries | QDir::Hidden | QDir::System;
+    for (const QString& name : folder.entryList({ hiddenNamePrefix() + u'*' }, anyItem, QDir::Unsorted)) {
+        if (const QString path = folder.filePath(name); isAbandoned(path))
+            Files::remove(path);
+    }
 }
 
 bool StagedItem::writeFile(const QString& path, const QByteArray& content, std::optional<unsigned> mode)

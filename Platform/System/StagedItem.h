@@ -20,6 +20,10 @@ public:
     /// Moves the finished and synced item to the destination. False, with `errno` set, when it stays as it was.
     bool commit();
 
+    /// Removes what processes that were killed while they saved have left in the destination's folder. This lists the
+    /// folder, so it is for documents and not for every small file.
+    void removeAbandonedItems() const;
+
     /// Makes a new file whose content is on the disk when this returns. False, with `errno` set, on failure.
     static bool writeFile(const QString& path, const QByteArray& content, std::optional<unsigned> mode);
     /// Puts a folder's list of entries on the disk.

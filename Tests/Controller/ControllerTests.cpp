@@ -197,6 +197,19 @@ TEST_P(ControllerOnEitherRoad, StopsTheRunWhenAnActionIsAdded)
     EXPECT_EQ(workflow->output(), Value(Array { "A", "B" }));
 }
 
+TEST_F(Controller, StopsAPausedRunThatLosesTheActionItStandsAt)
+{
+    add({ "Each", "Upper" });
+    controller->step();
+    host.takeThrough("didPause");
+    workflow->removeAction(workflow->actions().first());
+    EXPECT_THAT(host.takeThrough("didStop"), ElementsAre("willStop", "didStop"));
+
+    controller->run();
+    host.takeThrough("didRun");
+    EXPECT_EQ(workflow->output(), Value(Array { "A", "B" }));
+}
+
 TEST_P(ControllerOnEitherRoad, NamesItsOwnActionInAFailure)
 {
     add({ "Upper", "Fails" });

@@ -1,6 +1,7 @@
 #include "Engine/Core/SoftLinking/KTSoftLinking.h"
 #include "Engine/Workflow/Kinds/KTDictationCommandWorkflowMetaData.h"
 #include "Engine/Workflow/Kinds/KTFolderActionWorkflowMetaData.h"
+#include "Platform/Desktop/DictationCommands.h"
 #include "Platform/Desktop/FolderActions.h"
 #include "Platform/Objects/PropertyList.h"
 #include "Platform/System/Locations.h"
@@ -143,6 +144,40 @@ TEST(FolderActionKind, MovesItsOwnAttachmentOnly)
 
     Files::remove(second);
     EXPECT_EQ(reopened.install(paths[1]).description(), "Failed to attach workflow to “Second” as a folder action.");
+}
+
+TEST(FolderActionKind, RemembersAFolderThatIsAway)
+{
+    const QString away = makeFolder(scratchPath("Away"));
+    const Dictionary saved { { "folderActionFolderPath", away } };
+    const Document document(KTWorkflowTypeIdentifierFolderAction, saved);
+    const QString path = document.bundle("A");
+    EXPECT_FALSE(document.install(path));
+    Files::remove(away);
+
+    const Document reopened(KTWorkflowTypeIdentifierFolderAction, saved);
+    EXPECT_EQ(reopened.metaData().metaData()["folderActionFolderPath"], Value(away));
+
+    const QString other = makeFolder(scratchPath("Other"));
+    reopened.metaData<KTFolderActionWorkflowMetaData>().setFolderActionFolderPath(other);
+    EXPECT_FALSE(reopened.install(path));
+    makeFolder(away);
+    EXPECT_EQ(FolderActions::activeAttachments(), FolderActions::Attachments({ { other, { path } } }));
+}
+
+TEST(DictationKind, InstallingAtTheSamePlaceReplacesTheCommand)
+{
+    const Document document(KTWorkflowTypeIdentifierDictationCommand);
+    auto& metaData = document.metaData<KTDictationCommandWorkflowMetaData>();
+    const QString path = document.bundle("Lights");
+    metaData.setDictationCommandTitle("Lights on");
+    EXPECT_FALSE(document.install(path));
+    const Dictionary former = metaData.commandProperties();
+
+    metaData.setDictationCommandTitle("Lights off");
+    EXPECT_FALSE(document.install(path));
+    EXPECT_TRUE(DictationCommands::isRegistered(metaData.commandProperties()));
+    EXPECT_FALSE(DictationCommands::isRegistered(former));
 }
 
 TEST(DictationKind, RegistersOneCommandForEachCopy)

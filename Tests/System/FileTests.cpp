@@ -1,5 +1,6 @@
 #include "Platform/System/FileWrapper.h"
 #include "Platform/System/Files.h"
+#include "Platform/System/StagedItem.h"
 #include "Tests/Support/Testing.h"
 
 #include <QDir>
@@ -7,6 +8,8 @@
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace kestrune {
 namespace {
@@ -98,6 +101,30 @@ TEST(FileWrapper, AWriteThatRunsOutOfRoomLeavesTheOldItemAndNothingElse)
     EXPECT_EQ(entriesOf(scratchPath()), QStringList { "document" });
     EXPECT_TRUE(bundle->write(path));
     EXPECT_EQ(entriesOf(path), QStringList { "large" });
+}
+
+TEST(FileWrapper, AWriteThatIsKilledLeavesTheOldItemAndTheNextClearsUp)
+{
+    const QString path = scratchPath("a.bundle");
+    writeFile(path + "/document", "old");
+    const auto bundle = FileWrapper::directory();
+    bundle->setChild(FileWrapper::regularFile("document", QByteArray(100'000, 'x')));
+
+    const pid_t writer = ::fork();
+    if (writer == 0) {
+        const rlimit small { 1000, 1000 };
+        std::signal(SIGXFSZ, [](int) { std::raise(SIGKILL); });
+        ::setrlimit(RLIMIT_FSIZE, &small);
+        ::_exit(bundle->write(path));
+    }
+    ASSERT_EQ(::waitpid(writer, nullptr, 0), writer);
+    EXPECT_EQ(readFile(path + "/document"), "old");
+    ASSERT_EQ(entriesOf(scratchPath()).size(), 2);
+
+    const StagedItem inProgress(path);
+    writeFile(inProgress.path(), "another save");
+    ASSERT_TRUE(bundle->write(path));
+    EXPECT_EQ(entriesOf(scratchPath()), (QStringList { Files::lastComponent(inProgress.path()), "a.bundle" }));
 }
 
 } // namespace

@@ -14,15 +14,17 @@ constexpr char FolderPathKey[] = "folderActionFolderPath";
 Dictionary KTFolderActionWorkflowMetaData::metaData() const
 {
     Dictionary dictionary = KTWorkflowMetaData::metaData();
-    dictionary.set(FolderPathKey, valueForKey(FolderPathKey));
+    // A folder that was not there on reading may be on a disk that comes back, so it stays until another is chosen.
+    if (const QString path = m_folderPath.isEmpty() ? m_savedFolderPath : m_folderPath; !path.isEmpty())
+        dictionary.set(FolderPathKey, path);
     return dictionary;
 }
 
 void KTFolderActionWorkflowMetaData::setFromDictionary(const Dictionary& dictionary)
 {
     KTWorkflowMetaData::setFromDictionary(dictionary);
-    setFolderActionFolderPath(dictionary[FolderPathKey].toString());
-    m_savedFolderPath = m_folderPath;
+    m_savedFolderPath = dictionary[FolderPathKey].toString();
+    setFolderActionFolderPath(m_savedFolderPath);
 }
 
 void KTFolderActionWorkflowMetaData::setFolderActionFolderPath(const QString& path)

@@ -61,9 +61,12 @@ bool KTFolderActionWorkflowPersonality::finishSavingDocument(
 
     const QString folder = absolutePath(metaData->folderActionFolderPath());
     const QString previous = absolutePath(metaData->savedFolderActionFolderPath());
-    if (!previous.isEmpty() && previous != folder && !FolderActions::detach(workflow, previous))
-        Log::message("Failed to remove folder action for %@.  Script is %@", Files::lastComponent(previous), workflow);
-    metaData->setSavedFolderActionFolderPath(folder);
+    if (!folder.isEmpty()) {
+        if (!previous.isEmpty() && previous != folder && !FolderActions::detach(workflow, previous))
+            Log::message(
+                "Failed to remove folder action for %@.  Script is %@", Files::lastComponent(previous), workflow);
+        metaData->setSavedFolderActionFolderPath(folder);
+    }
 
     Error failure;
     if (FolderActions::attach(workflow, folder, &failure) && FolderActions::setEnabled(true, &failure))
