@@ -114,6 +114,19 @@ TEST_F(VariablePopUp, TheGetSetVariantKeepsItsChoiceInAParameter)
     EXPECT_EQ(action->parameters()["variableUUID"], Value(""));
 }
 
+TEST_F(VariablePopUp, TheShippedActionsPassAValueThroughTheirPopUps)
+{
+    const auto setter = workflow->_addActionWithBundleIdentifier("com.vantrel.Kestrune.Set_Value_of_Variable");
+    const auto getter = workflow->_addActionWithBundleIdentifier("com.vantrel.Kestrune.Get_Value_of_Variable");
+    ASSERT_TRUE(setter && getter && setter->view() && getter->view());
+    choose(*setter->view()->findChild<KTGetSetVariablePopUpButton*>(), "New variable…");
+    ASSERT_EQ(workflow->variables().size(), 1);
+    choose(*getter->view()->findChild<KTGetSetVariablePopUpButton*>(), workflow->variableNames().first());
+
+    setter->runWithInput(Array { "passed" }, nullptr);
+    EXPECT_EQ(getter->runWithInput({}, nullptr).toStringList(), QStringList { "passed" });
+}
+
 using PathPopUp = ControlTest;
 
 TEST_F(PathPopUp, KeepsASavedPathAndTidiesItsItemAway)

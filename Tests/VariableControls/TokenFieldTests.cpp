@@ -192,6 +192,33 @@ TEST_F(VariableField, WithAFormatterHoldsOneNumberOrOneVariable)
     EXPECT_EQ(parameter(), Value(token));
 }
 
+TEST_F(VariableField, ALineIsAsHighWithATokenAsWithout)
+{
+    KTTokenField& field = filledField();
+    const auto heightOf = [&](const Array& objects) {
+        field.setObjectValue(objects);
+        field.moveCursor(QTextCursor::End);
+        return field.cursorRect().top() - field.cursorRect(QTextCursor(field.document())).top();
+    };
+    const int ofText = heightOf({ "a\nb" });
+    EXPECT_EQ(heightOf({ token, "a\nb" }), ofText);
+    EXPECT_EQ(heightOf({ token, "\nb" }), ofText);
+}
+
+TEST_F(VariableField, ATokenInAShippedActionSurvivesSavingAndReopening)
+{
+    workflow->removeAction(action);
+    const auto text = workflow->_addActionWithBundleIdentifier("com.vantrel.GetSpecifiedText");
+    ASSERT_TRUE(text && text->view());
+    auto* field = text->view()->findChild<KTTokenField*>();
+    field->replaceWithObjects(field->textCursor(), { "a ", token });
+
+    const auto reopened = KTWorkflow::createWithPropertyList(workflow->propertyListReturningError()->deepCopy());
+    const auto again = reopened->actions().first();
+    EXPECT_FALSE(again->view()->findChild<KTTokenField*>()->tokenAt(2).isNil());
+    EXPECT_EQ((*again->createRuntimeParameters())["enteredText"], Value("a hello"));
+}
+
 TEST(PlainTokenField, KeepsTheObjectsOfUntouchedTextAndConvertsEditedText)
 {
     struct Quoting : TokenFieldDelegate {

@@ -313,7 +313,7 @@ void KTWorkflowView::_clearHeaderView()
 
 // Variables. There is no details window until the variables editor provides one.
 
-void KTWorkflowView::editVariable(const std::shared_ptr<KTVariable>&, QWidget*) { }
+void KTWorkflowView::editVariable(const std::shared_ptr<KTVariable>&, QWidget*, std::optional<QPoint>) { }
 
 void KTWorkflowView::closeDetailsWindow() { }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Engine/Editor/KTWorkflowDisplay.h"
+#include "Engine/Variables/Views/KTVariableEditing.h"
 #include "Engine/Workflow/IndexedList.h"
 #include "Platform/Widgets/ResponderChain.h"
 
@@ -32,7 +33,7 @@ inline constexpr char KTDocumentWindowProperty[] = "isDocumentWindow";
 ///
 /// A box is as wide as the view and as high as it asks to be; it calls `updateGeometry` when that changes. As a
 /// responder the view takes the commands below that have no argument, by their names. Main thread only.
-class KTWorkflowView : public QWidget, public KTWorkflowDisplay, public Responder {
+class KTWorkflowView : public QWidget, public KTWorkflowDisplay, public KTVariableEditing, public Responder {
     Q_OBJECT
 
 public:
@@ -132,7 +133,8 @@ public:
     // Variables.
 
     /// Shows the variable's details beside the control, which may be null.
-    void editVariable(const std::shared_ptr<KTVariable>& variable, QWidget* control);
+    void editVariable(
+        const std::shared_ptr<KTVariable>& variable, QWidget* control, std::optional<QPoint> mouseClick = {}) override;
     void closeDetailsWindow();
 
     // From the controller.

@@ -167,13 +167,25 @@ void KTPathPopUpButton::_setupItems()
     takeSelectedPath();
 }
 
-PopUpItem KTPathPopUpButton::itemForPath(const QString& path, Tag tag)
+Image KTPathPopUpButton::_imageAtPath(const QString& path) const
 {
     const QUrl url = QUrl::fromLocalFile(QDir::cleanPath(Files::expandTilde(path)));
+    KTImageRegistry& images = KTImageRegistry::sharedImageRegistry();
+    if (const Image image = images.imageForURL(url, KTImageSize::Small); !image.isNull())
+        return image;
+    // Nothing is at the path yet.
+    const QString extension = Files::extension(path);
+    return m_canChooseDirectories && extension.isEmpty()
+        ? images.imageFromSystemNamed("GenericFolderIcon", KTImageSize::Small)
+        : images.iconForFileType(extension, KTImageSize::Small);
+}
+
+PopUpItem KTPathPopUpButton::itemForPath(const QString& path, Tag tag)
+{
     return { .title = displayName(path),
         .tag = tag,
         .representedObject = path,
-        .icon = iconFor(KTImageRegistry::sharedImageRegistry().imageForURL(url, KTImageSize::Small)),
+        .icon = iconFor(_imageAtPath(path)),
         .action = [this, path] { chooseItem(path); } };
 }
 

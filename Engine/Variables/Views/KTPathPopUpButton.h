@@ -6,6 +6,7 @@
 
 namespace kestrune {
 
+class Image;
 struct FilePanel;
 
 inline constexpr char KTPathBinding[] = "path";
@@ -98,6 +99,7 @@ protected:
 private:
     void buildItems();
     void appendPaths(const QStringList& paths);
+    Image _imageAtPath(const QString& path) const;
     PopUpItem itemForPath(const QString& path, Tag tag);
     int _indexOfItemWithPath(const QString& path) const;
     int insertCurrentPathItem();

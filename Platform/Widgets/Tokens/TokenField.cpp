@@ -48,6 +48,7 @@ TokenField::TokenField(QWidget* parent) : QTextEdit(parent), m_delegate(std::mak
     document()->setDocumentMargin(0);
     document()->documentLayout()->registerHandler(TokenObject, this);
     setMultiLine(false);
+    setObjectValue({});
     connect(this, &QTextEdit::textChanged, this, &TokenField::contentChanged);
 }
 
@@ -182,10 +183,8 @@ void TokenField::insertRun(QTextCursor& cursor, Source source, bool isToken)
         return;
     QTextCharFormat format;
     format.setProperty(SourceProperty, int(m_sources.size()));
-    if (isToken) {
+    if (isToken)
         format.setObjectType(TokenObject);
-        format.setVerticalAlignment(QTextCharFormat::AlignBaseline);
-    }
     source.text = withLineFeeds(source.text);
     m_sources.append(source);
     cursor.insertText(source.text, format);
@@ -217,6 +216,10 @@ void TokenField::setObjectValue(const Value& objects)
     QTextCursor cursor = cursorOver(0, document()->characterCount() - 1);
     cursor.removeSelectedText();
     cursor.setBlockCharFormat({});
+    // A line that holds only tokens would otherwise have no room below its baseline.
+    QTextBlockFormat lines;
+    lines.setLineHeight(qCeil(QFontMetricsF(font()).height()), QTextBlockFormat::FixedHeight);
+    cursor.setBlockFormat(lines);
     m_sources.clear();
     insertObjects(cursor, Array(objects.toList()));
     setUndoRedoEnabled(true);
@@ -315,20 +318,33 @@ TokenLook TokenField::lookOf(const Value& object) const
 
 QSizeF TokenField::intrinsicSize(QTextDocument*, int, const QTextFormat& format)
 {
+    // An object stands on the baseline. The token is drawn on below it, as far as the letters descend.
     const Source* source = sourceOf(format);
-    return source ? lookOf(source->objects.first()).size(font()) : QSizeF();
+    return source ? QSizeF(lookOf(source->objects.first()).size(font()).width(), QFontMetricsF(font()).ascent())
+                  : QSizeF();
 }
 
 void TokenField::drawObject(
     QPainter* painter, const QRectF& rect, QTextDocument*, int position, const QTextFormat& format)
 {
-    const QTextCursor selection = textCursor();
-    const bool isSelected = position >= selection.selectionStart() && position < selection.selectionEnd();
-    if (const Source* source = sourceOf(format)) {
-        lookOf(source->objects.first())
-            .draw(
-                *painter, rect, font(), palette(), isSelected ? TokenLook::State::Selected : TokenLook::State::Normal);
-    }
+    const Source* source = sourceOf(format);
+    if (!source)
+        return;
+    const TokenLook look = lookOf(source->objects.first());
+    const QRectF whole(rect.topLeft(), look.size(font()));
+    if (position >= textCursor().selectionStart() && position < textCursor().selectionEnd())
+        m_selectedTokens.append({ look, painter->transform().mapRect(whole) });
+    else
+        look.draw(*painter, whole, font(), palette(), TokenLook::State::Normal);
+}
+
+void TokenField::paintEvent(QPaintEvent* event)
+{
+    m_selectedTokens.clear();
+    QTextEdit::paintEvent(event);
+    QPainter painter(viewport());
+    for (const auto& [look, rect] : std::as_const(m_selectedTokens))
+        look.draw(painter, rect, font(), palette(), TokenLook::State::Selected);
 }
 
 QRectF TokenField::tokenRect(int position) const

@@ -78,6 +78,7 @@ protected:
 
     bool event(QEvent* event) override;
     bool viewportEvent(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
@@ -140,6 +141,8 @@ private:
     QList<Source> m_sources;
     /// The content as it was last set or reported.
     Array m_reportedValue;
+    /// Drawn after the text, because Qt veils a selected object with the colour of the selection.
+    QList<std::pair<TokenLook, QRectF>> m_selectedTokens;
     TokenCompleter* m_completer = nullptr;
     /// Where the text that is being completed begins.
     int m_completionStart = 0;

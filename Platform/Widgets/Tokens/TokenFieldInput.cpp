@@ -46,6 +46,9 @@ bool TokenField::event(QEvent* event)
         update();
         break;
     case QEvent::FontChange:
+        // For the height of the lines.
+        setObjectValue(objectValue());
+        [[fallthrough]];
     case QEvent::StyleChange:
         updateMargins();
         break;
