@@ -141,11 +141,11 @@ void KTGroup::invalidate()
 
 // The assets
 
-KTGroup::Assets KTGroup::deepAssets() const
+KTGroup::Assets KTGroup::deepAssetsOf(const List& groups)
 {
-    Assets all = assets();
-    for (const Ptr& child : m_childGroups)
-        all += child->deepAssets();
+    Assets all;
+    for (const Ptr& group : groups)
+        all += group->assets() + deepAssetsOf(group->m_childGroups);
 
     Assets distinct;
     QSet<const Object*> seen;

@@ -86,7 +86,8 @@ public:
 
     virtual Assets assets() const { return m_assets; }
     /// Those of this group and of all below it, depth first, each once.
-    Assets deepAssets() const;
+    Assets deepAssets() { return deepAssetsOf({ sharedFrom(this) }); }
+    static Assets deepAssetsOf(const List& groups);
     bool containsAsset(const Asset& asset) const { return m_assetSet.contains(asset.get()); }
     bool containsAssetWithIdentifier(const QString& bundleIdentifier) const;
     void insertAsset(const Asset& asset, qsizetype index);

@@ -25,12 +25,18 @@ KTSmartGroup::KTSmartGroup(const QString& name)
 
 std::shared_ptr<KTSmartGroup> KTSmartGroup::copy() const
 {
-    const auto copy = std::make_shared<KTSmartGroup>(name());
-    copy->setAssetSortDescriptors(assetSortDescriptors());
-    copy->m_predicate = m_predicate;
-    copy->m_itemLimit = m_itemLimit;
-    copy->m_hasItemLimit = m_hasItemLimit;
+    const auto copy = std::make_shared<KTSmartGroup>();
+    copy->takeSettingsOf(*this);
     return copy;
+}
+
+void KTSmartGroup::takeSettingsOf(const KTSmartGroup& other)
+{
+    setName(other.name());
+    setPredicate(other.m_predicate);
+    setItemLimit(other.m_itemLimit);
+    setHasItemLimit(other.m_hasItemLimit);
+    setAssetSortDescriptors(other.assetSortDescriptors());
 }
 
 KTGroup::Assets KTSmartGroup::assets() const

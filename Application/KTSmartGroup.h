@@ -14,6 +14,8 @@ public:
 
     /// Has the same name and settings, and is in no tree.
     std::shared_ptr<KTSmartGroup> copy() const;
+    /// The name, the criteria, the limit and the order.
+    void takeSettingsOf(const KTSmartGroup& other);
 
     /// Without one, every action is listed.
     const std::optional<Predicate>& predicate() const { return m_predicate; }

@@ -52,7 +52,8 @@ const KTCategory& KTCategory::named(const QString& value)
 
 QString KTCategory::displayName() const
 {
-    return _KTKestruneFrameworkString("LibraryCategory", QString(type).replace("&", "\\U0026"));
+    const bool isFiles = QLatin1String(type).contains(u'&');
+    return _KTKestruneFrameworkString("LibraryCategory", isFiles ? "Files \\U0026 Folders" : type);
 }
 
 Image KTCategory::icon(KTImageSize size) const

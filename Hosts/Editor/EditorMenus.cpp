@@ -40,6 +40,8 @@ constexpr Item editItems[] = {
     {},
     { "Select &All", CommandName::SelectAll, "Ctrl+A" },
     { "D&eselect All", "deselectAll", "Ctrl+Shift+A" },
+    {},
+    { "&Find in Library", "find", "Ctrl+F" },
 };
 
 constexpr Item actionItems[] = {

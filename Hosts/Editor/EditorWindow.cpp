@@ -1,7 +1,9 @@
 #include "Hosts/Editor/EditorWindow.h"
 
+#include "Application/Views/KTSplitView.h"
 #include "Engine/Editor/KTWorkflowController.h"
 #include "Engine/Editor/Views/KTWorkflowView.h"
+#include "Engine/Library/Views/KTLibraryViewController.h"
 #include "Engine/Workflow/KTWorkflow.h"
 #include "Hosts/Editor/EditorDocument.h"
 #include "Hosts/Editor/EditorMenus.h"
@@ -13,7 +15,6 @@
 #include "Platform/Widgets/Alert.h"
 
 #include <QScrollArea>
-#include <QSplitter>
 #include <QToolBar>
 
 namespace kestrune {
@@ -21,10 +22,11 @@ namespace kestrune {
 EditorWindow::EditorWindow(std::unique_ptr<EditorDocument> document)
     : m_controller(std::make_shared<KTWorkflowController>())
     , m_view(new KTWorkflowView)
+    , m_library(new KTLibraryViewController)
     , m_log(new RunLog)
 {
     setProperty(KTDocumentWindowProperty, true);
-    resize(820, 720);
+    resize(1120, 740);
     addPanes();
     addRunItems();
     addEditorMenus(*menuBar(), { m_runItem, m_stepItem, m_pauseItem, m_stopItem });
@@ -32,12 +34,15 @@ EditorWindow::EditorWindow(std::unique_ptr<EditorDocument> document)
     m_controller->setDelegate(this);
     m_controller->setRunLocally(UserDefaults::standard().value(KTRunLocally).toBool());
     m_subscriptions.push_back(ResponderChain::attach(*this, *m_view));
+    m_subscriptions.push_back(ResponderChain::attach(*this, *m_library));
     m_subscriptions.push_back(m_controller->observe("workflow.hasUnsavedChanges", [this](auto&) { updateTitle(); }));
     for (const char* key : { "canRun", "running", "paused" })
         m_subscriptions.push_back(m_controller->observe(key, [this](auto&) { updateRunItems(); }));
 
     setDocument(std::move(document));
-    m_view->setFocus();
+    restoreLibraryState();
+    if (m_view->actionViews().isEmpty())
+        m_library->find();
 }
 
 EditorWindow::~EditorWindow()
@@ -56,13 +61,10 @@ void EditorWindow::addPanes()
     scrollArea->setWidgetResizable(true);
     scrollArea->setWidget(m_view);
 
-    auto* panes = new QSplitter(Qt::Vertical);
-    panes->addWidget(scrollArea);
-    panes->addWidget(m_log);
-    panes->setCollapsible(0, false);
-    panes->setStretchFactor(0, 1);
-    panes->setSizes({ 540, 120 });
-    setCentralWidget(panes);
+    using Pane = KTSplitView::CollapsiblePane;
+    auto* workflowPanes = new KTSplitView(Qt::Vertical, scrollArea, m_log, Pane::RightOrBottom, 120, "Log");
+    m_librarySplitView = new KTSplitView(Qt::Horizontal, m_library, workflowPanes, Pane::LeftOrTop, 400, "Library");
+    setCentralWidget(m_librarySplitView);
 }
 
 void EditorWindow::addRunItems()
@@ -153,7 +155,7 @@ std::optional<Command> EditorWindow::commandNamed(const QString& name)
         return Command { [this](QObject*) { close(); } };
     if (name == CommandName::Undo || name == CommandName::Redo)
         return undoCommand(name == CommandName::Redo);
-    return std::nullopt;
+    return libraryCommandNamed(name);
 }
 
 Command EditorWindow::undoCommand(bool isRedo)

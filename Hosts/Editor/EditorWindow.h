@@ -8,13 +8,17 @@
 namespace kestrune {
 
 class EditorDocument;
+class KTLibraryViewController;
+class KTSplitView;
 class KTWorkflowView;
 class RunLog;
 
-/// The window of one document: the workflow view above the log, with the menus and the buttons that run it.
+/// The window of one document: the library beside the workflow view and the log, with the menus and the buttons that
+/// run it.
 ///
 /// It takes the commands "saveDocument", "saveDocumentAs", "revertDocument", "closeDocument", "undo" and "redo", and
-/// lets the workflow view take its own wherever the keyboard is.
+/// those with which the library and the boxes call on their host. It lets the library and the workflow view take their
+/// own wherever the keyboard is.
 class EditorWindow : public QMainWindow, public Responder, private KTWorkflowControllerDelegate {
 public:
     explicit EditorWindow(std::unique_ptr<EditorDocument> document);
@@ -23,6 +27,7 @@ public:
     EditorDocument& document() const { return *m_document; }
     KTWorkflowController& controller() const { return *m_controller; }
     KTWorkflowView& workflowView() const { return *m_view; }
+    KTLibraryViewController& library() const { return *m_library; }
     RunLog& log() const { return *m_log; }
 
     /// Tells of the actions that are missing or out of date, if there are any.
@@ -47,6 +52,12 @@ private:
     void updateRunItems();
     Command undoCommand(bool isRedo);
 
+    std::optional<Command> libraryCommandNamed(const QString& name);
+    void addKestruneActions(const KTLibraryViewController& library);
+    void addKestruneVariables(const KTLibraryViewController& library);
+    void restoreLibraryState();
+    void saveLibraryState() const;
+
     QString askWhereToSave();
     QString askWhereToInstall();
     bool finishSaving(bool succeeded, const Error& error);
@@ -66,6 +77,8 @@ private:
     std::unique_ptr<EditorDocument> m_document;
     std::shared_ptr<KTWorkflowController> m_controller;
     KTWorkflowView* m_view;
+    KTLibraryViewController* m_library;
+    KTSplitView* m_librarySplitView = nullptr;
     RunLog* m_log;
     QAction* m_runItem = nullptr;
     QAction* m_stepItem = nullptr;

@@ -136,8 +136,10 @@ void EditorWindow::closeEvent(QCloseEvent* event)
 {
     // Whoever put up a sheet is waiting for its answer, and needs the window afterwards.
     event->setAccepted(!Sheets::attachedSheet(*this) && mayDiscardChanges());
-    if (event->isAccepted())
-        m_controller->stop();
+    if (!event->isAccepted())
+        return;
+    m_controller->stop();
+    saveLibraryState();
 }
 
 } // namespace kestrune

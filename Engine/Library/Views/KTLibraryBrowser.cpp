@@ -1,0 +1,310 @@
+#include "Engine/Library/Views/KTLibraryBrowser.h"
+
+#include "Application/KTSmartGroup.h"
+#include "Application/Views/KTSplitView.h"
+#include "Engine/Actions/KTDescriptionViewItem.h"
+#include "Engine/Core/KTFramework.h"
+#include "Engine/Editor/KTWorkflowController.h"
+#include "Engine/Library/Views/KTDescriptionViewController.h"
+#include "Engine/Library/Views/KTLibraryOutlineView.h"
+#include "Engine/Library/Views/KTLibraryTableView.h"
+#include "Engine/Library/Views/KTSmartGroupsController.h"
+#include "Platform/System/UserDefaults.h"
+#include "Platform/Widgets/Alert.h"
+#include "Platform/Widgets/Beep.h"
+#include "Platform/Widgets/Drag.h"
+#include "Platform/Widgets/ModifierKeys.h"
+#include "Platform/Widgets/ResponderChain.h"
+#include "Platform/Widgets/Sheets.h"
+
+#include <QBoxLayout>
+#include <QScopedValueRollback>
+
+namespace kestrune {
+namespace {
+
+constexpr char GroupsState[] = "TreeControllerIndexPaths";
+constexpr char AssetsState[] = "ArrayControllerIndexes";
+
+QString libraryText(const QString& key)
+{
+    return _KTKestruneFrameworkString("Library", key);
+}
+
+} // namespace
+
+KTLibraryBrowser::KTLibraryBrowser(const KTAssetKind& kind, QWidget* parent)
+    : QWidget(parent)
+    , m_kind(kind)
+    , m_tree(kind.tree())
+    , m_outline(new KTLibraryOutlineView(m_tree, *this))
+    , m_table(new KTLibraryTableView(*this))
+    , m_description(new KTDescriptionViewController)
+{
+    m_outline->setAccessibleName(KTLocalized("Groups"));
+    m_table->setAccessibleName(KTLocalized(kind.name));
+
+    using Pane = KTSplitView::CollapsiblePane;
+    auto* minorSplitView
+        = new KTSplitView(Qt::Horizontal, m_outline, m_table, Pane::LeftOrTop, 170, kind.name + "Minor");
+    minorSplitView->setChildrenCollapsible(false);
+    m_majorSplitView
+        = new KTSplitView(Qt::Vertical, minorSplitView, m_description, Pane::RightOrBottom, 220, kind.name + "Major");
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins({});
+    layout->addWidget(m_majorSplitView);
+
+    connect(m_outline, &QTreeWidget::itemSelectionChanged, this, &KTLibraryBrowser::reloadAssets);
+    connect(
+        m_table->selectionModel(), &QItemSelectionModel::selectionChanged, this, &KTLibraryBrowser::displayDescription);
+    m_treeObservation = m_tree.observe("groups", [this](const Change&) {
+        m_outline->reload();
+        if (m_outline->selectedGroups().isEmpty())
+            m_outline->selectGroup(m_tree.root(), false);
+        reloadAssets();
+    });
+
+    m_outline->selectGroup(m_tree.root(), false);
+    m_table->selectRows({ 0 });
+}
+
+KTLibraryBrowser::~KTLibraryBrowser()
+{
+    // The views outlive this part of the object, and report as they empty.
+    m_outline->disconnect(this);
+    m_table->selectionModel()->disconnect(this);
+}
+
+// The assets
+
+void KTLibraryBrowser::reloadAssets()
+{
+    const KTGroup::List groups = m_outline->selectedGroups();
+    QList<SortDescriptor> order = groups.size() == 1 ? groups.first()->assetSortDescriptors() : QList<SortDescriptor>();
+    if (order.isEmpty())
+        order = { SortDescriptor::alphabetical("name") };
+    m_assets = SortDescriptor::sorted(KTGroup::deepAssetsOf(groups), order);
+    filterAssets();
+}
+
+void KTLibraryBrowser::filterAssets()
+{
+    QList<Predicate> predicates;
+    for (const QString& word : std::as_const(m_searchWords))
+        predicates.append(m_kind.predicateForWord(word));
+    m_table->setAssets(Predicate::allOf(predicates).filter(m_assets));
+}
+
+void KTLibraryBrowser::search(const QString& text)
+{
+    const QStringList words = text.split(u' ', Qt::SkipEmptyParts);
+    if (std::exchange(m_searchWords, words) == words)
+        return;
+    filterAssets();
+    m_table->selectRows({ 0 });
+}
+
+void KTLibraryBrowser::displayDescription()
+{
+    const KTGroup::Assets selected = m_table->selectedAssets();
+    if (selected.size() != 1)
+        return m_description->setDescriptionViewItem(nullptr);
+    const KTDescriptionViewItem item = m_kind.describe(*selected.first());
+    m_description->setDescriptionViewItem(&item);
+}
+
+void KTLibraryBrowser::doDoubleClickInTableView()
+{
+    ResponderChain::send(m_kind.addCommand, parent(), this);
+}
+
+void KTLibraryBrowser::removeSelectedAssets()
+{
+    const KTGroup::Assets assets = m_table->selectedAssets();
+    const KTGroup::Ptr group = m_outline->selectedGroup();
+    if (assets.isEmpty() || !group || group->isReadOnly())
+        return;
+    if (UserDefaults::standard().value(KTSuppressWarningForVariableRemoval).toBool())
+        return m_tree.deleteAssets(assets, group);
+
+    const Alert question {
+        .message = m_kind.removalQuestion,
+        .informativeText = KTLocalized("This cannot be undone."),
+        .buttons = { KTLocalized("Remove"), KTLocalized("Cancel") },
+        .suppressionTitle = KTLocalized("Do not ask me again"),
+    };
+    question.begin(this, [&tree = m_tree, assets, group](Alert::Answer answer) {
+        if (answer.button != 0)
+            return;
+        if (answer.isSuppressionChecked)
+            UserDefaults::standard().set(KTSuppressWarningForVariableRemoval, true);
+        tree.deleteAssets(assets, group);
+    });
+}
+
+// The groups
+
+KTGroup::Ptr KTLibraryBrowser::createUntitledGroup() const
+{
+    return m_kind.createGroup(libraryText("untitled group"));
+}
+
+void KTLibraryBrowser::addGroup(const KTGroup::Ptr& parent)
+{
+    const KTGroup::Ptr group = createUntitledGroup();
+    m_tree.insertGroup(group, parent && !parent->isReadOnly() ? parent : nullptr);
+    m_outline->editGroupName(group);
+}
+
+void KTLibraryBrowser::addSmartGroup()
+{
+    const auto group = std::make_shared<KTSmartGroup>(libraryText("untitled smart group"));
+    group->setPredicate(Predicate::anyOf({ Predicate::compare("name", PredicateOperator::Equal, "") }));
+    m_tree.insertGroup(group, nullptr);
+    m_outline->selectGroup(group, false);
+    beginEditingSmartGroup(group, true);
+}
+
+bool KTLibraryBrowser::canEditGroup() const
+{
+    const KTGroup::Ptr group = m_outline->selectedGroup();
+    return group && group->isUserGroup();
+}
+
+void KTLibraryBrowser::editGroup()
+{
+    if (!canEditGroup())
+        return Beep::play();
+    const KTGroup::Ptr group = m_outline->selectedGroup();
+    if (const auto smartGroup = std::dynamic_pointer_cast<KTSmartGroup>(group))
+        beginEditingSmartGroup(smartGroup, false);
+    else
+        m_outline->editGroupName(group);
+}
+
+// The sheet edits a copy, so that its several changes reach the tree as one.
+void KTLibraryBrowser::beginEditingSmartGroup(const std::shared_ptr<KTSmartGroup>& group, bool isNew)
+{
+    const auto edited = group->copy();
+    auto sheet = std::make_unique<KTSmartGroupsController>();
+    sheet->setSmartGroup(edited);
+    Sheets::begin(this, std::move(sheet), [&tree = m_tree, group, edited, isNew](int code) {
+        const Subscription update = tree.beginUpdate();
+        if (code == KTSmartGroupsController::Confirmed)
+            group->takeSettingsOf(*edited);
+        else if (isNew)
+            tree.removeGroups({ group });
+    });
+}
+
+bool KTLibraryBrowser::canRemoveGroups() const
+{
+    const KTGroup::List groups = m_outline->selectedGroups();
+    return !groups.isEmpty() && std::ranges::all_of(groups, &KTGroup::isUserGroup);
+}
+
+void KTLibraryBrowser::removeGroups()
+{
+    if (!canRemoveGroups())
+        return Beep::play();
+    const KTGroup::List groups = m_outline->selectedGroups();
+    const Alert question {
+        .message = groups.size() == 1 ? libraryText("Are you sure you want to remove the selected group?")
+                                      : libraryText("Are you sure you want to remove the selected groups?"),
+        .informativeText = libraryText("This action cannot be undone."),
+        .buttons = { KTLocalized("OK"), KTLocalized("Cancel") },
+    };
+    question.begin(this, [&tree = m_tree, groups](Alert::Answer answer) {
+        if (answer.button == 0)
+            tree.removeGroups(groups);
+    });
+}
+
+// Drags
+
+void KTLibraryBrowser::dragSelectedAssets(const QPixmap& picture)
+{
+    const QScopedValueRollback assets(m_draggedAssets, m_table->selectedAssets());
+    const QScopedValueRollback groups(m_draggedGroups, m_outline->selectedGroups());
+    auto pasteboard = std::make_unique<QMimeData>();
+    if (m_kind.write(m_draggedAssets, *pasteboard))
+        Drag::run(*m_table, std::move(pasteboard), picture, {}, Qt::CopyAction);
+}
+
+bool KTLibraryBrowser::canTakeAssets(const QMimeData& pasteboard, const KTGroup::Ptr& group) const
+{
+    const auto isHeld = [&](const KTGroup::Asset& asset) { return group->containsAsset(asset); };
+    if (group && (group->isReadOnly() || std::ranges::any_of(m_draggedAssets, isHeld)))
+        return false;
+    return m_kind.canRead(pasteboard);
+}
+
+bool KTLibraryBrowser::takeAssets(const QMimeData& pasteboard, const KTGroup::Ptr& group)
+{
+    if (!canTakeAssets(pasteboard, group))
+        return false;
+    Subscription update = m_tree.beginUpdate();
+    const KTGroup::Ptr target = group ? group : createUntitledGroup();
+    const QList<bool> taken = m_kind.read(pasteboard, *target);
+    if (!taken.contains(true))
+        return false;
+
+    if (!ModifierKeys::current().testFlag(Qt::AltModifier)) {
+        KTGroup::Assets moved;
+        for (qsizetype index = 0; index < m_draggedAssets.size(); ++index) {
+            if (taken.value(index))
+                moved.append(m_draggedAssets[index]);
+        }
+        for (const auto& source : std::as_const(m_draggedGroups))
+            m_tree.takeAssets(moved, source);
+    }
+    if (!group) {
+        m_tree.insertGroup(target, nullptr);
+        update.cancel();
+        m_outline->editGroupName(target);
+    }
+    return true;
+}
+
+// The selection
+
+QString KTLibraryBrowser::stateKey(const char* part) const
+{
+    return "KTLibraryWindowControllerStateSaving" + m_kind.name + part;
+}
+
+Dictionary KTLibraryBrowser::encodeRestorableState() const
+{
+    Array paths;
+    for (const auto& selected : m_outline->selectedGroups()) {
+        Array path;
+        for (KTGroup::Ptr group = selected; group; group = m_tree.parentOf(*group))
+            path.insert(0, m_tree.indexOf(group));
+        paths.append(path);
+    }
+    Array rows;
+    for (const qsizetype row : m_table->selectedRows())
+        rows.append(row);
+    return { { stateKey(GroupsState), paths }, { stateKey(AssetsState), rows } };
+}
+
+void KTLibraryBrowser::restoreState(const Dictionary& state)
+{
+    bool extends = false;
+    for (const Value& path : state[stateKey(GroupsState)].toArray()) {
+        KTGroup::Ptr group;
+        KTGroup::List siblings = m_tree.groups();
+        for (const Value& index : path.toArray()) {
+            group = siblings.value(index.toInteger());
+            siblings = group ? group->childGroups() : KTGroup::List();
+        }
+        if (group)
+            m_outline->selectGroup(group, std::exchange(extends, true));
+    }
+    QList<qsizetype> rows;
+    for (const Value& row : state[stateKey(AssetsState)].toArray())
+        rows.append(row.toInteger());
+    m_table->selectRows(rows);
+}
+
+} // namespace kestrune
