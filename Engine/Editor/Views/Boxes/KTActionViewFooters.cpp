@@ -5,6 +5,7 @@
 #include "Engine/Editor/Views/Footers/KTActionShowWhenRunOverlayView.h"
 #include "Engine/Editor/Views/Footers/KTResultsViewController.h"
 #include "Engine/Editor/Views/Footers/KTShowWhenRunController.h"
+#include "Engine/Editor/Views/KTWorkflowView.h"
 
 // The panes below a box's footer bar.
 
@@ -58,6 +59,8 @@ void KTActionView::showFooter(Footer footer)
     setResultsOverlayViewString();
     updateEditingOfShowWhenRunItems();
     heightDidChange();
+    if (footer != Footer::None && m_workflowView)
+        m_workflowView->scrollToAction(m_action);
 }
 
 // Results
