@@ -23,24 +23,7 @@ template <class Asset> KTDescriptionViewItem describe(const Object& asset)
     return dynamic_cast<const Asset&>(asset)._descriptionViewItem();
 }
 
-Predicate contains(const QString& key, const QString& word)
-{
-    return Predicate::compare(key, PredicateOperator::Contains, word, IgnoringCaseAndDiacritics);
-}
-
-Predicate anyBeginsWith(const QString& key, const QString& word)
-{
-    return Predicate::compare(
-        key, PredicateOperator::BeginsWith, word, IgnoringCaseAndDiacritics, PredicateModifier::Any);
-}
-
 // Actions
-
-Predicate actionMatches(const QString& word)
-{
-    return Predicate::anyOf(
-        { anyBeginsWith("applications", word), anyBeginsWith("keywords", word), contains("name", word) });
-}
 
 /// When an action cannot be loaded the drag carries the reason, which the workflow shows.
 bool writeActions(const KTGroup::Assets& assets, QMimeData& pasteboard)
@@ -69,11 +52,6 @@ QList<bool> readActions(const QMimeData& pasteboard, KTGroup& group)
 }
 
 // Variables
-
-Predicate variableMatches(const QString& word)
-{
-    return Predicate::anyOf({ contains("userDescription", word), contains("name", word) });
-}
 
 bool writeVariables(const KTGroup::Assets& assets, QMimeData& pasteboard)
 {
@@ -116,7 +94,7 @@ const KTAssetKind& KTAssetKind::actions()
         .removalQuestion = KTLocalized("Are you sure you want to delete the selected actions from your library?"),
         .tree = []() -> KTLibraryTree& { return KTLibrary::sharedLibrary().actionsLibrary(); },
         .createGroup = kestrune::createGroup<KTActionsUserGroup>,
-        .predicateForWord = actionMatches,
+        .searchKeys = { { "applications", "keywords" }, { "name" } },
         .describe = kestrune::describe<KTAbstractAction>,
         .write = writeActions,
         .canRead = canReadActions,
@@ -134,7 +112,7 @@ const KTAssetKind& KTAssetKind::variables()
         .removalQuestion = KTLocalized("Are you sure you want to delete the selected variables from your library?"),
         .tree = []() -> KTLibraryTree& { return KTLibrary::sharedLibrary().variablesLibrary(); },
         .createGroup = kestrune::createGroup<KTVariablesUserGroup>,
-        .predicateForWord = variableMatches,
+        .searchKeys = { {}, { "userDescription", "name" } },
         .describe = kestrune::describe<KTVariable>,
         .write = writeVariables,
         .canRead = canReadVariables,

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Engine/Library/KTLibraryTree.h"
-#include "Platform/Predicates/Predicate.h"
+#include "Engine/Library/KTSearchIndex.h"
 
 class QMimeData;
 
@@ -26,8 +26,7 @@ struct KTAssetKind {
 
     KTLibraryTree& (*tree)();
     KTGroup::Ptr (*createGroup)(const QString& name);
-    /// What one word of a search asks of an asset.
-    Predicate (*predicateForWord)(const QString& word);
+    KTSearchIndex::Keys searchKeys;
     KTDescriptionViewItem (*describe)(const Object& asset);
     /// False when there is nothing to drag.
     bool (*write)(const KTGroup::Assets& assets, QMimeData& pasteboard);

@@ -53,6 +53,18 @@ KTGroup::Ptr createHolder(const QString& name, Style style)
     return holder;
 }
 
+/// An import may replace an action, which the library must then no longer offer.
+void fileInPlaceOfEarlier(const std::shared_ptr<KTAbstractAction>& action, Style style, KTGroup& holder)
+{
+    for (const auto& group : holder.childGroups()) {
+        for (const KTGroup::Asset& asset : group->assets()) {
+            if (asset->valueForKey("bundleIdentifier") == action->bundleIdentifier())
+                group->removeAsset(asset);
+        }
+    }
+    KTLibrary::organizeActions({ action }, style, holder);
+}
+
 KTGroup::Ptr createDefaultGroup(const QString& name, const Predicate& criterion, const QString& sortKey)
 {
     const auto group = std::make_shared<KTSmartGroup>(name);
@@ -97,18 +109,20 @@ KTGroup::List createVariableGroups()
 
 KTLibrary& KTLibrary::sharedLibrary()
 {
-    static auto* const library = new KTLibrary;
+    static KTLibrary* library = nullptr;
+    if (!library) {
+        library = new KTLibrary;
+        // Only now, since whoever hears of the filter may ask for the library.
+        if (const auto definition = KTApplicationRegistry::sharedApplicationRegistry().definitionForMainBundle())
+            KTActionRegistry::sharedActionRegistry().setApplicationDefinitionAsActionFilter(definition);
+    }
     return *library;
 }
 
 KTLibrary::KTLibrary()
     : m_organizationStyle(Style(UserDefaults::standard().value(KTLibraryOrganizationStyle).toInteger()))
 {
-    auto& registry = KTActionRegistry::sharedActionRegistry();
-    registry.loadDefinitionFileActions();
-    if (const auto definition = KTApplicationRegistry::sharedApplicationRegistry().definitionForMainBundle())
-        registry.setApplicationDefinitionAsActionFilter(definition);
-
+    KTActionRegistry::sharedActionRegistry().loadDefinitionFileActions();
     m_additionObservation = NotificationCenter::observe(KTActionRegistryDidAddActionNotification,
         [this](const Notification& notification) { registryDidAddAction(notification.object); });
     m_filterObservation = NotificationCenter::observe(
@@ -246,9 +260,9 @@ void KTLibrary::registryDidAddAction(const Value& announcement)
     if (!action)
         return;
     if (m_applicationsGroup)
-        organizeActions({ action }, Style::ByApplication, *m_applicationsGroup);
+        fileInPlaceOfEarlier(action, Style::ByApplication, *m_applicationsGroup);
     if (m_categoriesGroup)
-        organizeActions({ action }, Style::ByCategory, *m_categoriesGroup);
+        fileInPlaceOfEarlier(action, Style::ByCategory, *m_categoriesGroup);
     updateActionsRoot();
 }
 

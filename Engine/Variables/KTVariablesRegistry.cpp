@@ -66,9 +66,13 @@ IconSource libraryImage(const char* name, const char* type)
         &KTImageRegistry::imageFromFrameworkNamed, &KTImageRegistry::sharedImageRegistry(), name, type);
 }
 
-IconSource applicationIcon(const char* name)
+/// The library has a picture to stand in where the application is not installed.
+IconSource applicationIcon(const char* name, const char* standIn)
 {
-    return std::bind_front(&KTImageRegistry::iconForApplicationName, &KTImageRegistry::sharedImageRegistry(), name);
+    return [=](KTImageSize size) {
+        const Image icon = KTImageRegistry::sharedImageRegistry().iconForApplicationName(name, size);
+        return icon ? icon : libraryImage(standIn, "svg")(size);
+    };
 }
 
 QList<KTVariableGrouping> calculateVariablesByCategory(const KTVariableList& variables)
@@ -81,10 +85,10 @@ QList<KTVariableGrouping> calculateVariablesByCategory(const KTVariableList& var
     } rows[] = {
         { Category::User, "User", "User", libraryImage("User", "tiff") },
         { Category::DateAndTime, "Date \\U0026 Time", "Date & Time", libraryImage("DateAndTime", "icns") },
-        { Category::Locations, "Locations", "Locations", applicationIcon("Tavrin") },
-        { Category::System, "System", "System", applicationIcon("System Preferences") },
-        { Category::TextAndData, "Text \\U0026 Data", "Text & Data", applicationIcon("Scribwell") },
-        { Category::Utilities, "Utilities", "Utilities", libraryImage("ActionLarge", "tiff") },
+        { Category::Locations, "Locations", "Locations", applicationIcon("Tavrin", "KTCategoryFilesAndFolders") },
+        { Category::System, "System", "System", applicationIcon("System Preferences", "KTCategorySystem") },
+        { Category::TextAndData, "Text \\U0026 Data", "Text & Data", applicationIcon("Scribwell", "KTCategoryText") },
+        { Category::Utilities, "Utilities", "Utilities", libraryImage("KTCategoryUtilities", "tiff") },
     };
 
     QList<KTVariableGrouping> groupings;
@@ -113,7 +117,7 @@ QList<KTVariableGrouping> calculateVariablesByApplication()
             continue;
         const QString& name = definition->localizedApplicationName();
         if (!groupings.contains(name))
-            groupings.insert(name, grouping(name, {}, systemImage("ApplicationsFolderIcon")));
+            groupings.insert(name, grouping(name, {}, systemImage("GenericFolderIcon")));
         groupings[name].variables += definition->variables();
     }
     return groupings.values();

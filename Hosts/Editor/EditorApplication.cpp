@@ -1,5 +1,8 @@
 #include "Hosts/Editor/EditorApplication.h"
 
+#include "Engine/Library/KTAssetKind.h"
+#include "Engine/Library/Views/Chooser/KTPersonalityChooserDisplayController.h"
+#include "Engine/Library/Views/KTLibraryPanel.h"
 #include "Engine/Library/Views/KTMediaPanel.h"
 #include "Engine/Workflow/Kinds/KTWorkflowPersonality.h"
 #include "Hosts/Editor/EditorDocument.h"
@@ -8,8 +11,10 @@
 #include "Platform/System/Locations.h"
 #include "Platform/Widgets/Alert.h"
 #include "Platform/Widgets/FilePanel.h"
+#include "Platform/Widgets/Sheets.h"
 
 #include <QApplication>
+#include <QTimer>
 
 namespace kestrune {
 
@@ -17,10 +22,15 @@ EditorApplication::EditorApplication() : m_placeInChain(ResponderChain::attach(*
 {
     QApplication::setApplicationDisplayName(editorText("Kestrune"));
     QApplication::setWindowIcon(editorIcon("Kestrune"));
+    m_focusConnection = QObject::connect(qApp, &QApplication::focusChanged, [this] {
+        if (auto* window = dynamic_cast<EditorWindow*>(QApplication::activeWindow()))
+            m_frontWindow = window;
+    });
 }
 
 EditorApplication::~EditorApplication()
 {
+    QObject::disconnect(m_focusConnection);
     for (const auto& window : std::as_const(m_windows))
         delete window.data();
 }
@@ -36,7 +46,42 @@ bool EditorApplication::start(const QStringList& paths)
 
 EditorWindow* EditorApplication::newDocument()
 {
-    return showDocument(std::make_unique<EditorDocument>(KTWorkflowPersonality::generalWorkflowPersonality()));
+    EditorWindow* window
+        = showDocument(std::make_unique<EditorDocument>(KTWorkflowPersonality::generalWorkflowPersonality()));
+    chooseKind(*window);
+    return window;
+}
+
+void EditorApplication::chooseKind(EditorWindow& window)
+{
+    using Chooser = KTPersonalityChooserDisplayController;
+    auto sheet = std::make_unique<Chooser>();
+    sheet->setWindowTitle(editorText("New Document"));
+    sheet->setChooserString(editorText("Choose a kind for your document:"));
+    sheet->setChooseButtonTitle(editorText("Choose"));
+    sheet->setCloseButtonTitle(editorText("Close"));
+    sheet->setPersonalitiesToDisplay(KTWorkflowPersonality::workflowPersonalities());
+
+    const auto didEnd = [this, &window, &chooser = *sheet](int code) {
+        // The window refuses to close until the sheet has gone.
+        if (code == Chooser::Chosen)
+            window.setDocument(std::make_unique<EditorDocument>(chooser.selectedWorkflowPersonality()));
+        else if (code == Chooser::OpenExistingFile)
+            QTimer::singleShot(0, &window, [this, &window] { openInPlaceOf(window); });
+        else
+            QTimer::singleShot(0, &window, &QWidget::close);
+    };
+    Sheets::begin(&window, std::move(sheet), didEnd);
+}
+
+void EditorApplication::openInPlaceOf(EditorWindow& window)
+{
+    const QPointer<EditorWindow> untitled = &window;
+    const bool didOpen = chooseDocuments();
+    if (untitled && didOpen)
+        untitled->close();
+    else if (untitled)
+        chooseKind(*untitled);
 }
 
 EditorWindow* EditorApplication::openDocument(const QString& path)
@@ -83,6 +128,12 @@ std::optional<Command> EditorApplication::commandNamed(const QString& name)
         return Command { [this](QObject*) { chooseDocuments(); } };
     if (name == "terminate")
         return Command { [this](QObject*) { terminate(); } };
+    if (name == "orderFrontKestruneLibraryPanel")
+        return Command { orderFrontKestruneLibraryPanel };
+    if (name == KTAddActionsCommand || name == KTAddVariablesCommand) {
+        const bool canTake = m_frontWindow && !Sheets::attachedSheet(*m_frontWindow);
+        return canTake ? m_frontWindow->commandNamed(name) : std::nullopt;
+    }
     if (name == "toggleMediaPanel")
         return Command { [](QObject*) { KTMediaPanel::sharedMediaPanel().togglePanel(); } };
     return std::nullopt;
@@ -99,7 +150,7 @@ EditorWindow* EditorApplication::showDocument(std::unique_ptr<EditorDocument> do
     return window;
 }
 
-void EditorApplication::chooseDocuments()
+bool EditorApplication::chooseDocuments()
 {
     const FilePanel panel {
         .allowsMultipleSelection = true,
@@ -107,8 +158,10 @@ void EditorApplication::chooseDocuments()
         .directory = Locations::path(Folder::Documents),
         .extensions = { "workflow", "app", "wflow" },
     };
+    bool didOpen = false;
     for (const QString& path : panel.run(QApplication::activeWindow()))
-        openDocument(path);
+        didOpen |= openDocument(path) != nullptr;
+    return didOpen;
 }
 
 } // namespace kestrune

@@ -11,7 +11,7 @@ class EditorDocument;
 class EditorWindow;
 
 /// Opens the editor's windows, one for each document, and takes the commands that need none: "newDocument",
-/// "openDocument" and "terminate". Made after the `QApplication`. Main thread only.
+/// "openDocument", "terminate" and those of the panels. Made after the `QApplication`. Main thread only.
 class EditorApplication : public Responder {
 public:
     EditorApplication();
@@ -21,6 +21,7 @@ public:
     /// Opens the documents, or a new one for none. False when that left no window.
     bool start(const QStringList& paths);
 
+    /// The window first asks for the kind of workflow, and closes when the user chooses none.
     EditorWindow* newDocument();
     /// Brings the document's window forward if it has one. Null, after telling the user why, when it cannot be read.
     EditorWindow* openDocument(const QString& path);
@@ -33,10 +34,16 @@ public:
 
 private:
     EditorWindow* showDocument(std::unique_ptr<EditorDocument> document);
-    void chooseDocuments();
+    void chooseKind(EditorWindow& window);
+    void openInPlaceOf(EditorWindow& window);
+    /// False when none was opened.
+    bool chooseDocuments();
 
     /// A window deletes itself when it is closed.
     QList<QPointer<EditorWindow>> m_windows;
+    /// The one that had the keyboard last. It takes what the user picks in the library panel.
+    QPointer<EditorWindow> m_frontWindow;
+    QMetaObject::Connection m_focusConnection;
     Subscription m_placeInChain;
 };
 

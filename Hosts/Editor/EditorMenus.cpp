@@ -61,6 +61,7 @@ constexpr Item actionItems[] = {
 };
 
 constexpr Item windowItems[] = {
+    { "&Library Panel", "orderFrontKestruneLibraryPanel", "Ctrl+Shift+L" },
     { "&Media Panel", "toggleMediaPanel", "Ctrl+Shift+M" },
 };
 

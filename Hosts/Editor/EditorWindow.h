@@ -30,6 +30,8 @@ public:
     KTLibraryViewController& library() const { return *m_library; }
     RunLog& log() const { return *m_log; }
 
+    /// Shows another document, without asking about the changes of this one.
+    void setDocument(std::unique_ptr<EditorDocument> document);
     /// Tells of the actions that are missing or out of date, if there are any.
     void showLoadingErrors();
 
@@ -47,7 +49,6 @@ protected:
 private:
     void addPanes();
     void addRunItems();
-    void setDocument(std::unique_ptr<EditorDocument> document);
     void updateTitle();
     void updateRunItems();
     Command undoCommand(bool isRedo);

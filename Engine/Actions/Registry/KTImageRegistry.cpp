@@ -43,7 +43,7 @@ Image systemImage(const QString& name)
     static const QHash<QString, Image> images {
         { "GenericFolderIcon", Icons::forFileType("'fldr'") },
         { "GenericNetworkIcon", Image::fromTheme({ "network-workgroup", "folder-remote", Icons::GenericFolder }) },
-        { "SmartFolderIcon", Image::fromTheme({ "folder-saved-search", Icons::GenericFolder }) },
+        { "SmartFolderIcon", imageResource(_KTKestruneFrameworkBundle(), "SmartFolder") },
         { "BurningIcon", Icons::forFileType("'burn'") },
         { "GenericDoucmentIcon", Icons::forFileType("'docu'") },
     };

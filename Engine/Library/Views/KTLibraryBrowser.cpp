@@ -83,16 +83,13 @@ void KTLibraryBrowser::reloadAssets()
     QList<SortDescriptor> order = groups.size() == 1 ? groups.first()->assetSortDescriptors() : QList<SortDescriptor>();
     if (order.isEmpty())
         order = { SortDescriptor::alphabetical("name") };
-    m_assets = SortDescriptor::sorted(KTGroup::deepAssetsOf(groups), order);
+    m_assets = KTSearchIndex(SortDescriptor::sorted(KTGroup::deepAssetsOf(groups), order), m_kind.searchKeys);
     filterAssets();
 }
 
 void KTLibraryBrowser::filterAssets()
 {
-    QList<Predicate> predicates;
-    for (const QString& word : std::as_const(m_searchWords))
-        predicates.append(m_kind.predicateForWord(word));
-    m_table->setAssets(Predicate::allOf(predicates).filter(m_assets));
+    m_table->setAssets(m_assets.assetsMatching(m_searchWords));
 }
 
 void KTLibraryBrowser::search(const QString& text)

@@ -69,7 +69,7 @@ private:
     KTSplitView* m_majorSplitView;
 
     /// Those of the selected groups, in order, before the search.
-    KTGroup::Assets m_assets;
+    KTSearchIndex m_assets;
     QStringList m_searchWords;
     /// Only while the table's own drag is under way.
     KTGroup::Assets m_draggedAssets;

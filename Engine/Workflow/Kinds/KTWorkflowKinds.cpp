@@ -30,9 +30,12 @@ Image systemImage(const char* name)
     return KTImageRegistry::sharedImageRegistry().imageFromSystemNamed(name, KTImageSize::Large);
 }
 
-Image applicationIcon(const char* identifier)
+/// The library has a picture to stand in where the application is not installed.
+Image applicationIcon(const char* identifier, const char* standIn)
 {
-    return KTImageRegistry::sharedImageRegistry().iconForApplicationWithIdentifier(identifier, KTImageSize::Large);
+    auto& images = KTImageRegistry::sharedImageRegistry();
+    const Image icon = images.iconForApplicationWithIdentifier(identifier, KTImageSize::Large);
+    return icon ? icon : images.imageFromFrameworkNamed(standIn, "svg", KTImageSize::Large);
 }
 
 Settings general()
@@ -109,7 +112,7 @@ Settings printPlugin()
                                            "accept PDF versions of the document being printed."),
         .templateImageInset = { 0, 2 },
         .templateImageDimension = 74,
-        .image = [] { return applicationIcon("com.vantrel.print.add"); },
+        .image = [] { return applicationIcon("com.vantrel.print.add", "Printer"); },
         .hasHeaderView = true,
         .headerInputType = TypeId::CocoaPath,
         .headerViewString = KTLocalized("Print Plugin receives PDF files from the print system"),
@@ -154,7 +157,7 @@ Settings calendarAlarm()
                                            "Calendar. They receive no input."),
         .templateImageInset = { 8, 2 },
         .templateImageDimension = 74,
-        .image = [] { return applicationIcon("com.vantrel.Horavel"); },
+        .image = [] { return applicationIcon("com.vantrel.Horavel", "KTCategoryCalendar"); },
         .documentType = KTApplicationDocumentType,
         .hasHeaderView = true,
         .headerViewString = KTLocalized("Calendar Alarm is run when triggered by a Calendar event"),
@@ -176,7 +179,7 @@ Settings cameraImport()
             "Picavell plugins are workflows that are available in Picavell. They receive image files as input."),
         .templateImageInset = { 0, 2 },
         .templateImageDimension = 76,
-        .image = [] { return applicationIcon("com.vantrel.Picavell"); },
+        .image = [] { return applicationIcon("com.vantrel.Picavell", "KTCategoryPhotos"); },
         .hasHeaderView = true,
         .headerInputType = TypeId::CocoaPath,
         .headerViewString = KTLocalized("Picavell Plugin receives image files"),

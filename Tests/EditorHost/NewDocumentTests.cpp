@@ -1,0 +1,53 @@
+#include "Engine/Library/Views/Chooser/KTPersonalityChooserDisplayController.h"
+#include "Engine/Workflow/KTWorkflow.h"
+#include "Hosts/Editor/EditorApplication.h"
+#include "Hosts/Editor/EditorWindow.h"
+#include "Platform/Widgets/FilePanel.h"
+#include "Platform/Widgets/Sheets.h"
+#include "Tests/EditorHost/EditorTesting.h"
+
+namespace kestrune {
+namespace {
+
+using Chooser = KTPersonalityChooserDisplayController;
+
+Chooser* chooserOf(const QWidget* window)
+{
+    return dynamic_cast<Chooser*>(Sheets::attachedSheet(*window));
+}
+
+TEST(NewDocument, HasTheChosenKindOrCloses)
+{
+    EditorApplication editor;
+    EditorWindow* window = editor.newDocument();
+    ASSERT_TRUE(chooserOf(window));
+    const auto kind = KTWorkflowPersonality::applicationWorkflowPersonality();
+    chooserOf(window)->setSelectedWorkflowPersonality(kind);
+    chooserOf(window)->choose();
+    EXPECT_EQ(window->document().workflow()->_workflowPersonality(), kind);
+    EXPECT_FALSE(window->isWindowModified());
+
+    chooserOf(editor.newDocument())->cancel();
+    EXPECT_TRUE(waitUntil([&] { return editor.windows() == QList { window }; }));
+}
+
+TEST(NewDocument, GivesWayToAnExistingOneAndAsksAgainWhenNoneIsPicked)
+{
+    const QString path = scratchPath("Old.workflow");
+    ASSERT_TRUE(newDocument()->workflow()->writeToURL(QUrl::fromLocalFile(path)));
+    QStringList picked;
+    int askedCount = 0;
+    const auto panel = FilePanel::replace([&](const FilePanel&) { return ++askedCount, picked; });
+
+    EditorApplication editor;
+    EditorWindow* untitled = editor.newDocument();
+    chooserOf(untitled)->openAnExistingFile();
+    ASSERT_TRUE(waitUntil([&] { return askedCount == 1 && chooserOf(untitled); }));
+
+    picked = { path };
+    chooserOf(untitled)->openAnExistingFile();
+    EXPECT_TRUE(waitUntil([&] { return editor.windows().size() == 1 && editor.windows()[0]->document().isAt(path); }));
+}
+
+} // namespace
+} // namespace kestrune

@@ -1,0 +1,270 @@
+#include "Application/KTActionsUserGroup.h"
+#include "Application/KTSmartGroup.h"
+#include "Application/KTVariablesUserGroup.h"
+#include "Engine/Actions/Loading/KTProxyAction.h"
+#include "Engine/Actions/Registry/KTActionMetadataStore.h"
+#include "Engine/Library/KTAssetKind.h"
+#include "Engine/Library/KTLibrary.h"
+#include "Engine/Variables/KTVariablesRegistry.h"
+#include "Platform/Objects/PropertyList.h"
+#include "Platform/System/UserDefaults.h"
+#include "Tests/Loading/LoadingSupport.h"
+
+namespace kestrune {
+namespace {
+
+using Style = KTLibrary::OrganizationStyle;
+
+class Library : public LoadingTest {
+protected:
+    template <class Objects> static QString names(const Objects& objects)
+    {
+        QStringList all;
+        for (const auto& object : objects)
+            all.append(object->valueForKey("name").toString());
+        return all.join(", ");
+    }
+
+    static QString outline(KTLibrary& library)
+    {
+        QStringList lines;
+        for (const auto& group : library.actionsLibrary().root()->childGroups()) {
+            const auto assets = SortDescriptor::sorted(group->assets(), { SortDescriptor::alphabetical("name") });
+            lines.append(group->name() + ": " + names(assets));
+        }
+        return lines.join("; ");
+    }
+
+    template <class Group = KTActionsUserGroup>
+    static std::shared_ptr<Group> addGroup(KTLibraryTree& tree, const QString& name, const KTGroup::Ptr& parent = {})
+    {
+        const auto group = std::make_shared<Group>(name);
+        tree.insertGroup(group, parent);
+        return group;
+    }
+
+    static Value stored(const char* key = KTLibraryActionGroups) { return UserDefaults::standard().value(key); }
+};
+
+TEST_F(Library, FilesActionsByCategoryOrApplicationWithoutLoadingThem)
+{
+    for (const QString name : { "Zed", "alpha" })
+        installApplication(name, { { "CFBundleIdentifier", QString("test." + name) } });
+    install("Crop", { { "KTCategory", Array { "Image", "Photos", "KTCategoryText" } }, { "KTApplication", "Zed" } });
+    install("Move", { { "KTCategory", "Files" }, { "KTApplication", Array { "Zed", "alpha" } } });
+    install("Sleep", { { "KTCategory", Array { "System Events", "Kestrune" } }, { "KTApplication", "alpha" } });
+    install("Odd", { { "KTCategory", "photos" }, { "KTApplication", "alpha" } });
+
+    KTLibrary library;
+    EXPECT_EQ(outline(library),
+        "Files & Folders: Move; Photos: Crop; System: Sleep; Text: Crop; Utilities: Sleep; Other: Odd");
+    EXPECT_EQ(names(library.actionsLibrary().root()->deepAssets()), "Move, Crop, Sleep, Odd");
+    library.setOrganizationStyle(Style::ByApplication);
+    EXPECT_EQ(outline(library), "alpha: Move, Odd, Sleep; Zed: Crop, Move");
+    EXPECT_EQ(KTLibrary().organizationStyle(), Style::ByApplication);
+    for (const auto& action : KTLibrary::actions())
+        EXPECT_FALSE(std::dynamic_pointer_cast<KTProxyAction>(action)->isLoaded());
+
+    library.setOrganizationStyle(Style(2));
+    EXPECT_EQ(outline(library), "");
+    EXPECT_EQ(names(library.actionsLibrary().groups()), "Library, Most Used, Recently Added");
+    EXPECT_TRUE(stored().isNil());
+}
+
+TEST_F(Library, FilesAnImportedActionAndLetsItReplaceAnEarlierOne)
+{
+    install("Crop", { { "KTCategory", "Text" } });
+    KTLibrary library;
+    EXPECT_EQ(outline(library), "Text: Crop");
+
+    const auto import = [](const QString& folder, const QString& name, const QString& category) {
+        const TestActionInfo info { .name = name, .extra = { { "KTCategory", category } } };
+        return registry().importActionWithURL(url(writeShellActionBundle(scratchPath(folder), info, "cat")), true);
+    };
+    ASSERT_TRUE(import("first", "Play", "Audio"));
+    EXPECT_EQ(outline(library), "Text: Crop; Music: Play");
+    const auto newer = import("second", "Play", "Audio");
+    ASSERT_TRUE(newer);
+    EXPECT_EQ(library.categoriesGroup()->childGroups().last()->assets(), KTGroup::Assets { newer });
+}
+
+TEST_F(Library, ASearchNeedsEachWordInANameOrAtTheStartOfAKeyword)
+{
+    const auto action = [](const QString& name, const Array& keywords) {
+        return TestAction::create({ .name = name, .extra = { { "Keywords", keywords } } });
+    };
+    const KTSearchIndex index({ action("Résumé Maker", { "Print", "Über" }), action("Reprint", { "Paper" }) },
+        KTAssetKind::actions().searchKeys);
+    const std::pair<QStringList, const char*> cases[] = {
+        { {}, "Résumé Maker, Reprint" },
+        { { "SUME" }, "Résumé Maker" },
+        { { "prînt" }, "Résumé Maker, Reprint" },
+        { { "rint" }, "Reprint" },
+        { { "print", "ub" }, "Résumé Maker" },
+        { { "maker", "paper" }, "" },
+    };
+    for (const auto& [words, expected] : cases)
+        EXPECT_EQ(names(index.assetsMatching(words)), expected);
+}
+
+TEST_F(Library, EveryCategoryOfActionsAndVariablesHasAnIconOfItsOwn)
+{
+    for (const QString& word : QString("Calendar Chat Contacts Developer Documents FilesAndFolders Fonts Internet Mail "
+                                       "Movies Music PDFs Photos Presentations System Text Utilities Unheard")
+                                   .split(u' '))
+        install(word, { { "KTCategory", QString("KTCategory" + word) } });
+
+    KTLibrary library;
+    EXPECT_EQ(library.actionsLibrary().root()->childGroups().size(), 18);
+    for (const KTLibraryTree* tree : { &library.actionsLibrary(), &library.variablesLibrary() }) {
+        QStringList paths;
+        for (const auto& group : tree->root()->childGroups()) {
+            EXPECT_TRUE(QFile::exists(group->icon().path())) << qPrintable(group->name());
+            paths.append(group->icon().path());
+        }
+        EXPECT_EQ(paths.removeDuplicates(), 0);
+    }
+}
+
+TEST_F(Library, NestedGroupsComeBackWithCustomAndInstalledActions)
+{
+    install("Crop", { { "KTDefaultParameters", Dictionary { { "size", 1 } } } });
+    KTLibrary library;
+    KTLibraryTree& tree = library.actionsLibrary();
+    const auto outer = addGroup(tree, "Outer");
+    const auto inner = addGroup(tree, "Inner", outer);
+    addGroup<KTSmartGroup>(tree, "Smart", outer);
+    const auto custom = inner->addCustomAction(
+        saved("Crop", { { "ActionParameters", Dictionary { { "size", 7 } } }, { "ActionNameComment", "large" } }));
+    ASSERT_TRUE(custom);
+    EXPECT_FALSE(inner->addCustomAction(saved("Missing")));
+    inner->addAsset(registry().regularActionWithBundleIdentifier("test.Crop"));
+    outer->setIsExpanded(true);
+    inner->setName("Renamed");
+
+    KTLibrary restarted;
+    const KTGroup::Ptr loaded = restarted.actionsLibrary().groups().last();
+    EXPECT_EQ(loaded->propertyListRepresentation(), outer->propertyListRepresentation());
+    EXPECT_TRUE(loaded->isExpanded());
+    ASSERT_EQ(names(loaded->childGroups()), "Renamed, Smart");
+    const KTGroup::Assets assets = loaded->childGroups().first()->assets();
+    ASSERT_EQ(names(assets), "Crop (large), Crop");
+    EXPECT_EQ(assets.first()->valueForKey("parameters")["size"], 7);
+}
+
+TEST_F(Library, ASmartGroupSortsThenLimitsAndSavesTheLimitAlone)
+{
+    for (int number = 10; number < 40; ++number)
+        install("Étape" + QString::number(number));
+    install("Unrelated");
+    KTLibrary library;
+    const auto group = addGroup<KTSmartGroup>(library.actionsLibrary(), "Steps");
+    group->setPredicate(Predicate::compare("name", PredicateOperator::BeginsWith, "etape", IgnoringCaseAndDiacritics));
+    group->setAssetSortDescriptors({ { "name", false } });
+    EXPECT_EQ(group->assets().size(), 30);
+    EXPECT_TRUE(stored().toArray().lastObject()["itemLimit"].isNil());
+
+    group->setHasItemLimit(true);
+    const KTGroup::Assets assets = KTLibrary().actionsLibrary().groups().last()->assets();
+    ASSERT_EQ(assets.size(), 25);
+    EXPECT_EQ(names(KTGroup::Assets { assets.first(), assets.last() }), "Étape39, Étape15");
+}
+
+TEST_F(Library, TheDefaultGroupsListUsedAndNewActions)
+{
+    for (const char* name : { "Often", "Once", "Never" })
+        install(name);
+    KTLibrary library;
+    const KTGroup::List groups = library.actionsLibrary().groups();
+    for (const char* identifier : { "test.Once", "test.Often", "test.Often" })
+        registry().incrementUseCountForActionWithBundleIdenifier(identifier);
+    EXPECT_EQ(names(groups[1]->assets()), "Often, Once");
+
+    const auto setAge = [](const char* identifier, int days) {
+        registry().actionMetadataCache().setValueForKeyForActionWithBundleIdentifier(
+            QDateTime::currentDateTime().addDays(-days).toSecsSinceEpoch(), "dateAdded", identifier);
+    };
+    setAge("test.Often", 30);
+    setAge("test.Never", 5);
+    setAge("test.Once", 2);
+    EXPECT_EQ(names(groups[2]->assets()), "Once, Never");
+}
+
+TEST_F(Library, DropsOnlyGroupsThatRankByRelevanceAndSurvivesDamagedOnes)
+{
+    install("Crop");
+    const auto smartForm = [](const QString& name, const QString& keyPath, const Value& value) {
+        KTSmartGroup group(name);
+        group.setPredicate(Predicate::anyOf({ Predicate::compare(keyPath, PredicateOperator::Equal, value) }));
+        return group.propertyListRepresentation();
+    };
+    UserDefaults::standard().set(KTLibraryActionGroups,
+        Array { smartForm("Ranked", "relevance", 1), smartForm("Mentions", "name", "relevance"),
+            Dictionary { { "className", "KTSmartGroup" }, { "name", "Damaged" }, { "predicate", QByteArray("junk") },
+                { "assetSortDescriptors", "junk" } },
+            Dictionary { { "name", "Odd" }, { "children", Array { "../x", 3, "test.Crop", "test.Crop" } } } });
+
+    KTLibrary library;
+    const KTGroup::List groups = library.actionsLibrary().groups();
+    ASSERT_EQ(names(groups), "Library, Mentions, Damaged, Odd");
+    EXPECT_EQ(names(groups[2]->assets()), "Crop");
+    EXPECT_EQ(names(groups[3]->assets()), "Crop");
+}
+
+TEST_F(Library, MovingGroupsKeepsTheirOrderAndWritesOnce)
+{
+    KTLibrary library;
+    KTLibraryTree& tree = library.variablesLibrary();
+    KTGroup::List all;
+    for (const char* name : { "a", "b", "c", "d" })
+        all.append(addGroup<KTVariablesUserGroup>(tree, name));
+    int writeCount = 0;
+    const auto observation = tree.observe("groups", [&](const Change&) { ++writeCount; });
+
+    tree.moveGroups({ all[0], all[1] }, nullptr, 4);
+    EXPECT_EQ(names(KTLibrary().variablesLibrary().groups()), "Library, c, a, b, d");
+    EXPECT_EQ(writeCount, 1);
+    tree.moveGroups({ all[1], all[3] }, nullptr, 0);
+    EXPECT_EQ(names(tree.groups()), "Library, b, d, c, a");
+    tree.moveGroups({ all[3], all[0] }, all[2], std::nullopt);
+    EXPECT_EQ(names(all[2]->childGroups()), "d, a");
+
+    tree.removeGroups({ all[1], all[2] });
+    EXPECT_EQ(writeCount, 4);
+    EXPECT_TRUE(stored(KTLibraryVariableGroups).isNil());
+}
+
+TEST_F(Library, AStoredTextNamesBuiltInVariablesByIdentifierAtEveryDepth)
+{
+    auto& variables = KTVariablesRegistry::sharedVariablesRegistry();
+    const auto embedding = [](const QString& name, const std::shared_ptr<KTVariable>& child) {
+        const auto text = std::make_shared<KTVariable>(
+            name, KTVariableIdentifier::Text, QString("<" + child->UUIDWithVariableForm() + ">"));
+        text->addChild(child);
+        return text;
+    };
+    const auto builtIn = variables.variableWithIdentifier(KTVariableIdentifier::ShortUserName);
+    KTLibrary library;
+    KTLibraryTree& tree = library.variablesLibrary();
+    const auto outer = addGroup<KTVariablesUserGroup>(tree, "Outer");
+    addGroup<KTVariablesUserGroup>(tree, "Inner", outer)->addCustomVariable(*embedding("A", embedding("B", builtIn)));
+
+    const KTGroup::Assets assets = KTLibrary().variablesLibrary().groups().last()->deepAssets();
+    ASSERT_EQ(names(assets), "A");
+    const auto text = variables.variableWithAllChildrenWithUUID(assets.first()->valueForKey("UUID").toString());
+    EXPECT_EQ(text->evaluatedStringValue(true), QString("<<" + builtIn->evaluatedStringValue(true) + ">>"));
+    const auto fileOf
+        = [](const auto& variable) { return Files::join(KTVariable::variablesDirectory(), variable->UUID()); };
+    const Value child = PropertyList::readFile(fileOf(text->children().value(0)));
+    EXPECT_EQ(child["identifier"], KTVariableIdentifier::TextChild);
+    EXPECT_THAT(child["value"].description().toStdString(), testing::HasSubstr(KTVariableIdentifier::ShortUserName));
+
+    // The outer group lists what the inner one holds, so the user can delete it from there.
+    ASSERT_TRUE(QFile::exists(fileOf(text)));
+    tree.deleteAssets(outer->deepAssets(), outer);
+    EXPECT_TRUE(outer->deepAssets().isEmpty());
+    EXPECT_FALSE(QFile::exists(fileOf(text)));
+}
+
+} // namespace
+} // namespace kestrune

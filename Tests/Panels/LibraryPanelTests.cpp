@@ -1,0 +1,69 @@
+#include "Engine/Library/Views/KTDescriptionImageTextCell.h"
+#include "Engine/Library/Views/KTLibraryPanel.h"
+#include "Platform/Widgets/ResponderChain.h"
+#include "Tests/Support/Views/ViewTesting.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QListWidget>
+
+namespace kestrune {
+namespace {
+
+TEST(LibraryPanel, OpensNearTheCornerAndThenWhereItWasLeft)
+{
+    KTLibraryPanel panel;
+    EXPECT_EQ(panel.geometry(), QRect(50, 50, 357, 600));
+    showAndActivate(panel);
+    panel.setGeometry(120, 90, 400, 300);
+    QCoreApplication::processEvents();
+
+    KTLibraryPanel next;
+    showAndActivate(next);
+    EXPECT_EQ(next.geometry(), panel.geometry());
+}
+
+TEST(LibraryPanel, OnlyAMenuItemHidesItAndTheApplicationHearsOfIt)
+{
+    struct Host final : Responder {
+        std::optional<Command> commandNamed(const QString& name) override
+        {
+            if (name != KTSetShowingLibraryCommand)
+                return std::nullopt;
+            return Command { [this](QObject* sender) { heard.append(sender->property(KTShowingLibraryProperty)); } };
+        }
+        QVariantList heard;
+    } host;
+    const auto placeInChain = ResponderChain::attach(*qApp, host);
+
+    const QAction item;
+    auto& panel = KTLibraryPanel::sharedLibraryPanel();
+    orderFrontKestruneLibraryPanel(&item);
+    orderFrontKestruneLibraryPanel();
+    panel.displayVariables();
+    EXPECT_TRUE(panel.isVisible());
+    EXPECT_EQ(panel.selectedVariables().size(), 1);
+    orderFrontKestruneLibraryPanel(&item);
+    EXPECT_FALSE(panel.isVisible());
+    EXPECT_TRUE(host.heard == QVariantList { false });
+}
+
+TEST(DescriptionCell, DrawsTheInfoStringBelowTheTitle)
+{
+    QListWidget list;
+    list.setItemDelegate(new KTDescriptionImageTextCell(&list));
+    auto* item = new QListWidgetItem("Title", &list);
+    const QRect row = list.visualItemRect(item);
+    const auto halves = [&] {
+        const QImage picture = list.viewport()->grab(row).toImage();
+        const int half = picture.height() / 2;
+        return std::pair(picture.copy(0, 0, row.width(), half), picture.copy(0, half, row.width(), half));
+    };
+    const auto [top, bottom] = halves();
+    item->setData(KTDescriptionImageTextCell::InfoStringRole, "A summary\nof two lines");
+    EXPECT_TRUE(halves().first == top);
+    EXPECT_FALSE(halves().second == bottom);
+}
+
+} // namespace
+} // namespace kestrune
