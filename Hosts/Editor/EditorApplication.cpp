@@ -12,6 +12,7 @@
 #include "Platform/Widgets/Alert.h"
 #include "Platform/Widgets/FilePanel.h"
 #include "Platform/Widgets/Sheets.h"
+#include "Platform/Widgets/Windows.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -48,7 +49,7 @@ EditorWindow* EditorApplication::newDocument()
 {
     EditorWindow* window
         = showDocument(std::make_unique<EditorDocument>(KTWorkflowPersonality::generalWorkflowPersonality()));
-    chooseKind(*window);
+    Windows::whenPlaced(*window, [this, window] { chooseKind(*window); });
     return window;
 }
 

@@ -13,6 +13,7 @@ using Chooser = KTPersonalityChooserDisplayController;
 
 Chooser* chooserOf(const QWidget* window)
 {
+    EXPECT_TRUE(waitUntil([&] { return Sheets::attachedSheet(*window) != nullptr; }));
     return dynamic_cast<Chooser*>(Sheets::attachedSheet(*window));
 }
 

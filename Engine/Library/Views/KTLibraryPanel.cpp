@@ -4,6 +4,7 @@
 #include "Engine/Core/Views/KTViewExtensions.h"
 #include "Engine/Library/Views/KTLibraryViewController.h"
 #include "Platform/System/UserDefaults.h"
+#include "Platform/Widgets/Windows.h"
 
 #include <QAction>
 #include <QScreen>
@@ -67,9 +68,7 @@ void KTLibraryPanel::displayActionsByCategory()
 
 void KTLibraryPanel::orderFront()
 {
-    show();
-    raise();
-    activateWindow();
+    Windows::orderFrontPanel(*this);
 }
 
 void KTLibraryPanel::closeEvent(QCloseEvent*)

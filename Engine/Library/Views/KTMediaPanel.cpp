@@ -4,6 +4,7 @@
 #include "Engine/Core/SoftLinking/KTSoftLinking.h"
 #include "Platform/Objects/Exception.h"
 #include "Platform/Widgets/Media/MediaBrowserView.h"
+#include "Platform/Widgets/Windows.h"
 
 #include <QBoxLayout>
 #include <QButtonGroup>
@@ -95,9 +96,7 @@ void KTMediaPanel::display(MediaType type)
 
 void KTMediaPanel::showWindow()
 {
-    show();
-    raise();
-    activateWindow();
+    Windows::orderFrontPanel(*this);
     tellObservers(&KTMediaPanelObserver::mediaPanelDidOpen);
 }
 
