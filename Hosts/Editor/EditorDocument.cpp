@@ -97,10 +97,14 @@ bool EditorDocument::write(const QString& newPath, bool installs, Error* error)
         return false;
     }
 
+    const Dictionary writtenMetaData = metaData();
     const auto operation = installs ? KTSaveOperation::SaveAs : KTSaveOperation::Save;
     const bool isInstalled = kind()->finishSavingDocument(*m_workflow, operation, url, error);
-    m_workflow->setHasUnsavedChanges(false);
     m_installedMetaData = isInstalled ? metaData() : Dictionary();
+    // Installing may add to the metadata, as it gives a dictation command its identifier.
+    if (isInstalled && Value(m_installedMetaData) != Value(writtenMetaData))
+        return m_workflow->writeToURL(url, error);
+    m_workflow->setHasUnsavedChanges(false);
     return isInstalled;
 }
 

@@ -62,8 +62,8 @@ void EditorWindow::addPanes()
     scrollArea->setWidget(m_view);
 
     using Pane = KTSplitView::CollapsiblePane;
-    auto* workflowPanes = new KTSplitView(Qt::Vertical, scrollArea, m_log, Pane::RightOrBottom, 120, "Log");
-    m_librarySplitView = new KTSplitView(Qt::Horizontal, m_library, workflowPanes, Pane::LeftOrTop, 400, "Library");
+    m_logSplitView = new KTSplitView(Qt::Vertical, scrollArea, m_log, Pane::RightOrBottom, 120, "Log");
+    m_librarySplitView = new KTSplitView(Qt::Horizontal, m_library, m_logSplitView, Pane::LeftOrTop, 400, "Library");
     setCentralWidget(m_librarySplitView);
 }
 
@@ -118,7 +118,7 @@ void EditorWindow::showLoadingErrors()
 void EditorWindow::updateTitle()
 {
     // "[*]" is where Qt marks unsaved changes, and doubled it stands for itself.
-    setWindowTitle(m_document->displayName().replace("[*]", "[*][*]") + " [*]");
+    setWindowTitle(m_document->displayName().replace("[*]", "[*][*]") + "[*]");
     setWindowModified(m_document->workflow()->hasUnsavedChanges());
 }
 
@@ -200,7 +200,7 @@ void EditorWindow::workflowControllerDidError(KTWorkflowController&, const Error
 {
     m_log->runDidFail(error);
     // With the log pushed out of sight, the reason would go unseen.
-    if (m_log->visibleRegion().isEmpty())
+    if (m_logSplitView->isCollapsed())
         Alert::forError(error).begin(this);
 }
 

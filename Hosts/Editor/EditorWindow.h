@@ -81,6 +81,7 @@ private:
     KTLibraryViewController* m_library;
     KTSplitView* m_librarySplitView = nullptr;
     RunLog* m_log;
+    KTSplitView* m_logSplitView = nullptr;
     QAction* m_runItem = nullptr;
     QAction* m_stepItem = nullptr;
     QAction* m_pauseItem = nullptr;

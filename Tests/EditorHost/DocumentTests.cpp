@@ -52,5 +52,17 @@ TEST(EditorDocument, AFolderActionNeedsAFolderAndFollowsItWhenSavedAgain)
     }
 }
 
+TEST(EditorDocument, ADictationCommandIsSavedWithTheIdentifierThatItWasRegisteredUnder)
+{
+    const auto document = newDocument(KTWorkflowTypeIdentifierDictationCommand);
+    const auto metaData = document->workflow()->_workflowMetaData();
+    ASSERT_TRUE(metaData->setValueForKey("dictationCommandTitle", "Tidy up"));
+    ASSERT_TRUE(document->saveAs(scratchPath("Tidy.app")));
+
+    const auto reopened = EditorDocument::open(scratchPath("Tidy.app"));
+    ASSERT_TRUE(reopened);
+    EXPECT_EQ(reopened->workflow()->_workflowMetaData()->metaData().keys(), metaData->metaData().keys());
+}
+
 } // namespace
 } // namespace kestrune

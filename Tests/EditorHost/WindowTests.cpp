@@ -113,6 +113,7 @@ TEST(EditorWindow, LogsARunUpToTheActionThatFails)
     const QStringList rows = rowsOf(window.log());
     EXPECT_EQ(rows.count("Run Shell Script"), 2);
     EXPECT_THAT(rows.join(u'\n').toStdString(), testing::HasSubstr("bad"));
+    EXPECT_FALSE(Sheets::attachedSheet(window)) << "the log is in sight, and says it all";
 }
 
 } // namespace

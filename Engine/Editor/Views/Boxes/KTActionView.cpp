@@ -275,7 +275,8 @@ bool KTActionView::containsPoint(QPoint point) const
 
 bool KTActionView::headerContainsPoint(QPoint point) const
 {
-    return m_titleBar->geometry().contains(point - pos());
+    // With the margin above it, or a drag that comes in over the first box would find no place.
+    return QRect(0, 0, width(), m_titleBar->geometry().bottom() + 1).contains(point - pos());
 }
 
 bool KTActionView::footerContainsPoint(QPoint point) const
