@@ -68,7 +68,7 @@ bool KTPasteboardVariables::write(QMimeData& pasteboard, const Array& elements)
 
 Array KTPasteboardVariables::readElements(const QMimeData& pasteboard)
 {
-    return readArchive(pasteboard, KTVariablesPboardType, { "KTVariable", "AttributedText", "Descriptor" });
+    return readArchive(pasteboard, KTVariablesPboardType, { "KTVariable", "AttributedText", "Descriptor", "Image" });
 }
 
 QList<std::shared_ptr<KTVariable>> KTPasteboardVariables::read(const QMimeData& pasteboard)

@@ -90,7 +90,7 @@ TEST_F(Insertion, DefinitionsBringTheirParametersCommentsAndVariables)
     const Dictionary missing { { "BundleIdentifier", "test.Missing" } };
     controller->workflowShouldAddActionsWithDefinitions({ missing, "junk", original->_definitionForPasteboard() });
 
-    ASSERT_EQ(order(), "A");
+    ASSERT_EQ(order(), "A (Greets)");
     const auto added = workflow->actions().first();
     ASSERT_TRUE(workflow->variableWithName("Name"));
     EXPECT_EQ(added->parameters()["text"], "Dear " + addVariableForm(workflow->variableWithName("Name")->UUID()));

@@ -1,5 +1,6 @@
 #include "Engine/Editor/KTWorkflowController.h"
 #include "Engine/Editor/Views/KTWorkflowView.h"
+#include "Engine/Library/Views/KTLibraryViewController.h"
 #include "Hosts/Editor/EditorApplication.h"
 #include "Hosts/Editor/EditorWindow.h"
 #include "Hosts/Editor/RunLog.h"
@@ -114,6 +115,26 @@ TEST(EditorWindow, LogsARunUpToTheActionThatFails)
     EXPECT_EQ(rows.count("Run Shell Script"), 2);
     EXPECT_THAT(rows.join(u'\n').toStdString(), testing::HasSubstr("bad"));
     EXPECT_FALSE(Sheets::attachedSheet(window)) << "the log is in sight, and says it all";
+}
+
+TEST(EditorWindow, TakesWhatIsPickedOnEitherTabOfTheLibrary)
+{
+    EditorWindow window(newDocument());
+    showAndActivate(window);
+    const auto pick = [&](const char* search) {
+        window.library().find();
+        QTest::keyClicks(QApplication::focusWidget(), search);
+        for (int press = 0; press < 2; ++press)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    };
+    pick("run SHELL");
+    window.library().displayVariables();
+    pick("computer name");
+
+    const auto workflow = window.document().workflow();
+    ASSERT_EQ(workflow->actions().size(), 1);
+    EXPECT_EQ(workflow->actions().first()->name(), "Run Shell Script");
+    EXPECT_EQ(workflow->variableNames(), QStringList { "Computer name" });
 }
 
 } // namespace
