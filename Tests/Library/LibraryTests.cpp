@@ -10,6 +10,8 @@
 #include "Platform/System/UserDefaults.h"
 #include "Tests/Loading/LoadingSupport.h"
 
+#include <QMimeData>
+
 namespace kestrune {
 namespace {
 
@@ -232,6 +234,15 @@ TEST_F(Library, MovingGroupsKeepsTheirOrderAndWritesOnce)
     tree.removeGroups({ all[1], all[2] });
     EXPECT_EQ(writeCount, 4);
     EXPECT_TRUE(stored(KTLibraryVariableGroups).isNil());
+}
+
+TEST_F(Library, EveryOfferedVariableCanBeDraggedIntoAGroup)
+{
+    const KTAssetKind& kind = KTAssetKind::variables();
+    const KTGroup::Assets offered = kind.tree().root()->deepAssets();
+    QMimeData pasteboard;
+    ASSERT_TRUE(kind.write(offered, pasteboard));
+    EXPECT_EQ(kind.read(pasteboard, *kind.createGroup("All")), QList<bool>(offered.size(), true));
 }
 
 TEST_F(Library, AStoredTextNamesBuiltInVariablesByIdentifierAtEveryDepth)
