@@ -57,8 +57,8 @@ void insertAndRemove(benchmark::State& state)
     }
 }
 
-BENCHMARK_CAPTURE(openAndSave, typed, false)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(openAndSave, passThrough, true)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(openAndSave, typed, false)->Arg(200)->Arg(2000)->MinTime(3)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(openAndSave, passThrough, true)->Arg(200)->Arg(2000)->MinTime(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(insertAndRemove)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 const bool promised
