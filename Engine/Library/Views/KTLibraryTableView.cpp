@@ -130,8 +130,9 @@ void KTLibraryTableView::dragEnterEvent(QDragEnterEvent* event)
 
 void KTLibraryTableView::dragMoveEvent(QDragMoveEvent* event)
 {
+    // A row that is let go in its own list would leave the nested group that holds it, with nothing to show for it.
     const KTGroup::Ptr group = m_browser.outlineView().selectedGroup();
-    const bool takes = group && m_browser.canTakeAssets(*event->mimeData(), group);
+    const bool takes = group && Drag::source() != this && m_browser.canTakeAssets(*event->mimeData(), group);
     Drag::answer(*event, takes ? Qt::CopyAction : Qt::IgnoreAction);
 }
 

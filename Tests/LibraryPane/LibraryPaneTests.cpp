@@ -1,0 +1,330 @@
+#include "Application/Views/KTSplitView.h"
+#include "Engine/Editor/KTPasteboardFormats.h"
+#include "Engine/Library/KTLibrary.h"
+#include "Engine/Library/Views/KTDescriptionViewController.h"
+#include "Engine/Library/Views/KTLibraryBrowser.h"
+#include "Engine/Library/Views/KTLibraryOutlineView.h"
+#include "Engine/Library/Views/KTLibraryTableView.h"
+#include "Engine/Library/Views/KTLibraryViewController.h"
+#include "Engine/Variables/KTVariablesRegistry.h"
+#include "Platform/Widgets/Drag.h"
+#include "Platform/Widgets/ModifierKeys.h"
+#include "Platform/Widgets/Sheets.h"
+#include "Tests/Loading/LoadingSupport.h"
+#include "Tests/Support/Views/ViewTesting.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace kestrune {
+namespace {
+
+template <class Objects> QString names(const Objects& objects)
+{
+    QStringList all;
+    for (const auto& object : objects)
+        all.append(object->valueForKey("name").toString());
+    return all.join(", ");
+}
+
+class LibraryPane : public LoadingTest, public Responder {
+protected:
+    LibraryPane()
+    {
+        install("Crop", { { "KTCategory", "Photos" }, { "KTDefaultParameters", Dictionary { { "size", 1 } } } });
+        install(
+            "Résumé", { { "KTCategory", "Text" }, { "KTDescription", Dictionary { { "KTDSummary", "<b>Sums" } } } });
+        install("Sort", { { "KTCategory", "Text" } });
+        open();
+    }
+
+    void open()
+    {
+        pane = std::make_unique<KTLibraryViewController>();
+        pane->resize(500, 780);
+        showAndActivate(*pane);
+    }
+
+    std::optional<Command> commandNamed(const QString& name) override
+    {
+        if (name != KTAddActionsCommand)
+            return std::nullopt;
+        return Command { [this](QObject* sender) {
+            added.append(names(dynamic_cast<KTLibraryViewController&>(*sender).selectedActions()));
+        } };
+    }
+
+    KTLibraryOutlineView& outline() const { return pane->currentBrowser().outlineView(); }
+    KTLibraryTableView& table() const { return pane->currentBrowser().tableView(); }
+    QPoint rowOf(const KTGroup::Ptr& group) const { return outline().rectOfGroup(group).center(); }
+    QPoint belowTheRows() const { return { 50, outline().viewport()->height() - 3 }; }
+
+    /// Types the name of the group that has just been made.
+    KTGroup::Ptr nameNewGroup(const QString& name)
+    {
+        auto* field = qobject_cast<QLineEdit*>(outline().focusWidget());
+        EXPECT_TRUE(field);
+        if (field) {
+            QTest::keyClicks(field, name);
+            QTest::keyClick(field, Qt::Key_Return);
+            QCoreApplication::processEvents();
+        }
+        return outline().selectedGroup();
+    }
+
+    KTGroup::Ptr addGroup(const QString& name, const KTGroup::Ptr& parent = {})
+    {
+        pane->currentBrowser().addGroup(parent);
+        return nameNewGroup(name);
+    }
+
+    static bool drop(const QMimeData& contents, QAbstractItemView& view, QPoint point)
+    {
+        const Qt::DropActions allowed = Qt::CopyAction | Qt::MoveAction;
+        QDragEnterEvent enter(point, allowed, &contents, Qt::LeftButton, {});
+        QDragMoveEvent move(point, allowed, &contents, Qt::LeftButton, {});
+        QDropEvent release(point, allowed, &contents, Qt::LeftButton, {});
+        return std::ranges::all_of(std::initializer_list<QDropEvent*> { &enter, &move, &release }, [&](auto* event) {
+            QCoreApplication::sendEvent(view.viewport(), event);
+            return event->isAccepted();
+        });
+    }
+
+    /// Takes what is selected in the view to a point of the outline, or of another destination.
+    bool dragSelection(QAbstractItemView& view, QPoint point, QAbstractItemView* destination = nullptr)
+    {
+        bool wasTaken = false;
+        const Subscription mouse = Drag::replace([&](const QMimeData& contents, Qt::DropActions) {
+            wasTaken = drop(contents, destination ? *destination : outline(), point);
+            return Qt::IgnoreAction;
+        });
+        const QPoint start = view.visualRect(view.currentIndex()).center();
+        QTest::mousePress(view.viewport(), Qt::LeftButton, {}, start);
+        for (const int distance : { 2, 40 })
+            QTest::mouseMove(view.viewport(), start + QPoint(distance, 0));
+        QTest::mouseRelease(view.viewport(), Qt::LeftButton, {}, { -1, -1 });
+        return wasTaken;
+    }
+
+    bool dropAction(const Dictionary& definition, QPoint point)
+    {
+        KTPasteboardActions actions;
+        actions.definitions.append(definition);
+        QMimeData contents;
+        actions.write(contents);
+        return drop(contents, outline(), point);
+    }
+
+    bool dropVariable(const std::shared_ptr<KTVariable>& variable, QPoint point)
+    {
+        QMimeData contents;
+        KTPasteboardVariables::write(contents, Array { variable });
+        return drop(contents, outline(), point);
+    }
+
+    void answer(const QString& title)
+    {
+        auto* alert = qobject_cast<QMessageBox*>(Sheets::attachedSheet(*pane));
+        ASSERT_TRUE(alert);
+        for (QAbstractButton* button : alert->buttons()) {
+            if (button->text() == title)
+                button->click();
+        }
+        QCoreApplication::processEvents();
+    }
+
+    static KTLibraryTree& actions() { return KTLibrary::sharedLibrary().actionsLibrary(); }
+
+    std::unique_ptr<KTLibraryViewController> pane;
+    QStringList added;
+};
+
+TEST_F(LibraryPane, TypingFindsAndDescribesAnActionAndReturnAddsIt)
+{
+    const Subscription host = ResponderChain::attach(*qApp, *this);
+    EXPECT_EQ(names(table().assets()), "Crop, Résumé, Sort");
+    pane->find();
+    QTest::keyClicks(pane->focusWidget(), "nothing");
+    QTest::keyClick(pane->focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(names(table().assets()), "");
+
+    pane->find();
+    QTest::keyClicks(pane->focusWidget(), "UME res");
+    EXPECT_EQ(names(table().assets()), "Résumé");
+    QStringList texts;
+    for (const QLabel* label : pane->findChildren<QLabel*>())
+        texts.append(label->text());
+    EXPECT_THAT(texts, testing::IsSupersetOf({ QString("Résumé"), QString("<b>Sums") }));
+
+    QTest::keyClick(pane->focusWidget(), Qt::Key_Return);
+    EXPECT_TRUE(added.isEmpty());
+    QTest::keyClick(pane->focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(added, QStringList { "Résumé" });
+
+    pane->displayVariables();
+    pane->displayActions();
+    EXPECT_EQ(names(table().assets()), "Crop, Résumé, Sort");
+}
+
+TEST_F(LibraryPane, ADroppedActionIsKeptInANewGroupUnlessItIsNotInstalled)
+{
+    EXPECT_FALSE(dropAction(saved("Missing"), belowTheRows()));
+    EXPECT_EQ(names(actions().groups()), "Library, Most Used, Recently Added");
+
+    ASSERT_TRUE(dropAction(saved("Crop", { { "ActionParameters", Dictionary { { "size", 7 } } } }),
+        rowOf(actions().root()->childGroups().first())));
+    nameNewGroup("Mine");
+    EXPECT_EQ(names(table().assets()), "Crop");
+
+    KTLibrary restarted;
+    const KTGroup::Ptr group = restarted.actionsLibrary().groups().last();
+    EXPECT_EQ(group->name(), "Mine");
+    ASSERT_EQ(group->assets().size(), 1);
+    EXPECT_EQ(group->assets().first()->valueForKey("parameters")["size"], 7);
+}
+
+TEST_F(LibraryPane, ActionsMoveFromTheGroupThatHoldsThemOrAreCopiedWithAlt)
+{
+    const KTGroup::Ptr outer = addGroup("Outer"), inner = addGroup("Inner", outer), other = addGroup("Other");
+    ASSERT_TRUE(dropAction(saved("Crop"), rowOf(inner)));
+    outline().selectGroup(outer, false);
+    table().selectRows({ 0 });
+    EXPECT_FALSE(dragSelection(table(), rowOf(inner)));
+    EXPECT_FALSE(dragSelection(table(), { 60, 8 }, &table()));
+    {
+        const Subscription keys = ModifierKeys::replace(Qt::AltModifier);
+        EXPECT_TRUE(dragSelection(table(), rowOf(other)));
+    }
+    EXPECT_EQ(names(inner->assets()), "Crop");
+
+    // That drag is over, and has no say in a drop from elsewhere.
+    EXPECT_TRUE(dropAction(saved("Sort"), rowOf(inner)));
+    EXPECT_EQ(names(inner->assets()), "Crop, Sort");
+
+    table().selectRows({ 1 });
+    EXPECT_TRUE(dragSelection(table(), rowOf(other)));
+    EXPECT_EQ(names(inner->assets()), "Crop");
+    EXPECT_EQ(names(other->assets()), "Crop, Sort");
+}
+
+TEST_F(LibraryPane, AMovedActionKeepsItsSettingsAndTheVariablesInThem)
+{
+    const auto variable = std::make_shared<KTVariable>("Side", KTVariableIdentifier::Text, QString("12"));
+    const Dictionary settings { { "ActionParameters", Dictionary { { "size", variable->UUIDWithVariableForm() } } },
+        { "ActionNameComment", "large" }, { "KTVariablePropertyLists", Array { variable->propertyList() } } };
+    ASSERT_TRUE(dropAction(saved("Crop", settings), belowTheRows()));
+    nameNewGroup("First");
+    table().selectRows({ 0 });
+    ASSERT_TRUE(dragSelection(table(), belowTheRows()));
+    nameNewGroup("Second");
+
+    const KTGroup::Assets assets = KTLibrary().actionsLibrary().groups().last()->assets();
+    ASSERT_EQ(names(assets), "Crop (large)");
+    const Dictionary definition = dynamic_cast<KTAbstractAction&>(*assets.first())._definitionForPasteboard();
+    EXPECT_EQ(definition["ActionParameters"]["size"], variable->UUIDWithVariableForm());
+    EXPECT_EQ(definition["KTVariablePropertyLists"], settings["KTVariablePropertyLists"]);
+}
+
+TEST_F(LibraryPane, AVariableMovedDownIntoAChildGroupStaysWhole)
+{
+    auto& variables = KTVariablesRegistry::sharedVariablesRegistry();
+    const auto embedding = [](const QString& name, const std::shared_ptr<KTVariable>& child) {
+        const auto text = std::make_shared<KTVariable>(
+            name, KTVariableIdentifier::Text, QString("<" + child->UUIDWithVariableForm() + ">"));
+        text->addChild(child);
+        return text;
+    };
+    const auto builtIn = variables.variableWithIdentifier(KTVariableIdentifier::ShortUserName);
+    EXPECT_FALSE(dropVariable(builtIn, belowTheRows()));
+    pane->displayVariables();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(dropVariable(embedding("A", embedding("B", builtIn)), belowTheRows()));
+    const KTGroup::Ptr outer = nameNewGroup("Outer"), inner = addGroup("Inner", outer);
+    ASSERT_TRUE(dropVariable(builtIn, rowOf(outer)));
+
+    outline().selectGroup(outer, false);
+    table().selectRows({ 0, 1 });
+    ASSERT_TRUE(dragSelection(table(), rowOf(inner)));
+    EXPECT_EQ(names(outer->assets()), "");
+
+    const KTGroup::Assets assets = KTLibrary().variablesLibrary().groups().last()->childGroups().first()->assets();
+    ASSERT_EQ(names(assets), QString("A, " + builtIn->name()));
+    const auto text = variables.variableWithAllChildrenWithUUID(assets.first()->valueForKey("UUID").toString());
+    EXPECT_EQ(text->evaluatedStringValue(true), QString("<<" + builtIn->evaluatedStringValue(true) + ">>"));
+}
+
+TEST_F(LibraryPane, GroupsNestAndMoveButNeverIntoThemselvesOrBeforeTheRoot)
+{
+    const KTGroup::Ptr a = addGroup("a"), b = addGroup("b"), c = addGroup("c");
+    outline().selectGroup(b, false);
+    outline().selectGroup(c, true);
+    ASSERT_TRUE(dragSelection(outline(), rowOf(a)));
+    EXPECT_EQ(names(a->childGroups()), "b, c");
+    EXPECT_EQ(names(outline().selectedGroups()), "b, c");
+
+    outline().selectGroup(a, false);
+    dragSelection(outline(), rowOf(b));
+    EXPECT_EQ(names(actions().groups()), "Library, Most Used, Recently Added, a");
+
+    outline().selectGroup(c, false);
+    outline().selectGroup(a, true);
+    ASSERT_TRUE(dragSelection(outline(), { 50, 0 }));
+    KTLibrary restarted;
+    const KTGroup::List groups = restarted.actionsLibrary().groups();
+    EXPECT_EQ(names(groups), "Library, a, Most Used, Recently Added");
+    EXPECT_EQ(names(groups[1]->childGroups()), "b, c");
+}
+
+TEST_F(LibraryPane, DeleteAsksAndThenRemovesOnlyWhatIsTheUsers)
+{
+    QTest::keyClick(&table(), Qt::Key_Delete);
+    QTest::keyClick(&outline(), Qt::Key_Delete);
+    ASSERT_FALSE(Sheets::attachedSheet(*pane));
+
+    const KTGroup::Ptr outer = addGroup("Outer"), inner = addGroup("Inner", outer);
+    ASSERT_TRUE(dropAction(saved("Crop"), rowOf(inner)));
+    const QString uuid = inner->assets().first()->valueForKey("UUID").toString();
+    outline().selectGroup(outer, false);
+    table().selectRows({ 0 });
+    QTest::keyClick(&table(), Qt::Key_Delete);
+    answer("Cancel");
+    EXPECT_TRUE(registry().customActionDictionaryWithUUID(uuid));
+    QTest::keyClick(&table(), Qt::Key_Delete);
+    answer("Remove");
+    EXPECT_EQ(names(table().assets()), "");
+    EXPECT_FALSE(registry().customActionDictionaryWithUUID(uuid));
+
+    outline().selectGroup(inner, true);
+    QTest::keyClick(&outline(), Qt::Key_Delete);
+    answer("OK");
+    pane->currentBrowser().addSmartGroup();
+    Sheets::attachedSheet(*pane)->reject();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(names(actions().groups()), "Library, Most Used, Recently Added");
+    EXPECT_TRUE(outline().selectedGroup());
+}
+
+TEST_F(LibraryPane, TheSelectionAndTheCollapsedDescriptionComeBack)
+{
+    const auto descriptionHeight = [this] { return pane->currentBrowser().majorSplitView().sizes().last(); };
+    const int height = descriptionHeight();
+    EXPECT_GT(height, 0);
+    pane->toggleDescriptionView();
+    EXPECT_EQ(descriptionHeight(), 0);
+    pane->selectAction("test.Sort");
+    const Dictionary state = pane->encodeRestorableState();
+
+    open();
+    pane->restoreState(state);
+    EXPECT_EQ(names(outline().selectedGroups()), "Text");
+    EXPECT_EQ(names(pane->selectedActions()), "Sort");
+    EXPECT_EQ(descriptionHeight(), 0);
+    pane->toggleDescriptionView();
+    EXPECT_EQ(descriptionHeight(), height);
+}
+
+} // namespace
+} // namespace kestrune
