@@ -230,6 +230,8 @@ Subscription KTAction::whenStopped(std::function<void()> handler) const
 void KTAction::_reset()
 {
     setLoopParent(nullptr);
+    // First, so that whoever observes the output does not take its absence for a result.
+    setHasBeenRun(false);
     setOutput({});
     for (const char* key : { KTActionKey::LastErrorString, KTActionKey::LastErrorNumber, KTActionKey::LastErrorRange })
         definition().remove(key);
@@ -239,7 +241,6 @@ void KTAction::_reset()
         const auto change = changing("isStopped");
         m_isStopped = false;
     }
-    setHasBeenRun(false);
     reset();
 }
 

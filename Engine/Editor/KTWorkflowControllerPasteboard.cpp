@@ -60,10 +60,12 @@ Array itemsFromPasteboard(const QMimeData& pasteboard, const QString& bundleIden
     return reader->itemsFromPasteboard(pasteboard, reader->itemsPasteboardTypes());
 }
 
+// Data of which no item can be read adds no action.
+
 bool addSpecifiedItemsAction(const Drop& drop, const QString& bundleIdentifier, const Array& items)
 {
-    const auto action = asItemsAction(drop.add(bundleIdentifier));
-    if (action && !items.isEmpty())
+    const auto action = items.isEmpty() ? nullptr : asItemsAction(drop.add(bundleIdentifier));
+    if (action)
         action->appendItems(items);
     return action != nullptr;
 }
@@ -71,32 +73,16 @@ bool addSpecifiedItemsAction(const Drop& drop, const QString& bundleIdentifier, 
 /// For an action that takes its items through a message.
 bool addActionWithMessage(const Drop& drop, const QString& bundleIdentifier, const QString& message, const Array& items)
 {
-    const auto action = drop.add(bundleIdentifier);
-    if (action && !items.isEmpty())
+    const auto action = items.isEmpty() ? nullptr : drop.add(bundleIdentifier);
+    if (action)
         action->performMessage(message, items);
     return action != nullptr;
 }
 
-bool addMail(const Drop& drop)
+bool addItems(const Drop& drop)
 {
     return addSpecifiedItemsAction(
         drop, drop.bundleIdentifier, itemsFromPasteboard(drop.pasteboard, drop.bundleIdentifier));
-}
-
-bool addItems(const Drop& drop)
-{
-    const auto action = asItemsAction(drop.add(drop.bundleIdentifier));
-    if (!action)
-        return false;
-    if (const Array items = action->itemsFromPasteboard(drop.pasteboard, action->itemsPasteboardTypes());
-        !items.isEmpty())
-        action->setItems(items);
-    return true;
-}
-
-bool addItemsIfInstalled(const Drop& drop)
-{
-    return installedAction(drop.bundleIdentifier) && addItems(drop);
 }
 
 bool addContacts(const Drop& drop)
@@ -161,14 +147,14 @@ constexpr Conversion conversions[] = {
     { KTActionsPboardType },
     { KTVariablesPboardType },
     { KTActionErrorsPboardType },
-    { kSecretMailPboardType, addMail, "com.vantrel.GetSpecifiedMailItems" },
+    { kSecretMailPboardType, addItems, "com.vantrel.GetSpecifiedMailItems" },
     { kABGroupsUIDsPboardType, addContacts, ContactsAction },
     { kABPeopleUIDsPboardType, addContacts, ContactsAction },
     { kHoravelDragPboardType, addItems, "com.vantrel.GetSpecifiedHoravelItems" },
-    { kPrismelImageDataListPboardType, addItemsIfInstalled, PrismelAction },
-    { kPrismelAlbumDataListPboardType, addItemsIfInstalled, PrismelAction },
-    { kImageDataListPboardType, addItemsIfInstalled, PhotosAction },
-    { kAlbumDataListPboardType, addItemsIfInstalled, PhotosAction },
+    { kPrismelImageDataListPboardType, addItems, PrismelAction },
+    { kPrismelAlbumDataListPboardType, addItems, PrismelAction },
+    { kImageDataListPboardType, addItems, PhotosAction },
+    { kAlbumDataListPboardType, addItems, PhotosAction },
     { kMelvaryDraggedPlistPboardType, addItems, MusicAction },
     { kMelvaryPlaylistPboardType, addItems, MusicAction },
     { kMelvaryFileTrackPboardType, addItems, MusicAction },

@@ -91,7 +91,8 @@ bool EditorDocument::write(const QString& newPath, bool installs, Error* error)
     const QUrl oldURL = m_workflow->fileURL();
     const QUrl url = QUrl::fromLocalFile(newPath);
     moveTo(url);
-    const char* type = Files::extension(newPath) == "app" ? KTApplicationDocumentType : KTWorkflowDocumentType;
+    const char* type
+        = Files::extension(newPath).toLower() == "app" ? KTApplicationDocumentType : KTWorkflowDocumentType;
     if (!m_workflow->writeToURLOfType(url, type, oldURL, error)) {
         moveTo(oldURL);
         return false;

@@ -78,8 +78,12 @@ void EditorWindow::addRunItems()
     const auto addItem = [&](const QString& name, const QString& shortcut, void (KTWorkflowController::*command)()) {
         QAction* item = bar->addAction(editorIcon(name + "Template"), editorText(name));
         item->setShortcut(shortcut);
-        connect(item, &QAction::triggered, this,
-            [this, command] { logExceptions([&] { std::invoke(command, std::shared_ptr(m_controller)); }); });
+        connect(item, &QAction::triggered, this, [this, command] {
+            logExceptions([&] {
+                commitEditing();
+                std::invoke(command, std::shared_ptr(m_controller));
+            });
+        });
         return item;
     };
     m_runItem = addItem("Run", "Ctrl+R", &KTWorkflowController::run);

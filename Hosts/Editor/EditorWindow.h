@@ -59,6 +59,8 @@ private:
     void restoreLibraryState();
     void saveLibraryState() const;
 
+    void commitEditing();
+    bool isOpenInAnotherWindow(const QString& path) const;
     QString askWhereToSave();
     QString askWhereToInstall();
     bool finishSaving(bool succeeded, const Error& error);

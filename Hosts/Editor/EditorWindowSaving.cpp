@@ -3,6 +3,7 @@
 #include "Hosts/Editor/EditorWindow.h"
 
 #include "Engine/Editor/KTWorkflowController.h"
+#include "Engine/Editor/Views/KTWorkflowView.h"
 #include "Engine/Workflow/Kinds/KTWorkflowPersonality.h"
 #include "Hosts/Editor/EditorDocument.h"
 #include "Hosts/Editor/EditorResources.h"
@@ -12,6 +13,7 @@
 #include "Platform/Widgets/FilePanel.h"
 #include "Platform/Widgets/Sheets.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 
 namespace kestrune {
@@ -24,8 +26,30 @@ bool confirm(QWidget* window, const QString& question, const QString& consequenc
 
 } // namespace
 
+/// An action's name, or a cell of a table, stores what was typed when it loses the keyboard.
+void EditorWindow::commitEditing()
+{
+    const QPointer<QWidget> control = focusWidget();
+    if (!control || !m_view->isAncestorOf(control))
+        return;
+    // Sent by hand, as Qt sends none while a menu or another window has the keyboard.
+    QFocusEvent loss(QEvent::FocusOut), gain(QEvent::FocusIn);
+    QCoreApplication::sendEvent(control, &loss);
+    if (control && control->hasFocus())
+        QCoreApplication::sendEvent(control, &gain);
+}
+
+bool EditorWindow::isOpenInAnotherWindow(const QString& path) const
+{
+    return std::ranges::any_of(QApplication::topLevelWidgets(), [&](const QWidget* widget) {
+        const auto* window = dynamic_cast<const EditorWindow*>(widget);
+        return window && window != this && window->isVisible() && window->document().isAt(path);
+    });
+}
+
 bool EditorWindow::save()
 {
+    commitEditing();
     if (!m_document->canSaveInPlace())
         return saveAs();
     Error error;
@@ -35,6 +59,7 @@ bool EditorWindow::save()
 
 bool EditorWindow::saveAs()
 {
+    commitEditing();
     const auto kind = m_document->kind();
     Error error;
     // There is no point in asking for a name that could not be used.
@@ -44,6 +69,12 @@ bool EditorWindow::saveAs()
     const QString path = kind->isPluginType() ? askWhereToInstall() : askWhereToSave();
     if (path.isEmpty())
         return false;
+    if (isOpenInAnotherWindow(path)) {
+        Alert { editorText("“%@” is open in another window.", Files::lastComponent(path)),
+            editorText("Close that window first, or choose another name.") }
+            .run(this);
+        return false;
+    }
     const bool succeeded = m_document->saveAs(path, &error);
     if (succeeded && kind->isPluginType()) {
         const auto metaData = m_document->workflow()->_workflowMetaData();
@@ -119,6 +150,7 @@ void EditorWindow::revert()
 
 bool EditorWindow::mayDiscardChanges()
 {
+    commitEditing();
     if (!m_document->hasUnsavedChanges())
         return true;
 

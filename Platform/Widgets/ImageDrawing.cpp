@@ -76,7 +76,9 @@ QImage readPicture(const QString& path, QSize pixels)
         return {};
     QImage picture
         = isSvg(path) ? renderSvg(Files::read(path).value_or(QByteArray()), pixels) : readRaster(path, pixels);
-    if (!picture.isNull() && Files::removingExtension(path).endsWith(u"Template")) {
+    // A picture of the user's own may have such a name too.
+    const bool isTemplate = Files::removingExtension(path).endsWith(u"Template") && path.contains(u"/Resources/");
+    if (!picture.isNull() && isTemplate) {
         picture.convertTo(QImage::Format_ARGB32_Premultiplied);
         QPainter painter(&picture);
         painter.setCompositionMode(QPainter::CompositionMode_SourceIn);

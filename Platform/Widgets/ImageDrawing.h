@@ -10,8 +10,8 @@ class QPainter;
 //
 // A picture is read when it is first drawn, and rendered for the pixel ratio of what it is drawn on. One that cannot be
 // read, or that the icon theme lacks, is drawn as a folder, document or application of our own; only the null image
-// draws nothing. "currentColor" in an SVG, and all of a picture whose name ends in "Template", take the palette's text
-// colour.
+// draws nothing. "currentColor" in an SVG, and all of a bundle's picture whose name ends in "Template", take the
+// palette's text colour.
 
 namespace kestrune {
 

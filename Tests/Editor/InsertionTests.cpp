@@ -85,6 +85,8 @@ TEST_F(Insertion, DefinitionsBringTheirParametersCommentsAndVariables)
     const auto original = make("A").first();
     source->addAction(original);
     original->parameters().set("text", "Dear " + addVariableForm(variable->UUID()));
+    original->parameterProperties().set(
+        "text", Dictionary { { "tokenizedValue", Array { "Dear ", addVariableForm(variable->UUID()) } } });
     original->setComment("Greets");
 
     const Dictionary missing { { "BundleIdentifier", "test.Missing" } };

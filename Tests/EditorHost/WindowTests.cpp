@@ -92,6 +92,25 @@ TEST(EditorWindow, UndoesAndRevertsAndOpensADocumentOnce)
     EXPECT_FALSE(window->isWindowModified());
 }
 
+TEST(EditorWindow, SavesANameThatIsStillBeingTypedButNotOverAnotherWindowsDocument)
+{
+    EditorWindow window(newDocument());
+    showAndActivate(window);
+    addShellAction(window.document(), "cat");
+    const Subscription panel
+        = FilePanel::replace([](const FilePanel&) { return QStringList { scratchPath("A.workflow") }; });
+    QCoreApplication::processEvents();
+    window.workflowView().renameActionView();
+    QTest::keyClicks(QApplication::focusWidget(), "unconfirmed");
+    ASSERT_TRUE(window.save());
+    EXPECT_TRUE(readFile(scratchPath("A.workflow/Contents/document.wflow")).contains("unconfirmed"));
+
+    EditorWindow other(newDocument());
+    showAndActivate(other);
+    const User user(other, { "OK" });
+    EXPECT_FALSE(other.save());
+}
+
 TEST(EditorWindow, InstallsAServiceUnderTheNameGiven)
 {
     EditorWindow window(newDocument(KTWorkflowTypeIdentifierServicesMenu));

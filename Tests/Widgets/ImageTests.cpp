@@ -16,8 +16,9 @@ Image stripe(const QString& name, const QByteArray& color)
 
 TEST(ImageDrawing, RendersForThePixelRatioInThePalettesColour)
 {
-    const std::pair<Image, bool> cases[] = { { stripe("A.svg", "currentColor"), true },
-        { stripe("BTemplate.svg", "black"), true }, { stripe("C.svg", "black"), false } };
+    const std::pair<Image, bool> cases[]
+        = { { stripe("A.svg", "currentColor"), true }, { stripe("Resources/BTemplate.svg", "black"), true },
+              { stripe("InvoiceTemplate.svg", "black"), false }, { stripe("C.svg", "black"), false } };
     for (const QColor text : { Qt::white, Qt::blue }) {
         QPalette palette;
         palette.setColor(QPalette::WindowText, text);

@@ -21,6 +21,13 @@ REGISTER_FORM_CLASS(KTGetItemsTableView)
 
 namespace {
 
+/// Whether moving the rows, which are in order, into the gap would leave them where they are.
+bool isOwnPlace(const QList<qsizetype>& rows, qsizetype gap)
+{
+    return rows.isEmpty()
+        || (rows.last() - rows.first() + 1 == rows.size() && gap >= rows.first() && gap <= rows.last() + 1);
+}
+
 using Column = KTGetItemsAction::Column;
 
 class ItemsModel : public QAbstractTableModel {
@@ -307,6 +314,8 @@ void KTGetItemsTableView::dropEvent(QDropEvent* event)
             Drag::answer(*event, Qt::IgnoreAction);
         action->insertItems(items, row);
     } else if (event->dropAction() == Qt::MoveAction) {
+        if (isOwnPlace(m_draggedIndexes, row))
+            return Drag::answer(*event, Qt::IgnoreAction);
         action->moveItems(m_draggedIndexes, row);
     } else {
         action->copyItems(m_draggedIndexes, row);

@@ -3,6 +3,7 @@
 #include "Engine/Actions/KTAction.h"
 #include "Engine/Core/KTFramework.h"
 #include "Engine/Editor/Views/Boxes/KTActionView.h"
+#include "Engine/Editor/Views/KTWorkflowView.h"
 
 namespace kestrune {
 
@@ -48,8 +49,8 @@ QAccessible::State KTActionViewAccessibility::state() const
 
 void KTActionViewAccessibility::doAction(const QString& name)
 {
-    if (name == setFocusAction())
-        box().setSelected(true);
+    if (KTWorkflowView* view = box().workflowView(); view && name == setFocusAction())
+        view->selectActionView(&box(), false);
     QAccessibleWidget::doAction(name);
 }
 

@@ -140,7 +140,7 @@ void KTActionView::setEditingShowWhenRunItems(bool isEditing)
 void KTActionView::beginEditingShowWhenRunItems()
 {
     auto* action = dynamic_cast<KTBundleAction*>(m_action.get());
-    if (!action || !hostedView())
+    if (!action || !hostedView() || !isEditable())
         return;
     const QStringList selectedNames = action->selectedShowWhenRunItemNames();
     for (KTShowWhenRunItem& item : showWhenRunItems(*action)) {
