@@ -25,6 +25,8 @@ constexpr char SetVariableAction[] = "com.vantrel.Kestrune.Set_Value_of_Variable
 
 /// A drag this close to the top or the bottom of what is visible scrolls.
 constexpr int scrollMargin = 16;
+/// So much of the last box counts as below it. It may have no footer, and a view that scrolls has no room after it.
+constexpr int endMargin = 12;
 
 QString preferredType(const QMimeData& pasteboard)
 {
@@ -114,7 +116,7 @@ std::optional<qsizetype> KTWorkflowView::dropIndexAt(QPoint point) const
     const ActionViews boxes = actionViews();
     if (boxes.isEmpty() || boxes.first()->isBelowPoint(point))
         return 0;
-    if (boxes.last()->isAbovePoint(point))
+    if (boxes.last()->isAbovePoint(point + QPoint(0, endMargin)))
         return boxes.size();
 
     for (qsizetype index = 0; index < boxes.size(); ++index) {
