@@ -112,6 +112,7 @@ std::unique_ptr<KTActionPanelController> KTActionPanelController::create(const s
     if (!copy)
         return nullptr;
     copy->setWorkflow(action->workflow());
+    copy->setRunner(action->runner());
     showValuesInPlaceOfVariables(*copy);
     if (!copy->view())
         return nullptr;
