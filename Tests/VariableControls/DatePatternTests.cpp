@@ -145,8 +145,9 @@ TEST_F(DatePatternField, ASampleFieldShowsEveryPieceAsATokenWithoutAMenu)
 
 TEST_F(DatePatternField, ATokensMenuChangesItsWidthInTheFieldAlone)
 {
+    // The pane's own pieces, which must stay as they are until it takes the field's pattern.
     const Array pieces = Delegate::representedObjectsForPattern("MMMM d");
-    show(custom, "MMMM d");
+    custom.setObjectValue(pieces);
     QMenu* menu = openMenu(0);
     ASSERT_TRUE(menu);
     QStringList titles;
@@ -159,7 +160,7 @@ TEST_F(DatePatternField, ATokensMenuChangesItsWidthInTheFieldAlone)
     EXPECT_EQ(custom.stringValue(), "MM d");
     EXPECT_EQ(custom.toPlainText(), token + " " + token);
     EXPECT_EQ(edits, 1);
-    EXPECT_EQ(pieces.join(), "MMMM d");
+    EXPECT_EQ(pieces, (Array { "MMMM", " ", "d" }));
     custom.undo();
     EXPECT_EQ(custom.stringValue(), "MMMM d");
 }

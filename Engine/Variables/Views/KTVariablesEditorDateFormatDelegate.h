@@ -16,7 +16,9 @@ namespace kestrune {
 /// types becomes literal text, quoted where the pattern needs it, and the clipboard carries the pattern as plain text.
 ///
 /// The variables editor's pane owns it and shares it between its fields; it keeps nothing of any field, so a change
-/// never reaches a variable before the pane takes the fields' patterns. Main thread only.
+/// never reaches a variable before the pane takes the fields' patterns. Whether a field is read only decides how its
+/// pieces are shown, so a field is made read only before it is filled, or has its tokens refreshed after. Main thread
+/// only.
 class KTVariablesEditorDateFormatDelegate : public TokenFieldDelegate {
 public:
     /// `patternWasEdited` is called on the main thread whenever the user types in a custom pattern field or picks
