@@ -243,7 +243,9 @@ int KTPathPopUpButton::insertCurrentPathItem()
     int index = 0;
     while (index < count() && !QList<int> { NewTag, OtherTag, KTVariablesSectionTag }.contains(item(index).tag))
         ++index;
-    insertItemAtIndex(PopUpItem::separator(), index);
+    // A separator of its own parts it from New and Other. The variables section brings its own.
+    if (index < count() && item(index).tag != KTVariablesSectionTag)
+        insertItemAtIndex(PopUpItem::separator(CurrentPathTag), index);
     insertItemAtIndex(itemForPath(m_path, CurrentPathTag), index);
     return index;
 }
@@ -253,15 +255,18 @@ void KTPathPopUpButton::_updateItems()
     if (!m_shouldUpdateItems || (hasTesting() && !inTesting()))
         return;
 
-    // The current path has an item, with a separator below it, for as long as no other item stands for it.
-    if (const int current = indexOfItemWithTag(CurrentPathTag); current >= 0) {
-        removeItem(current + 1);
-        removeItem(current);
-    }
+    // The current path has an item for as long as no other item stands for it. It goes with its own separator, and
+    // with no other item.
+    const bool hadItem = indexOfItemWithTag(CurrentPathTag) >= 0;
+    removeAllItemsWithTag(CurrentPathTag);
     const bool hasPath = !m_path.isEmpty() && !isBareUUID(m_path);
     int index = hasPath ? _indexOfItemWithPath(m_path) : 0;
-    if (index < 0)
+    const bool hasItem = index < 0;
+    if (hasItem)
         index = insertCurrentPathItem();
+    // The variables section is parted from the items above it, when there are any.
+    if (hadItem != hasItem && indexOfItemWithTag(KTVariablesSectionTag) >= 0)
+        createVariablesSection();
     setCurrentIndex(index);
 
     const QStringList components = expandedPath().split(u'/', Qt::SkipEmptyParts);
