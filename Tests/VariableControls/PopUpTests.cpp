@@ -155,6 +155,9 @@ TEST_F(PathPopUp, TheCurrentPathGoesWithItsOwnSeparatorOnly)
         { flag("showStandardPaths", false), "b|-|Other…|-|New variable…" },
         { flag("showStandardPaths", false) + flag("canChooseExistingPaths", false), "b|-|New variable…" },
         { flag("canChooseExistingPaths", false), "|Pictures|-|b|-|New variable…" },
+        { flag("showStandardPaths", false) + flag("showPlaceholder", true)
+                + "<property name='placeholder'><string>Ask</string></property>",
+            "Ask|-|b|-|Other…|-|New variable…" },
     };
     for (const auto& [configuration, shown] : cases) {
         auto& button = load<KTPathPopUpButton>("bindPath", configuration);
@@ -165,6 +168,7 @@ TEST_F(PathPopUp, TheCurrentPathGoesWithItsOwnSeparatorOnly)
         }
         button.setPath("");
         EXPECT_FALSE(titles(button).contains("b|")) << qPrintable(titles(button));
+        EXPECT_FALSE(titles(button).contains("-|-")) << qPrintable(titles(button));
     }
 }
 

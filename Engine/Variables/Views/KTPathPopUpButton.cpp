@@ -224,6 +224,9 @@ void KTPathPopUpButton::buildItems()
                         choosePath();
                     } });
     }
+    // Without New and Other, nothing follows the last list of paths but the variables section, which brings its own.
+    if (count() > 0 && item(count() - 1).kind == PopUpItem::Kind::Separator)
+        removeItem(count() - 1);
     createVariablesSection();
     _updateItems();
 }
@@ -243,9 +246,13 @@ int KTPathPopUpButton::insertCurrentPathItem()
     int index = 0;
     while (index < count() && !QList<int> { NewTag, OtherTag, KTVariablesSectionTag }.contains(item(index).tag))
         ++index;
-    // A separator of its own parts it from New and Other. The variables section brings its own.
+    // Separators of its own part it from the paths above and from New and Other below; the variables section brings
+    // its own.
+    const auto isSeparator = [this](int at) { return item(at).kind == PopUpItem::Kind::Separator; };
     if (index < count() && item(index).tag != KTVariablesSectionTag)
         insertItemAtIndex(PopUpItem::separator(CurrentPathTag), index);
+    if (index > 0 && !isSeparator(index - 1))
+        insertItemAtIndex(PopUpItem::separator(CurrentPathTag), index++);
     insertItemAtIndex(itemForPath(m_path, CurrentPathTag), index);
     return index;
 }
