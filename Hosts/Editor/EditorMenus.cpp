@@ -65,7 +65,7 @@ constexpr Item windowItems[] = {
     { "&Media Panel", "toggleMediaPanel", "Ctrl+Shift+M" },
 };
 
-void addMenu(QMenuBar& bar, const char* title, std::span<const Item> items)
+QMenu* addMenu(QMenuBar& bar, const char* title, std::span<const Item> items)
 {
     QMenu* menu = bar.addMenu(editorText(title));
     for (const Item& item : items) {
@@ -74,17 +74,20 @@ void addMenu(QMenuBar& bar, const char* title, std::span<const Item> items)
         else
             menu->addSeparator();
     }
+    return menu;
 }
 
 } // namespace
 
-void addEditorMenus(QMenuBar& bar, const QList<QAction*>& workflowItems)
+void addEditorMenus(QMenuBar& bar, const QList<QAction*>& workflowItems, const QList<QAction*>& paneItems)
 {
     addMenu(bar, "&File", fileItems);
     addMenu(bar, "&Edit", editItems);
     addMenu(bar, "&Action", actionItems);
     bar.addMenu(editorText("&Workflow"))->addActions(workflowItems);
-    addMenu(bar, "Wi&ndow", windowItems);
+    QMenu* window = addMenu(bar, "Wi&ndow", windowItems);
+    window->addSeparator();
+    window->addActions(paneItems);
 }
 
 } // namespace kestrune

@@ -7,8 +7,8 @@ class QMenuBar;
 
 namespace kestrune {
 
-/// Fills a window's menu bar. Its items send their commands along the responder chain, except for the Workflow menu,
-/// which shows the window's own items.
-void addEditorMenus(QMenuBar& bar, const QList<QAction*>& workflowItems);
+/// Fills a window's menu bar. Its items send their commands along the responder chain, except for those of the
+/// Workflow menu and the panes' items at the end of the Window menu, which are the window's own.
+void addEditorMenus(QMenuBar& bar, const QList<QAction*>& workflowItems, const QList<QAction*>& paneItems);
 
 } // namespace kestrune

@@ -2,20 +2,25 @@
 
 #include "Application/Views/KTSplitView.h"
 #include "Engine/Editor/KTWorkflowController.h"
+#include "Engine/Editor/Views/Bindings/KTBindingsViewController.h"
+#include "Engine/Editor/Views/Boxes/KTActionView.h"
 #include "Engine/Editor/Views/KTWorkflowView.h"
 #include "Engine/Library/Views/KTLibraryViewController.h"
 #include "Engine/Workflow/KTWorkflow.h"
 #include "Hosts/Editor/EditorDocument.h"
 #include "Hosts/Editor/EditorMenus.h"
 #include "Hosts/Editor/EditorResources.h"
+#include "Hosts/Editor/KTVariablesViewController.h"
 #include "Hosts/Editor/RunLog.h"
 #include "Platform/Objects/Exception.h"
 #include "Platform/Objects/UndoManager.h"
 #include "Platform/System/UserDefaults.h"
 #include "Platform/Widgets/Alert.h"
 
+#include <QBoxLayout>
 #include <QScrollArea>
 #include <QToolBar>
+#include <QToolButton>
 
 namespace kestrune {
 
@@ -23,16 +28,20 @@ EditorWindow::EditorWindow(std::unique_ptr<EditorDocument> document)
     : m_controller(std::make_shared<KTWorkflowController>())
     , m_view(new KTWorkflowView)
     , m_library(new KTLibraryViewController)
+    , m_variables(new KTVariablesViewController(m_controller))
+    , m_bindings(new KTBindingsViewController)
     , m_log(new RunLog)
 {
     setProperty(KTDocumentWindowProperty, true);
     resize(1120, 740);
     addPanes();
     addRunItems();
-    addEditorMenus(*menuBar(), { m_runItem, m_stepItem, m_pauseItem, m_stopItem });
+    addEditorMenus(*menuBar(), { m_runItem, m_stepItem, m_pauseItem, m_stopItem }, { m_variablesItem });
 
     m_controller->setDelegate(this);
-    m_controller->setRunLocally(UserDefaults::standard().value(KTRunLocally).toBool());
+    // In this process, the variables list and the boxes show what the run has left in the variables.
+    const Value runsLocally = UserDefaults::standard().value(KTRunLocally);
+    m_controller->setRunLocally(runsLocally.isNil() || runsLocally.toBool());
     m_subscriptions.push_back(ResponderChain::attach(*this, *m_view));
     m_subscriptions.push_back(ResponderChain::attach(*this, *m_library));
     m_subscriptions.push_back(m_controller->observe("workflow.hasUnsavedChanges", [this](auto&) { updateTitle(); }));
@@ -62,9 +71,74 @@ void EditorWindow::addPanes()
     scrollArea->setWidget(m_view);
 
     using Pane = KTSplitView::CollapsiblePane;
-    m_logSplitView = new KTSplitView(Qt::Vertical, scrollArea, m_log, Pane::RightOrBottom, 120, "Log");
+    m_variablesSplitView
+        = new KTSplitView(Qt::Vertical, scrollArea, makeVariablesPane(), Pane::RightOrBottom, 170, "Variables");
+    m_logSplitView = new KTSplitView(Qt::Vertical, m_variablesSplitView, m_log, Pane::RightOrBottom, 120, "Log");
     m_librarySplitView = new KTSplitView(Qt::Horizontal, m_library, m_logSplitView, Pane::LeftOrTop, 400, "Library");
     setCentralWidget(m_librarySplitView);
+
+    m_variablesItem = new QAction(editorText("&Variables"), this);
+    m_variablesItem->setCheckable(true);
+    connect(m_variablesItem, &QAction::toggled, this, &EditorWindow::setShowsVariables);
+    connect(m_variablesSplitView, &KTSplitView::collapsedChanged, this,
+        [this] { m_variablesItem->setChecked(isShowingVariables()); });
+    m_variablesItem->setChecked(isShowingVariables());
+}
+
+/// The workflow's variables, with the buttons that add and remove them, beside the bindings of the selected action.
+QWidget* EditorWindow::makeVariablesPane()
+{
+    auto* buttons = new QHBoxLayout;
+    buttons->setContentsMargins(2, 2, 2, 2);
+    buttons->setSpacing(2);
+    const auto addButton = [&](const QString& title, const QString& toolTip,
+                               void (KTVariablesViewController::*command)()) {
+        auto* button = new QToolButton;
+        button->setText(title);
+        button->setToolTip(toolTip);
+        button->setAutoRaise(true);
+        connect(button, &QToolButton::clicked, m_variables, [this, command] { std::invoke(command, m_variables); });
+        buttons->addWidget(button);
+        return button;
+    };
+    addButton("+", editorText("Add a text variable"), &KTVariablesViewController::addVariable);
+    QToolButton* remove = addButton(QString(QChar(0x2212)), editorText("Remove the selected variable"),
+        &KTVariablesViewController::removeSelectedVariable);
+    buttons->addStretch();
+    const auto updateButtons
+        = [this, remove] { remove->setEnabled(m_variables->selectedVariable() && m_variables->canChangeVariables()); };
+    connect(m_variables, &QTreeWidget::itemSelectionChanged, remove, updateButtons);
+    for (const char* key : { "running", "paused" })
+        m_subscriptions.push_back(m_controller->observe(key, [updateButtons](auto&) { updateButtons(); }));
+    updateButtons();
+
+    auto* list = new QWidget;
+    auto* column = new QVBoxLayout(list);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(m_variables, 1);
+    column->addLayout(buttons);
+
+    using Pane = KTSplitView::CollapsiblePane;
+    return new KTSplitView(Qt::Horizontal, list, m_bindings, Pane::RightOrBottom, 380, "Bindings");
+}
+
+bool EditorWindow::isShowingVariables() const
+{
+    return !m_variablesSplitView->isCollapsed();
+}
+
+void EditorWindow::setShowsVariables(bool shows)
+{
+    if (shows == isShowingVariables())
+        return;
+    shows ? m_variablesSplitView->expand() : m_variablesSplitView->collapse();
+}
+
+void EditorWindow::showBindingsOfSelection()
+{
+    const KTWorkflowView::ActionViews selected = m_view->selectedActionViews();
+    m_bindings->setAction(selected.size() == 1 ? selected.first()->action() : nullptr);
 }
 
 void EditorWindow::addRunItems()
@@ -99,6 +173,11 @@ void EditorWindow::setDocument(std::unique_ptr<EditorDocument> document)
     m_controller->setWorkflowView(nullptr);
     m_controller->setWorkflow(m_document->workflow());
     m_controller->setWorkflowView(m_view);
+    m_variables->reloadData();
+    showBindingsOfSelection();
+    // The pane makes room for variables only where there are some.
+    if (m_document->workflow()->variables().isEmpty())
+        setShowsVariables(false);
     updateTitle();
     updateRunItems();
 }
@@ -178,6 +257,16 @@ Command EditorWindow::undoCommand(bool isRedo)
 std::shared_ptr<UndoManager> EditorWindow::documentUndoManager()
 {
     return m_document->undoManager();
+}
+
+void EditorWindow::workflowViewSelectionDidChange(KTWorkflowDisplay&)
+{
+    showBindingsOfSelection();
+}
+
+void EditorWindow::showVariablesView()
+{
+    setShowsVariables(true);
 }
 
 void EditorWindow::workflowControllerWillRun(KTWorkflowController&)

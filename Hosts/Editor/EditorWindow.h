@@ -8,13 +8,15 @@
 namespace kestrune {
 
 class EditorDocument;
+class KTBindingsViewController;
 class KTLibraryViewController;
 class KTSplitView;
+class KTVariablesViewController;
 class KTWorkflowView;
 class RunLog;
 
-/// The window of one document: the library beside the workflow view and the log, with the menus and the buttons that
-/// run it.
+/// The window of one document: the library beside the workflow view, below which are the workflow's variables, the
+/// bindings of the selected action and the log, with the menus and the buttons that run it.
 ///
 /// It takes the commands "saveDocument", "saveDocumentAs", "revertDocument", "closeDocument", "undo" and "redo", and
 /// those with which the library and the boxes call on their host. It lets the library and the workflow view take their
@@ -29,6 +31,11 @@ public:
     KTWorkflowView& workflowView() const { return *m_view; }
     KTLibraryViewController& library() const { return *m_library; }
     RunLog& log() const { return *m_log; }
+    KTVariablesViewController& variablesList() const { return *m_variables; }
+    KTBindingsViewController& bindings() const { return *m_bindings; }
+    /// The pane of the variables and the bindings.
+    bool isShowingVariables() const;
+    void setShowsVariables(bool shows);
 
     /// Shows another document, without asking about the changes of this one.
     void setDocument(std::unique_ptr<EditorDocument> document);
@@ -48,6 +55,8 @@ protected:
 
 private:
     void addPanes();
+    QWidget* makeVariablesPane();
+    void showBindingsOfSelection();
     void addRunItems();
     void updateTitle();
     void updateRunItems();
@@ -67,6 +76,8 @@ private:
     bool mayDiscardChanges();
 
     std::shared_ptr<UndoManager> documentUndoManager() override;
+    void workflowViewSelectionDidChange(KTWorkflowDisplay&) override;
+    void showVariablesView() override;
     void workflowControllerWillRun(KTWorkflowController&) override;
     void workflowControllerDidPause(KTWorkflowController&) override;
     void workflowControllerDidRun(KTWorkflowController&) override;
@@ -82,6 +93,10 @@ private:
     KTWorkflowView* m_view;
     KTLibraryViewController* m_library;
     KTSplitView* m_librarySplitView = nullptr;
+    KTVariablesViewController* m_variables;
+    KTBindingsViewController* m_bindings;
+    KTSplitView* m_variablesSplitView = nullptr;
+    QAction* m_variablesItem = nullptr;
     RunLog* m_log;
     KTSplitView* m_logSplitView = nullptr;
     QAction* m_runItem = nullptr;

@@ -169,6 +169,32 @@ TEST_F(PathPopUp, KeepsASavedPathAndTidiesItsItemAway)
     EXPECT_EQ(valueAtRun(), Value(Files::expandTilde("~/Documents")));
 }
 
+TEST_F(PathPopUp, TheCurrentPathGoesWithItsOwnSeparatorOnly)
+{
+    const struct {
+        QByteArray configuration;
+        const char* shown;
+    } cases[] = {
+        { flag("showStandardPaths", false), "b|-|Other…|-|New variable…" },
+        { flag("showStandardPaths", false) + flag("canChooseExistingPaths", false), "b|-|New variable…" },
+        { flag("canChooseExistingPaths", false), "|Pictures|-|b|-|New variable…" },
+        { flag("showStandardPaths", false) + flag("showPlaceholder", true)
+                + "<property name='placeholder'><string>Ask</string></property>",
+            "Ask|-|b|-|Other…|-|New variable…" },
+    };
+    for (const auto& [configuration, shown] : cases) {
+        auto& button = load<KTPathPopUpButton>("bindPath", configuration);
+        for (const char* path : { "/a/b", "/c/b", "/a/b" }) {
+            button.setPath(path);
+            EXPECT_TRUE(titles(button).endsWith(shown)) << qPrintable(titles(button));
+            EXPECT_EQ(button.currentText(), "b");
+        }
+        button.setPath("");
+        EXPECT_FALSE(titles(button).contains("b|")) << qPrintable(titles(button));
+        EXPECT_FALSE(titles(button).contains("-|-")) << qPrintable(titles(button));
+    }
+}
+
 TEST_F(PathPopUp, WithoutAPathTakesTheFirstFolderOrThePlaceholder)
 {
     EXPECT_EQ(KTPathPopUpButton().path(), "~/Desktop");

@@ -224,6 +224,9 @@ void KTPathPopUpButton::buildItems()
                         choosePath();
                     } });
     }
+    // Without New and Other, nothing follows the last list of paths but the variables section, which brings its own.
+    if (count() > 0 && item(count() - 1).kind == PopUpItem::Kind::Separator)
+        removeItem(count() - 1);
     createVariablesSection();
     _updateItems();
 }
@@ -243,7 +246,13 @@ int KTPathPopUpButton::insertCurrentPathItem()
     int index = 0;
     while (index < count() && !QList<int> { NewTag, OtherTag, KTVariablesSectionTag }.contains(item(index).tag))
         ++index;
-    insertItemAtIndex(PopUpItem::separator(), index);
+    // Separators of its own part it from the paths above and from New and Other below; the variables section brings
+    // its own.
+    const auto isSeparator = [this](int at) { return item(at).kind == PopUpItem::Kind::Separator; };
+    if (index < count() && item(index).tag != KTVariablesSectionTag)
+        insertItemAtIndex(PopUpItem::separator(CurrentPathTag), index);
+    if (index > 0 && !isSeparator(index - 1))
+        insertItemAtIndex(PopUpItem::separator(CurrentPathTag), index++);
     insertItemAtIndex(itemForPath(m_path, CurrentPathTag), index);
     return index;
 }
@@ -253,15 +262,18 @@ void KTPathPopUpButton::_updateItems()
     if (!m_shouldUpdateItems || (hasTesting() && !inTesting()))
         return;
 
-    // The current path has an item, with a separator below it, for as long as no other item stands for it.
-    if (const int current = indexOfItemWithTag(CurrentPathTag); current >= 0) {
-        removeItem(current + 1);
-        removeItem(current);
-    }
+    // The current path has an item for as long as no other item stands for it. It goes with its own separator, and
+    // with no other item.
+    const bool hadItem = indexOfItemWithTag(CurrentPathTag) >= 0;
+    removeAllItemsWithTag(CurrentPathTag);
     const bool hasPath = !m_path.isEmpty() && !isBareUUID(m_path);
     int index = hasPath ? _indexOfItemWithPath(m_path) : 0;
-    if (index < 0)
+    const bool hasItem = index < 0;
+    if (hasItem)
         index = insertCurrentPathItem();
+    // The variables section is parted from the items above it, when there are any.
+    if (hadItem != hasItem && indexOfItemWithTag(KTVariablesSectionTag) >= 0)
+        createVariablesSection();
     setCurrentIndex(index);
 
     const QStringList components = expandedPath().split(u'/', Qt::SkipEmptyParts);

@@ -1,0 +1,151 @@
+#include "Engine/Editor/KTWorkflowController.h"
+#include "Engine/Editor/Views/Bindings/KTBindingsPopUpButtonCell.h"
+#include "Engine/Editor/Views/Bindings/KTBindingsViewController.h"
+#include "Engine/Editor/Views/Boxes/KTActionView.h"
+#include "Engine/Editor/Views/KTWorkflowView.h"
+#include "Engine/Variables/Views/KTGetSetVariablePopUpButton.h"
+#include "Engine/Variables/Views/KTVariableEditing.h"
+#include "Engine/Workflow/KTWorkflow.h"
+#include "Hosts/Editor/EditorWindow.h"
+#include "Hosts/Editor/KTVariablesViewController.h"
+#include "Platform/System/UserDefaults.h"
+#include "Platform/Widgets/Sheets.h"
+#include "Tests/EditorHost/EditorTesting.h"
+
+#include <QMessageBox>
+#include <QVBoxLayout>
+
+namespace kestrune {
+namespace {
+
+void choose(PopUpButton& popUp, const QString& title)
+{
+    ASSERT_GE(popUp.findText(title), 0) << qPrintable(title);
+    popUp.chooseItemAtIndex(popUp.findText(title));
+}
+
+QStringList rowsOf(const KTVariablesViewController& list)
+{
+    QStringList rows;
+    for (int row = 0; row < list.topLevelItemCount(); ++row) {
+        const QTreeWidgetItem* item = list.topLevelItem(row);
+        rows.append(item->text(KTVariablesViewController::NameColumn) + u'='
+            + item->text(KTVariablesViewController::ValueColumn));
+    }
+    return rows;
+}
+
+TEST(VariablesPane, ShowsTheVariablesThatTheActionsSetAndThoseBoundToTheirResults)
+{
+    EditorWindow window(newDocument());
+    showAndActivate(window);
+    EXPECT_FALSE(window.isShowingVariables());
+    const auto workflow = window.document().workflow();
+    addShellAction(window.document(), "echo passed");
+    const auto setter = workflow->_addActionWithBundleIdentifier("com.vantrel.Kestrune.Set_Value_of_Variable");
+    const auto getter = workflow->_addActionWithBundleIdentifier("com.vantrel.Kestrune.Get_Value_of_Variable");
+    ASSERT_TRUE(setter && getter);
+
+    choose(*setter->view()->findChild<KTGetSetVariablePopUpButton*>(), "New variable…");
+    EXPECT_TRUE(window.isShowingVariables());
+    const auto text = workflow->variables().value(0);
+    ASSERT_TRUE(text);
+    choose(*getter->view()->findChild<KTGetSetVariablePopUpButton*>(), text->name());
+
+    // The outline shows the bindings of the one selected action.
+    for (KTActionView* box : window.workflowView().actionViews()) {
+        if (box->action() == getter)
+            window.workflowView().selectActionView(box, false);
+    }
+    ASSERT_EQ(window.bindings().action(), getter);
+    KTBindingsPopUpButtonCell* result = window.bindings().cellForItem(window.bindings().topLevelItem(0)->child(1));
+    ASSERT_TRUE(result);
+    choose(*result, "New variable…");
+    EXPECT_EQ(window.variablesList().topLevelItemCount(), 2);
+
+    window.controller().run();
+    ASSERT_TRUE(waitUntil([&] { return !window.controller().isRunning(); }));
+    EXPECT_EQ(rowsOf(window.variablesList()), QStringList({ text->name() + "=passed", "Storage=passed" }));
+
+    window.workflowView().deselectAll();
+    EXPECT_FALSE(window.bindings().action());
+    EXPECT_EQ(window.bindings().topLevelItemCount(), 0);
+}
+
+/// Records which variables the list wants edited.
+class Editing : public QWidget, public KTVariableEditing {
+public:
+    void editVariable(const std::shared_ptr<KTVariable>& variable, QWidget*, std::optional<QPoint> click) override
+    {
+        edited.append({ variable, click });
+    }
+
+    QList<std::pair<std::shared_ptr<KTVariable>, std::optional<QPoint>>> edited;
+};
+
+TEST(VariablesPane, AddsEditsAndRemoves)
+{
+    const auto controller = std::make_shared<KTWorkflowController>();
+    const auto workflow = KTWorkflow::create();
+    controller->setWorkflow(workflow);
+    Editing window;
+    auto* list = new KTVariablesViewController(controller, &window);
+    (new QVBoxLayout(&window))->addWidget(list);
+    window.resize(400, 300);
+    showAndActivate(window);
+
+    list->addVariable();
+    ASSERT_EQ(workflow->variables().size(), 1);
+    const auto added = workflow->variables().first();
+    EXPECT_TRUE(added->isEditable());
+    ASSERT_EQ(window.edited.size(), 1);
+    EXPECT_EQ(window.edited[0].first, added);
+    EXPECT_EQ(list->selectedVariable(), added);
+
+    added->setName("Renamed");
+    added->setValue("new value");
+    EXPECT_EQ(rowsOf(*list), QStringList("Renamed=new value"));
+    const QPoint row = list->visualItemRect(list->topLevelItem(0)).center();
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, row);
+    QTest::keyClick(list, Qt::Key_Return);
+    ASSERT_EQ(window.edited.size(), 3);
+    EXPECT_EQ(window.edited[1].second, list->viewport()->mapToGlobal(row));
+
+    // Without a window the controller cannot ask, and removes at once; with one, it asks first.
+    UserDefaults::standard().set(KTSuppressWarningForVariableRemoval, false);
+    controller->setWorkflowView(nullptr);
+    list->addVariable();
+    EXPECT_EQ(list->topLevelItemCount(), 2);
+    QTest::keyClick(list, Qt::Key_Delete);
+    EXPECT_EQ(rowsOf(*list), QStringList("Renamed=new value"));
+}
+
+TEST(VariablesPane, RemovingAVariableAsksFirst)
+{
+    UserDefaults::standard().set(KTSuppressWarningForVariableRemoval, false);
+    EditorWindow window(newDocument());
+    showAndActivate(window);
+    const auto workflow = window.document().workflow();
+    KTVariablesViewController& list = window.variablesList();
+    list.addVariable();
+    ASSERT_EQ(list.topLevelItemCount(), 1);
+
+    const auto answer = [&](const QString& button) {
+        QTest::keyClick(&list, Qt::Key_Delete);
+        auto* sheet = qobject_cast<QMessageBox*>(Sheets::attachedSheet(window));
+        ASSERT_TRUE(sheet);
+        for (QAbstractButton* each : sheet->buttons()) {
+            if (each->text().remove(u'&') == button)
+                return each->click();
+        }
+        FAIL() << "no button " << qPrintable(button);
+    };
+    answer("Cancel");
+    EXPECT_EQ(workflow->variables().size(), 1);
+    answer("Remove");
+    EXPECT_EQ(workflow->variables().size(), 0);
+    EXPECT_EQ(list.topLevelItemCount(), 0);
+}
+
+} // namespace
+} // namespace kestrune
