@@ -34,6 +34,8 @@ struct KTDescriptionViewItem {
     QString inputDescription() const;
     QString outputDescription() const;
     QString relatedItemsDescription() const;
+
+    bool operator==(const KTDescriptionViewItem&) const = default;
 };
 
 } // namespace kestrune

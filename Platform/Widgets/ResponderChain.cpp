@@ -2,12 +2,14 @@
 
 #include "Platform/Objects/Exception.h"
 #include "Platform/Widgets/Beep.h"
+#include "Platform/Widgets/Sheets.h"
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QTextEdit>
+#include <QWindow>
 
 namespace kestrune::ResponderChain {
 
@@ -115,6 +117,38 @@ private:
     QPointer<QWidget> m_focusBeforeMenus;
 };
 
+/// Follows which ordinary window was active last: panels, sheets and menus pass the keyboard on only for a while.
+class MainWindowWatcher : public QObject {
+public:
+    static MainWindowWatcher& shared()
+    {
+        static auto* watcher = new MainWindowWatcher;
+        return *watcher;
+    }
+
+    QWidget* mainWindow() const { return m_mainWindow; }
+
+private:
+    MainWindowWatcher() : QObject(qApp)
+    {
+        noteActiveWindow();
+        connect(qApp, &QGuiApplication::focusWindowChanged, this, &MainWindowWatcher::noteActiveWindow);
+    }
+
+    void noteActiveWindow()
+    {
+        if (QWidget* window = QApplication::activeWindow(); window && window->windowType() == Qt::Window)
+            m_mainWindow = window;
+    }
+
+    QPointer<QWidget> m_mainWindow;
+};
+
+bool isInPanel(const QWidget* widget)
+{
+    return widget && widget->window()->windowType() == Qt::Tool;
+}
+
 struct TextState {
     bool hasSelection;
     bool canUndo;
@@ -185,6 +219,18 @@ QWidget* firstResponder()
     return focus ? focus : QApplication::activeWindow();
 }
 
+std::optional<Command> findAlong(const QString& name, QWidget* first)
+{
+    for (QWidget* link = first; link; link = link->parentWidget()) {
+        if (auto command = commandAt(*link, name))
+            return command;
+        // What a sheet blocks takes no commands.
+        if (link->isModal())
+            break;
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 Subscription attach(QObject& link, Responder& responder)
@@ -194,14 +240,20 @@ Subscription attach(QObject& link, Responder& responder)
 
 std::optional<Command> find(const QString& name, QWidget* first)
 {
-    for (QWidget* link = first ? first : firstResponder(); link; link = link->parentWidget()) {
-        if (auto command = commandAt(*link, name))
+    QWidget* start = first ? first : firstResponder();
+    if (auto command = findAlong(name, start))
+        return command;
+    if (QWidget* window = isInPanel(start) ? mainWindow() : nullptr) {
+        if (auto command = findAlong(name, window->focusWidget() ? window->focusWidget() : window))
             return command;
-        // What a sheet blocks takes no commands.
-        if (link->isModal())
-            break;
     }
     return commandAt(*qApp, name);
+}
+
+QWidget* mainWindow()
+{
+    QWidget* window = MainWindowWatcher::shared().mainWindow();
+    return window && window->isVisible() && !Sheets::attachedSheet(*window) ? window : nullptr;
 }
 
 bool send(const QString& name, QObject* sender, QWidget* first)
@@ -215,6 +267,7 @@ bool send(const QString& name, QObject* sender, QWidget* first)
 void connectItem(QAction& item, const QString& command, QWidget* first)
 {
     MenuWatcher::shared();
+    MainWindowWatcher::shared();
     qDeleteAll(childrenOfType<ItemConnection>(item));
     new ItemConnection(item, command, first);
 }

@@ -45,13 +45,18 @@ inline constexpr char Redo[] = "redo";
 } // namespace kestrune
 
 /// Finds who takes a command. The chain leads from a widget (for null, the one with the keyboard) through its parents
-/// to the application object; each is followed by the responders attached to it. Main thread only.
+/// to the application object; each is followed by the responders attached to it. From a floating panel (a tool window)
+/// it leads on through the main window, from the widget there that had the keyboard, before the application object.
+/// Main thread only.
 namespace kestrune::ResponderChain {
 
 /// Puts a controller into the chain, after a widget or the application object.
 Subscription attach(QObject& link, Responder& responder);
 
 std::optional<Command> find(const QString& command, QWidget* first = nullptr);
+/// The ordinary window that was active last, whose commands the floating panels serve. Null when there is none, or
+/// while a sheet blocks it.
+QWidget* mainWindow();
 /// False when nobody takes the command. It is not validated.
 bool send(const QString& command, QObject* sender = nullptr, QWidget* first = nullptr);
 

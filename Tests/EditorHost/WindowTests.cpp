@@ -1,5 +1,6 @@
 #include "Engine/Editor/KTWorkflowController.h"
 #include "Engine/Editor/Views/KTWorkflowView.h"
+#include "Engine/Library/Views/KTLibraryPanel.h"
 #include "Engine/Library/Views/KTLibraryViewController.h"
 #include "Hosts/Editor/EditorApplication.h"
 #include "Hosts/Editor/EditorWindow.h"
@@ -154,6 +155,28 @@ TEST(EditorWindow, TakesWhatIsPickedOnEitherTabOfTheLibrary)
     ASSERT_EQ(workflow->actions().size(), 1);
     EXPECT_EQ(workflow->actions().first()->name(), "Run Shell Script");
     EXPECT_EQ(workflow->variableNames(), QStringList { "Computer name" });
+}
+
+TEST(EditorWindow, TakesItsShortcutsWhileTheLibraryPanelHasTheKeyboard)
+{
+    EditorWindow window(newDocument());
+    showAndActivate(window);
+    addShellAction(window.document(), "echo a");
+    const Subscription savePanel
+        = FilePanel::replace([](const FilePanel&) { return QStringList { scratchPath("Panel.workflow") }; });
+
+    KTLibraryPanel& panel = KTLibraryPanel::sharedLibraryPanel();
+    panel.displayActions();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &panel; }));
+    QWidget* search = QApplication::focusWidget();
+    ASSERT_TRUE(search && search->window() == &panel);
+    QTest::keyClicks(search, "shell");
+    QTest::keyClick(search, Qt::Key_R, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil([&] { return rowsOf(window.log()).endsWith("Workflow completed"); }));
+    QTest::keyClick(search, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(window.document().path(), scratchPath("Panel.workflow"));
+    EXPECT_EQ(QApplication::focusWidget(), search) << "the panel keeps the keyboard";
+    panel.close();
 }
 
 } // namespace

@@ -1,10 +1,12 @@
 #include "Engine/Library/Views/KTDescriptionImageTextCell.h"
+#include "Engine/Library/Views/KTDescriptionViewController.h"
 #include "Engine/Library/Views/KTLibraryPanel.h"
 #include "Platform/Widgets/ResponderChain.h"
 #include "Tests/Support/Views/ViewTesting.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QListWidget>
 
 namespace kestrune {
@@ -63,6 +65,36 @@ TEST(DescriptionCell, DrawsTheInfoStringBelowTheTitle)
     item->setData(KTDescriptionImageTextCell::InfoStringRole, "A summary\nof two lines");
     EXPECT_TRUE(halves().first == top);
     EXPECT_FALSE(halves().second == bottom);
+}
+
+TEST(DescriptionPane, KeepsItsLinesForTheSameItemAndItsLabelColumnForAnother)
+{
+    KTDescriptionViewController pane;
+    pane.resize(300, 400);
+    showAndActivate(pane);
+    const auto valueOf = [&](const QString& text) {
+        QCoreApplication::processEvents();
+        const auto labels = pane.findChildren<QLabel*>();
+        const auto found = std::ranges::find(labels, text, &QLabel::text);
+        return found == labels.end() ? nullptr : *found;
+    };
+
+    const KTDescriptionViewItem sorts { .name = "Sort", .summary = "Sorts.", .version = "1.0" };
+    pane.setDescriptionViewItem(&sorts);
+    QLabel* version = valueOf("1.0");
+    ASSERT_TRUE(version);
+    const int valuesStart = version->x();
+    const KTDescriptionViewItem same = sorts;
+    pane.setDescriptionViewItem(&same);
+    EXPECT_EQ(valueOf("1.0"), version);
+
+    const KTDescriptionViewItem warns { .name = "Warn", .alert = "Careful", .copyright = "Ours" };
+    pane.setDescriptionViewItem(&warns);
+    ASSERT_TRUE(valueOf("Ours"));
+    EXPECT_EQ(valueOf("Ours")->x(), valuesStart) << "as wide as the widest label, \"Related Actions:\"";
+    EXPECT_EQ(valueOf("Careful")->x(), valuesStart);
+    pane.setDescriptionViewItem(nullptr);
+    EXPECT_FALSE(valueOf("Ours"));
 }
 
 } // namespace

@@ -50,6 +50,29 @@ TEST(LibraryRows, DoesNotContainMeansThatNoElementDoes)
     };
     EXPECT_GT(row.matchForPredicate(notContaining(PredicateModifier::All)), 0.5);
     EXPECT_EQ(row.matchForPredicate(Predicate::compare("categories", In, "Text")), 0);
+
+    // Chosen in the controls, it excludes an action of which only one category is "Text". Stored with ALL, as earlier
+    // versions built it, it is shown the same way and still holds for that action, until the row is edited.
+    row.templateViews()[1].selectTitle("does not contain");
+    row.valueControl().value = "Text";
+    const auto built = row.predicateWithSubpredicates();
+    ASSERT_TRUE(built);
+    const auto action = [](QStringList categories) { return Dictionary({ { "categories", Array(categories) } }); };
+    const struct {
+        QStringList categories;
+        bool built;
+        bool stored;
+    } cases[] = {
+        { { "Text", "Files" }, false, true },
+        { { "Text" }, false, false },
+        { { "Files", "Mail" }, true, true },
+        { {}, true, false },
+    };
+    for (const auto& one : cases) {
+        EXPECT_EQ(built->evaluate(action(one.categories)), one.built) << one.categories.join(u',').toStdString();
+        EXPECT_EQ(notContaining(PredicateModifier::All).evaluate(action(one.categories)), one.stored)
+            << one.categories.join(u',').toStdString();
+    }
     EXPECT_EQ(shown(std::move(row), notContaining(PredicateModifier::Any)), "Category|does not contain|Text");
 }
 

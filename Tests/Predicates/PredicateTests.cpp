@@ -142,5 +142,79 @@ TEST(DateComparisons, HoldFromTheirStartUpToTheirEnd)
     EXPECT_TRUE(evaluate(isAfter, at("2014-05-06T00:01"), day));
 }
 
+TEST(DateComparisons, CountDaysAndMonthsOnTheCalendarOfTheZone)
+{
+    using namespace DateComparisons;
+    // In Berlin the clocks went forward on 30 March 2014 and back on 26 October; in São Paulo they went forward at
+    // midnight on 19 October 2014, so that day began at 01:00.
+    const struct {
+        const char* zone;
+        const char* now;
+        const char* selector;
+        Value argument;
+        const char* start;
+        const char* end;
+    } cases[] = {
+        { "Europe/Berlin", "2014-03-31T12:00", withinLastMonths, 1, "2014-03-03", nullptr },
+        { "Europe/Berlin", "2012-03-31T12:00", withinLastMonths, 1, "2012-03-02", nullptr },
+        { "Europe/Berlin", "2014-03-31T12:00", withinLastMonths, 13, "2013-03-03", nullptr },
+        { "Europe/Berlin", "2016-02-29T12:00", withinLastYears, 1, "2015-03-01", nullptr },
+        { "Europe/Berlin", "2016-02-29T12:00", withinLastYears, 4, "2012-02-29", nullptr },
+        { "Europe/Berlin", "2014-03-31T12:00", withinLastWeeks, 1, "2014-03-24", nullptr },
+        { "Europe/Berlin", "2014-03-30T12:00", withinLastDays, 0, "2014-03-30", nullptr },
+        { "Europe/Berlin", "2014-05-14T12:00", withinLastDays, 14, "2014-04-30", nullptr },
+        { "Europe/Berlin", "2014-03-30T12:00", isToday, {}, "2014-03-30", "2014-03-31" },
+        { "Europe/Berlin", "2014-10-26T12:00", isToday, {}, "2014-10-26", "2014-10-27" },
+        { "Europe/Berlin", "2014-03-31T01:00", isSinceYesterday, {}, "2014-03-30", "2014-04-01" },
+        { "Europe/Berlin", "2014-04-02T12:00", isThisWeek, {}, "2014-03-30", "2014-04-06" },
+        { "Europe/Berlin", "2014-04-05T23:59", isThisWeek, {}, "2014-03-30", "2014-04-06" },
+        { "Europe/Berlin", "2014-04-02T12:00", isWithinLast2Weeks, {}, "2014-03-23", "2014-04-06" },
+        { "Europe/Berlin", "2014-10-15T12:00", isThisMonth, {}, "2014-10-01", "2014-11-01" },
+        { "Europe/Berlin", "2016-02-29T12:00", isThisMonth, {}, "2016-02-01", "2016-03-01" },
+        { "Europe/Berlin", "2014-03-31T12:00", isWithinLast2Months, {}, "2014-01-01", "2014-04-01" },
+        { "Europe/Berlin", "2014-01-15T12:00", isWithinLast2Months, {}, "2013-11-01", "2014-02-01" },
+        { "Europe/Berlin", "2014-05-14T12:00", isSpecificDay,
+            QDateTime({ 2014, 10, 26 }, { 23, 30 }, QTimeZone("Europe/Berlin")), "2014-10-26", "2014-10-27" },
+        { "America/Sao_Paulo", "2014-10-19T12:00", isToday, {}, "2014-10-19T01:00", "2014-10-20" },
+        { "America/Sao_Paulo", "2014-10-20T12:00", withinLastDays, 1, "2014-10-19T01:00", nullptr },
+        { "America/Sao_Paulo", "2014-11-19T12:00", withinLastMonths, 1, "2014-10-19T01:00", nullptr },
+    };
+    for (const auto& one : cases) {
+        const QTimeZone zone(one.zone);
+        const auto inZone = [&](const char* text) {
+            const QString withTime = QString(text).contains(u'T') ? text : QString(text) + "T00:00";
+            const QDateTime date = QDateTime::fromString(withTime, Qt::ISODate);
+            return QDateTime(date.date(), date.time(), zone);
+        };
+        const ManualClock clock(inZone(one.now));
+        const QDateTime end = one.end ? inZone(one.end) : inZone(one.now);
+        const auto holds = [&](const QDateTime& date, int seconds) {
+            const Value tested = date.addSecs(seconds);
+            return evaluate(one.selector, tested, one.argument.isNil() ? tested : one.argument);
+        };
+        EXPECT_EQ(std::tuple(holds(inZone(one.start), -1), holds(inZone(one.start), 0), holds(end, -1), holds(end, 0)),
+            std::tuple(false, true, true, false))
+            << one.zone << " " << one.now << " " << one.selector;
+    }
+}
+
+TEST(DateComparisons, CompareWithTheStartOfTheDayInTheZone)
+{
+    using namespace DateComparisons;
+    const QTimeZone berlin("Europe/Berlin");
+    const ManualClock clock(QDateTime({ 2014, 5, 14 }, { 12, 0 }, berlin));
+    // Whatever the time of the argument, and whatever the day of the receiver.
+    const Value autumn = QDateTime({ 2014, 10, 25 }, { 23, 30 }, berlin);
+    const QDateTime changeDay({ 2014, 10, 26 }, { 0, 0 }, berlin);
+    const QDateTime dayAfter({ 2014, 10, 27 }, { 0, 0 }, berlin);
+    EXPECT_TRUE(evaluate(isBefore, QDateTime({ 2014, 10, 25 }, { 0, 0 }, berlin).addSecs(-1), autumn));
+    EXPECT_FALSE(evaluate(isBefore, QDateTime({ 2014, 10, 25 }, { 0, 0 }, berlin), autumn));
+    EXPECT_FALSE(evaluate(isAfter, changeDay, autumn));
+    EXPECT_TRUE(evaluate(isAfter, changeDay.addSecs(1), autumn));
+    EXPECT_FALSE(evaluate(isAfter, dayAfter, Value(changeDay.addSecs(60 * 60 * 24))));
+    EXPECT_TRUE(evaluate(isAfter, dayAfter.addSecs(1), Value(changeDay.addSecs(60 * 60 * 24))));
+    EXPECT_TRUE(evaluate(isBefore, changeDay.addSecs(-1), Value(changeDay.addSecs(60 * 60 * 24))));
+}
+
 } // namespace
 } // namespace kestrune

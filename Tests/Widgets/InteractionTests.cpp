@@ -2,13 +2,15 @@
 #include "Platform/Widgets/FilePanel.h"
 #include "Platform/Widgets/ResponderChain.h"
 #include "Platform/Widgets/Sheets.h"
+#include "Platform/Widgets/Windows.h"
 #include "Tests/Support/Views/ViewTesting.h"
 
 #include <QCheckBox>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
+#include <QMainWindow>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -114,6 +116,67 @@ TEST(ResponderChain, StartsAtTheKeyboardAndValidatesItems)
     EXPECT_TRUE(undo->isEnabled());
     attachment.cancel();
     EXPECT_FALSE(ResponderChain::send(CommandName::Undo));
+}
+
+/// Counts the commands that reach it.
+class Counter : public Responder {
+public:
+    explicit Counter(QStringList names) : m_names(std::move(names)) { }
+
+    std::optional<Command> commandNamed(const QString& name) override
+    {
+        if (!m_names.contains(name))
+            return std::nullopt;
+        return Command { [this, name](QObject*) { received.append(name); } };
+    }
+
+    QStringList received;
+
+private:
+    QStringList m_names;
+};
+
+TEST(ResponderChain, LeadsFromAPanelToTheMainWindowWithItsShortcuts)
+{
+    QMainWindow window;
+    Counter document({ "saveDocument", "find" });
+    const Subscription toWindow = ResponderChain::attach(window, document);
+    QMenu* menu = window.menuBar()->addMenu("File");
+    for (const auto& [title, command, shortcut] : { std::tuple("Save", "saveDocument", "Ctrl+S"),
+             std::tuple("Find", "find", "Ctrl+F"), std::tuple("Undo", CommandName::Undo, "Ctrl+Z") })
+        ResponderChain::addItem(*menu, title, command)->setShortcut(QString(shortcut));
+    int runs = 0;
+    QObject::connect(menu->addAction("Run"), &QAction::triggered, [&] { ++runs; });
+    menu->actions().last()->setShortcut(QString("Ctrl+R"));
+    window.setCentralWidget(new QLineEdit);
+    showAndActivate(window);
+
+    QWidget panel(nullptr, Qt::Tool);
+    auto* field = new QLineEdit(&panel);
+    Counter pane({ "find" });
+    const Subscription toPanel = ResponderChain::attach(panel, pane);
+    // A tool window counts as active as soon as it is shown, but it is not the active window yet.
+    const auto panelIsActive = [&] { return QTest::qWaitFor([&] { return QApplication::activeWindow() == &panel; }); };
+    Windows::orderFrontPanel(panel);
+    ASSERT_TRUE(panelIsActive());
+    field->setFocus();
+
+    // What the panel takes itself stays there: its own commands, and the keys its field uses.
+    QTest::keyClicks(field, "ab");
+    for (const Qt::Key key : { Qt::Key_S, Qt::Key_R, Qt::Key_F, Qt::Key_Z })
+        QTest::keyClick(field, key, Qt::ControlModifier);
+    EXPECT_EQ(field->text(), "");
+    EXPECT_EQ(document.received, QStringList { "saveDocument" });
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(pane.received, QStringList { "find" });
+
+    // A window that shows a sheet takes nothing from the panel.
+    Sheets::begin(&window, std::make_unique<QDialog>());
+    panel.activateWindow();
+    ASSERT_TRUE(panelIsActive());
+    QTest::keyClick(field, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(document.received.size(), 1);
+    EXPECT_FALSE(ResponderChain::send("saveDocument", nullptr, field));
 }
 
 } // namespace

@@ -49,8 +49,9 @@ Image systemImage(const QString& name)
     };
     if (images.contains(name))
         return images[name];
+    // The editor's, whichever program asks: the kind chooser and the library show it in other hosts too.
     if (name == u"ToolbarAdvanced")
-        return imageResource(Bundle::mainBundle(), "KestruneService");
+        return imageResource(editorBundle(), "KestruneService");
     return imageResource(Bundle::atPath(Locations::path(Folder::SystemLibrary, "CoreServices/CoreTypes.bundle")), name);
 }
 

@@ -52,29 +52,43 @@ QLayout* createTitle(const KTDescriptionViewItem& item)
     return title;
 }
 
+/// In the order of the pane.
+constexpr struct Line {
+    const char* label;
+    QString (*text)(const KTDescriptionViewItem&);
+    bool isWebsite = false;
+} lines[] = {
+    { "Warning:", [](const KTDescriptionViewItem& item) { return item.alert; } },
+    { "Requires:", [](const KTDescriptionViewItem& item) { return item.requirements; } },
+    { "Input:", [](const KTDescriptionViewItem& item) { return item.inputDescription(); } },
+    { "Options:", [](const KTDescriptionViewItem& item) { return item.options; } },
+    { "Result:", [](const KTDescriptionViewItem& item) { return item.outputDescription(); } },
+    { "Related Actions:", [](const KTDescriptionViewItem& item) { return item.relatedItemsDescription(); } },
+    { "Note:", [](const KTDescriptionViewItem& item) { return item.note; } },
+    { "Version:", [](const KTDescriptionViewItem& item) { return item.version; } },
+    { "Website:", [](const KTDescriptionViewItem& item) { return item.website; }, true },
+    { "Copyright:", [](const KTDescriptionViewItem& item) { return item.copyright; } },
+};
+
 QLayout* createLines(const KTDescriptionViewItem& item)
 {
-    auto* lines = new QFormLayout;
-    lines->setLabelAlignment(Qt::AlignTrailing | Qt::AlignTop);
-    lines->setVerticalSpacing(3);
-    const auto add = [&](const QString& title, const QString& text, bool isWebsite = false) {
-        if (text.isEmpty())
-            return;
-        QLabel* label = createText(title, QFont::Bold);
+    auto* layout = new QFormLayout;
+    layout->setLabelAlignment(Qt::AlignTrailing | Qt::AlignTop);
+    layout->setVerticalSpacing(3);
+    // Every item has its values start at the same place, whichever lines it has.
+    int labelWidth = 0;
+    for (const Line& line : lines) {
+        QLabel* label = createText(KTLocalized(line.label), QFont::Bold);
         label->setWordWrap(false);
-        lines->addRow(label, isWebsite ? createWebsite(text) : createText(text));
-    };
-    add(KTLocalized("Warning:"), item.alert);
-    add(KTLocalized("Requires:"), item.requirements);
-    add(KTLocalized("Input:"), item.inputDescription());
-    add(KTLocalized("Options:"), item.options);
-    add(KTLocalized("Result:"), item.outputDescription());
-    add(KTLocalized("Related Actions:"), item.relatedItemsDescription());
-    add(KTLocalized("Note:"), item.note);
-    add(KTLocalized("Version:"), item.version);
-    add(KTLocalized("Website:"), item.website, true);
-    add(KTLocalized("Copyright:"), item.copyright);
-    return lines;
+        labelWidth = std::max(labelWidth, label->sizeHint().width());
+        if (const QString text = line.text(item); !text.isEmpty())
+            layout->addRow(label, line.isWebsite ? createWebsite(text) : createText(text));
+        else
+            delete label;
+    }
+    for (int row = 0; row < layout->rowCount(); ++row)
+        layout->itemAt(row, QFormLayout::LabelRole)->widget()->setMinimumWidth(labelWidth);
+    return layout;
 }
 
 } // namespace
@@ -89,6 +103,9 @@ KTDescriptionViewController::KTDescriptionViewController(QWidget* parent) : QScr
 
 void KTDescriptionViewController::setDescriptionViewItem(const KTDescriptionViewItem* item)
 {
+    if (item ? m_item == *item : !m_item)
+        return;
+    m_item = item ? std::optional(*item) : std::nullopt;
     auto* content = new QWidget;
     if (item) {
         auto* layout = new QVBoxLayout(content);
