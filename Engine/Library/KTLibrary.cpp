@@ -111,16 +111,26 @@ KTLibrary& KTLibrary::sharedLibrary()
 {
     static KTLibrary* library = nullptr;
     if (!library) {
-        library = new KTLibrary;
-        // Only now, since whoever hears of the filter may ask for the library.
+        library = new KTLibrary(Unfilled {});
+        library->fill();
+        // Whoever hears of the filter may ask for the library too.
         if (const auto definition = KTApplicationRegistry::sharedApplicationRegistry().definitionForMainBundle())
             KTActionRegistry::sharedActionRegistry().setApplicationDefinitionAsActionFilter(definition);
     }
     return *library;
 }
 
-KTLibrary::KTLibrary()
+KTLibrary::KTLibrary() : KTLibrary(Unfilled {})
+{
+    fill();
+}
+
+KTLibrary::KTLibrary(Unfilled)
     : m_organizationStyle(Style(UserDefaults::standard().value(KTLibraryOrganizationStyle).toInteger()))
+{
+}
+
+void KTLibrary::fill()
 {
     KTActionRegistry::sharedActionRegistry().loadDefinitionFileActions();
     m_additionObservation = NotificationCenter::observe(KTActionRegistryDidAddActionNotification,
