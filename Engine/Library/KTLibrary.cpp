@@ -253,9 +253,11 @@ void KTLibrary::organizeActions(const KTAbstractActionList& actions, Organizatio
         QStringList values = isByCategory ? action->categories() : action->applications();
         if (values.isEmpty())
             values.append(KTCategory::named({}).displayName());
+        const QString identifier = action->bundleIdentifier();
         for (const QString& value : std::as_const(values)) {
-            if (const auto group = groupFor(value, *action);
-                !group->containsAsset(action) && !group->containsAssetWithIdentifier(action->bundleIdentifier()))
+            const auto group = groupFor(value, *action);
+            // The identifier alone decides for an installed action, which saves a look-up in large groups.
+            if (identifier.isEmpty() ? !group->containsAsset(action) : !group->containsAssetWithIdentifier(identifier))
                 group->addAsset(action);
         }
     }
