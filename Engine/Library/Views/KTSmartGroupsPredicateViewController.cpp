@@ -29,12 +29,11 @@ RowTemplates rowsForActions(bool showsRelevance)
             { Contains, In, BeginsWith, EndsWith, Equal }, IgnoringCaseAndDiacritics)),
         shared(ComparisonRowTemplate({ { "Use Count", "useCount" } },
             { GreaterOrEqual, Greater, LessOrEqual, Less, Equal, NotEqual }, RowControl::number(1, { .minimum = 0 }))),
-        shared(KTActionDateAddedRelativeRowTemplate()),
-        shared(KTActionDateAddedWithinLastRowTemplate()),
-        shared(KTActionDateAddedSpecificRowTemplate()),
     };
     if (showsRelevance)
-        rows.insert(4, shared(KTActionRelevanceRowTemplate()));
+        rows.append(shared(KTActionRelevanceRowTemplate()));
+    rows.append({ shared(KTActionDateAddedRelativeRowTemplate()), shared(KTActionDateAddedWithinLastRowTemplate()),
+        shared(KTActionDateAddedSpecificRowTemplate()) });
     return rows;
 }
 
