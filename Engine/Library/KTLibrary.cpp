@@ -111,16 +111,26 @@ KTLibrary& KTLibrary::sharedLibrary()
 {
     static KTLibrary* library = nullptr;
     if (!library) {
-        library = new KTLibrary;
-        // Only now, since whoever hears of the filter may ask for the library.
+        library = new KTLibrary(Unfilled {});
+        library->fill();
+        // Whoever hears of the filter may ask for the library too.
         if (const auto definition = KTApplicationRegistry::sharedApplicationRegistry().definitionForMainBundle())
             KTActionRegistry::sharedActionRegistry().setApplicationDefinitionAsActionFilter(definition);
     }
     return *library;
 }
 
-KTLibrary::KTLibrary()
+KTLibrary::KTLibrary() : KTLibrary(Unfilled {})
+{
+    fill();
+}
+
+KTLibrary::KTLibrary(Unfilled)
     : m_organizationStyle(Style(UserDefaults::standard().value(KTLibraryOrganizationStyle).toInteger()))
+{
+}
+
+void KTLibrary::fill()
 {
     KTActionRegistry::sharedActionRegistry().loadDefinitionFileActions();
     m_additionObservation = NotificationCenter::observe(KTActionRegistryDidAddActionNotification,
@@ -243,9 +253,11 @@ void KTLibrary::organizeActions(const KTAbstractActionList& actions, Organizatio
         QStringList values = isByCategory ? action->categories() : action->applications();
         if (values.isEmpty())
             values.append(KTCategory::named({}).displayName());
+        const QString identifier = action->bundleIdentifier();
         for (const QString& value : std::as_const(values)) {
-            if (const auto group = groupFor(value, *action);
-                !group->containsAsset(action) && !group->containsAssetWithIdentifier(action->bundleIdentifier()))
+            const auto group = groupFor(value, *action);
+            // The identifier alone decides for an installed action, which saves a look-up in large groups.
+            if (identifier.isEmpty() ? !group->containsAsset(action) : !group->containsAssetWithIdentifier(identifier))
                 group->addAsset(action);
         }
     }

@@ -19,6 +19,7 @@ public:
     /// The numbers are stored. Any other leaves the root without children.
     enum class OrganizationStyle : qint64 { ByCategory = 0, ByApplication = 1 };
 
+    /// Made on first use, and filled only once it can be found: filling it may ask for it again.
     static KTLibrary& sharedLibrary();
     /// Reads the user's groups afresh. A program uses the shared one.
     KTLibrary();
@@ -42,6 +43,10 @@ public:
     static void organizeActions(const KTAbstractActionList& actions, OrganizationStyle style, KTGroup& group);
 
 private:
+    struct Unfilled { };
+    explicit KTLibrary(Unfilled);
+    void fill();
+
     void updateActionsRoot();
     void updateVariablesRoot();
     void registryDidAddAction(const Value& announcement);

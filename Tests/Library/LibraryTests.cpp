@@ -6,6 +6,7 @@
 #include "Engine/Library/KTAssetKind.h"
 #include "Engine/Library/KTLibrary.h"
 #include "Engine/Variables/KTVariablesRegistry.h"
+#include "Platform/Objects/NotificationCenter.h"
 #include "Platform/Objects/PropertyList.h"
 #include "Platform/System/UserDefaults.h"
 #include "Tests/Loading/LoadingSupport.h"
@@ -200,17 +201,56 @@ TEST_F(Library, DropsOnlyGroupsThatRankByRelevanceAndSurvivesDamagedOnes)
         group.setPredicate(Predicate::anyOf({ Predicate::compare(keyPath, PredicateOperator::Equal, value) }));
         return group.propertyListRepresentation();
     };
+    const Dictionary mentions = smartForm("Mentions", "name", "relevance");
     UserDefaults::standard().set(KTLibraryActionGroups,
-        Array { smartForm("Ranked", "relevance", 1), smartForm("Mentions", "name", "relevance"),
+        Array { smartForm("Ranked", "relevance", 1), mentions,
             Dictionary { { "className", "KTSmartGroup" }, { "name", "Damaged" }, { "predicate", QByteArray("junk") },
                 { "assetSortDescriptors", "junk" } },
+            // Each holds the other's archive.
+            Dictionary { { "className", "KTSmartGroup" }, { "name", "Swapped" },
+                { "predicate", mentions["assetSortDescriptors"] }, { "assetSortDescriptors", mentions["predicate"] } },
             Dictionary { { "name", "Odd" }, { "children", Array { "../x", 3, "test.Crop", "test.Crop" } } } });
 
     KTLibrary library;
     const KTGroup::List groups = library.actionsLibrary().groups();
-    ASSERT_EQ(names(groups), "Library, Mentions, Damaged, Odd");
-    EXPECT_EQ(names(groups[2]->assets()), "Crop");
-    EXPECT_EQ(names(groups[3]->assets()), "Crop");
+    ASSERT_EQ(names(groups), "Library, Mentions, Damaged, Swapped, Odd");
+    for (const auto& group : groups.mid(2))
+        EXPECT_EQ(names(group->assets()), "Crop");
+
+    // The installed action is stored by its identifier, and so outlives the next write; the dropped group does not.
+    groups.last()->setName("Odd one");
+    const Array written = stored().toArray();
+    ASSERT_EQ(written.size(), 4);
+    EXPECT_EQ(written[0], mentions);
+    EXPECT_EQ(written[3]["children"], Array { "test.Crop" });
+    EXPECT_EQ(names(KTLibrary().actionsLibrary().groups().last()->assets()), "Crop");
+}
+
+TEST_F(Library, IsOneAndWritesEachChangeOnceThoughItIsAskedForWhileItChanges)
+{
+    install("Crop");
+    KTLibrary* heard = nullptr;
+    const Subscription observation
+        = NotificationCenter::observe(KTActionRegistryDidChangeFilteringNotification, [&](const Notification&) {
+              heard = &KTLibrary::sharedLibrary();
+              heard->actionsLibrary();
+          });
+    KTLibrary& library = KTLibrary::sharedLibrary();
+    KTLibraryTree& tree = library.actionsLibrary();
+    registry().setShouldFilterActions(true);
+    registry().setShouldFilterActions(false);
+    EXPECT_EQ(heard, &library);
+    library.setOrganizationStyle(Style::ByApplication);
+    library.setOrganizationStyle(Style::ByCategory);
+    EXPECT_EQ(&library.actionsLibrary(), &tree);
+
+    const auto group = addGroup(tree, "Mine");
+    int writeCount = 0;
+    const auto counting = tree.observe("groups", [&](const Change&) { ++writeCount; });
+    group->setName("Renamed");
+    group->addAsset(registry().regularActionWithBundleIdentifier("test.Crop"));
+    EXPECT_EQ(writeCount, 2);
+    EXPECT_EQ(stored().toArray().lastObject()["name"], "Renamed");
 }
 
 TEST_F(Library, MovingGroupsKeepsTheirOrderAndWritesOnce)

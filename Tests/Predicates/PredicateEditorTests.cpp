@@ -219,6 +219,21 @@ TEST(SmartGroupSheet, LeavesUneditedGroupsAsTheyAre)
     }
 }
 
+// Nothing gives an action a relevance, and a top-level group that asks for one is dropped at the next start.
+TEST(SmartGroupSheet, OffersRelevanceOnlyWhileShowingCriteriaThatUseIt)
+{
+    KTSmartGroupsController sheet;
+    const auto offersRelevance = [&](const std::optional<Predicate>& criteria) {
+        const auto group = std::make_shared<KTSmartGroup>("Group");
+        group->setPredicate(criteria);
+        sheet.setSmartGroup(group);
+        return control<QComboBox>(*sheet.findChild<PredicateEditor*>(), 1, 0)->findText("Relevance") >= 0;
+    };
+    EXPECT_TRUE(offersRelevance(Predicate::anyOf({ Predicate::compare("relevance", Greater, 1) })));
+    EXPECT_FALSE(offersRelevance(Predicate::anyOf({ Predicate::compare("useCount", GreaterOrEqual, 1) })));
+    EXPECT_FALSE(offersRelevance(std::nullopt));
+}
+
 TEST(SmartGroupSheet, ChangesTheGroupOnlyWhenConfirmed)
 {
     const ManualClock clock;

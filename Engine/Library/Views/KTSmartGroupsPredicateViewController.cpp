@@ -14,10 +14,12 @@ template <class Row> std::shared_ptr<RowTemplate> shared(Row row)
     return std::make_shared<Row>(std::move(row));
 }
 
-RowTemplates rowsForActions()
+/// Nothing gives an action a relevance, and the library drops a top-level group that asks for one when it next
+/// starts; so that row only shows criteria that already use it, and is not offered for new ones.
+RowTemplates rowsForActions(bool showsRelevance)
 {
     using enum PredicateOperator;
-    return {
+    RowTemplates rows {
         shared(CompoundRowTemplate({ CompoundType::And, CompoundType::Or, CompoundType::Not })),
         shared(ComparisonRowTemplate({ { "Name", "name" } }, { Contains, BeginsWith, EndsWith, Equal, NotEqual },
             RowControl::text(), IgnoringCaseAndDiacritics)),
@@ -27,11 +29,12 @@ RowTemplates rowsForActions()
             { Contains, In, BeginsWith, EndsWith, Equal }, IgnoringCaseAndDiacritics)),
         shared(ComparisonRowTemplate({ { "Use Count", "useCount" } },
             { GreaterOrEqual, Greater, LessOrEqual, Less, Equal, NotEqual }, RowControl::number(1, { .minimum = 0 }))),
-        shared(KTActionRelevanceRowTemplate()),
-        shared(KTActionDateAddedRelativeRowTemplate()),
-        shared(KTActionDateAddedWithinLastRowTemplate()),
-        shared(KTActionDateAddedSpecificRowTemplate()),
     };
+    if (showsRelevance)
+        rows.append(shared(KTActionRelevanceRowTemplate()));
+    rows.append({ shared(KTActionDateAddedRelativeRowTemplate()), shared(KTActionDateAddedWithinLastRowTemplate()),
+        shared(KTActionDateAddedSpecificRowTemplate()) });
+    return rows;
 }
 
 } // namespace
@@ -42,7 +45,7 @@ KTSmartGroupsPredicateViewController::KTSmartGroupsPredicateViewController(QWidg
 {
     m_editor->setRowHeight(25);
     m_editor->setCanRemoveAllRows(false);
-    m_editor->setRowTemplates(rowsForActions());
+    m_editor->setRowTemplates(rowsForActions(false));
     setWidget(m_editor);
     setWidgetResizable(true);
     setFocusPolicy(Qt::NoFocus);
@@ -55,6 +58,7 @@ std::optional<Predicate> KTSmartGroupsPredicateViewController::criteria() const
 
 void KTSmartGroupsPredicateViewController::setCriteria(const std::optional<Predicate>& criteria)
 {
+    m_editor->setRowTemplates(rowsForActions(criteria && criteria->usesKeyPath("relevance")));
     m_editor->setPredicate(criteria);
     if (!criteria)
         m_editor->addRow();
