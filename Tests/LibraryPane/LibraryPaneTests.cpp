@@ -177,6 +177,10 @@ TEST_F(LibraryPane, TypingFindsAndDescribesAnActionAndReturnAddsIt)
     pane->displayVariables();
     pane->displayActions();
     EXPECT_EQ(names(table().assets()), "Crop, Résumé, Sort");
+
+    // Another group shows what its first action does.
+    outline().selectGroup(actions().root()->childGroups().first(), false);
+    EXPECT_EQ(names(pane->selectedActions()), "Crop");
 }
 
 TEST_F(LibraryPane, ADroppedActionIsKeptInANewGroupUnlessItIsNotInstalled)

@@ -50,11 +50,18 @@ KTLibraryBrowser::KTLibraryBrowser(const KTAssetKind& kind, QWidget* parent)
     minorSplitView->setChildrenCollapsible(false);
     m_majorSplitView
         = new KTSplitView(Qt::Vertical, minorSplitView, m_description, Pane::RightOrBottom, 220, kind.name + "Major");
+    // The grip tells that the description can be pulled up, or pushed out of the way.
+    m_majorSplitView->setDividerStyle(KTSplitView::DividerStyle::Thick);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins({});
     layout->addWidget(m_majorSplitView);
 
-    connect(m_outline, &QTreeWidget::itemSelectionChanged, this, &KTLibraryBrowser::reloadAssets);
+    // Another group shows the description of its first asset, unless one that was selected is still listed.
+    connect(m_outline, &QTreeWidget::itemSelectionChanged, this, [this] {
+        reloadAssets();
+        if (m_table->selectedRows().isEmpty())
+            m_table->selectRows({ 0 });
+    });
     connect(
         m_table->selectionModel(), &QItemSelectionModel::selectionChanged, this, &KTLibraryBrowser::displayDescription);
     m_treeObservation = m_tree.observe("groups", [this](const Change&) {
