@@ -355,11 +355,13 @@ TEST_F(LibraryPane, TheSelectionAndTheCollapsedDescriptionComeBack)
     EXPECT_EQ(descriptionHeight(), height);
 }
 
-std::unique_ptr<KTSplitView> shownSplitView(const QString& autosaveName = {})
+/// Its divider is 300 points long.
+std::unique_ptr<KTSplitView> shownSplitView(
+    const QString& autosaveName = {}, Qt::Orientation orientation = Qt::Vertical)
 {
     auto split = std::make_unique<KTSplitView>(
-        Qt::Vertical, new QWidget, new QWidget, KTSplitView::CollapsiblePane::RightOrBottom, 100, autosaveName);
-    split->resize(300, 400);
+        orientation, new QWidget, new QWidget, KTSplitView::CollapsiblePane::RightOrBottom, 100, autosaveName);
+    split->resize(orientation == Qt::Vertical ? QSize(300, 400) : QSize(400, 300));
     showAndActivate(*split);
     return split;
 }
@@ -396,17 +398,25 @@ TEST(CollapsibleSplitView, DrawsAThinGreyLineOrABarWithAGripInItsMiddle)
     EXPECT_EQ(split->handleWidth(), 1);
     EXPECT_EQ(split->handle(1)->grab().toImage().pixelColor(150, 0), QColor(153, 153, 153));
 
-    split->setDividerStyle(KTSplitView::DividerStyle::Thick);
-    EXPECT_EQ(split->handleWidth(), 9);
-    QCoreApplication::processEvents();
-    const QImage divider = split->handle(1)->grab().toImage();
-    ASSERT_EQ(divider.size(), QSize(300, 9));
-    // The grip is 13 points wide, and starts 144 points in; the bar is lighter.
-    for (const int x : { 146, 150, 154 })
-        EXPECT_LT(divider.pixelColor(x, 4).lightness(), 160) << x;
-    for (const int x : { 10, 141, 148, 152, 159, 290 })
-        EXPECT_GT(divider.pixelColor(x, 4).lightness(), 200) << x;
-    EXPECT_EQ(divider.pixelColor(10, 0), QColor(168, 168, 168));
+    // Across the divider of side by side panes the bar stands on its end, with its edge on the right.
+    for (const Qt::Orientation orientation : { Qt::Vertical, Qt::Horizontal }) {
+        const auto thick = shownSplitView({}, orientation);
+        thick->setDividerStyle(KTSplitView::DividerStyle::Thick);
+        EXPECT_EQ(thick->handleWidth(), 9);
+        QCoreApplication::processEvents();
+        const QImage divider = thick->handle(1)->grab().toImage();
+        const auto lightness = [&](int along, int across) {
+            const QColor color = orientation == Qt::Vertical ? divider.pixelColor(along, across)
+                                                             : divider.pixelColor(8 - across, along);
+            return color.lightness();
+        };
+        // The grip is 13 points wide, and starts 144 points in; the bar is lighter, with a darker edge.
+        for (const int along : { 146, 150, 154 })
+            EXPECT_LT(lightness(along, 4), 160) << along;
+        for (const int along : { 10, 141, 148, 152, 159, 290 })
+            EXPECT_GT(lightness(along, 4), 200) << along;
+        EXPECT_EQ(lightness(10, 0), 168);
+    }
 }
 
 TEST(CollapsibleSplitView, ABreadthConstraintHoldsAPaneWhileTheViewGrows)
