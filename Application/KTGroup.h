@@ -22,6 +22,10 @@ inline constexpr char ReadOnly[] = "readOnly";
 inline constexpr char IsExpanded[] = "isExpanded";
 } // namespace KTGroupKey
 
+/// A group's place in its tree: its top-level ancestor's index among the top-level groups, then the index among its
+/// parent's children of each group down to it.
+using KTIndexPath = QList<qsizetype>;
+
 /// A node of one of the library's trees: a named list of actions or variables, its assets, and of further groups.
 ///
 /// Made with `std::make_shared`; a group owns its children. "propertyListRepresentation" can be observed, and changes

@@ -7,8 +7,10 @@
 namespace kestrune {
 namespace {
 
+constexpr char IndexPathKey[] = "indexPath";
+
 /// A built-in variable has another UUID in every process, so a stored text names it by its identifier.
-void store(KTVariable& variable)
+Dictionary store(KTVariable& variable, const std::optional<KTIndexPath>& indexPath = {})
 {
     Value value = variable.value();
     for (const auto& child : variable.children()) {
@@ -19,7 +21,10 @@ void store(KTVariable& variable)
     Dictionary propertyList = variable.propertyList();
     if (variable.hasChildren())
         propertyList.set(KTVariablePropertyListValueKey, value);
+    if (indexPath)
+        propertyList.set(IndexPathKey, Array(*indexPath));
     KTVariablesRegistry::sharedVariablesRegistry().addCustomVariableDictionary(propertyList);
+    return propertyList;
 }
 
 } // namespace
@@ -29,7 +34,8 @@ KTVariablesUserGroup::KTVariablesUserGroup(const QString& name) : KTGroup(name)
     setReadOnly(false);
 }
 
-void KTVariablesUserGroup::addCustomVariable(const KTVariable& variable)
+Dictionary KTVariablesUserGroup::addCustomVariable(
+    const KTVariable& variable, const std::optional<KTIndexPath>& groupPath)
 {
     const auto copy = variable.copy();
     for (const auto& dependent : copy->dependentVariables()) {
@@ -39,10 +45,12 @@ void KTVariablesUserGroup::addCustomVariable(const KTVariable& variable)
             dependent->setIdentifier(dependent->identifier() + "Child");
         store(*dependent);
     }
-    store(*copy);
+    const Dictionary stored
+        = store(*copy, groupPath ? std::optional(*groupPath + KTIndexPath { assets().size() }) : std::nullopt);
 
     const auto registered = KTVariablesRegistry::sharedVariablesRegistry().variableWithUUID(copy->UUID());
     addAsset(registered ? registered : copy);
+    return stored;
 }
 
 Dictionary KTVariablesUserGroup::propertyListRepresentation() const

@@ -11,8 +11,9 @@ class KTVariablesUserGroup : public KTGroup {
 public:
     explicit KTVariablesUserGroup(const QString& name = {});
 
-    /// Stores a copy of the variable, with all that it embeds, and appends it.
-    void addCustomVariable(const KTVariable& variable);
+    /// Stores a copy of the variable, with all that it embeds, and appends it. With the group's place in its tree the
+    /// stored form notes where the copy went. Answers the stored form of the copy.
+    Dictionary addCustomVariable(const KTVariable& variable, const std::optional<KTIndexPath>& groupPath = {});
 
     Dictionary propertyListRepresentation() const override;
 

@@ -9,6 +9,7 @@
 #include "Engine/Library/KTLibrary.h"
 #include "Engine/Variables/KTVariablesRegistry.h"
 #include "Platform/Objects/Exception.h"
+#include "Platform/System/Log.h"
 
 namespace kestrune {
 namespace {
@@ -25,7 +26,21 @@ template <class Asset> KTDescriptionViewItem describe(const Object& asset)
 
 // Actions
 
-/// When an action cannot be loaded the drag carries the reason, which the workflow shows.
+/// Inside a `catch (...)`: the error that the exception carries, else one that gives its reason.
+Error currentExceptionError()
+{
+    try {
+        throw;
+    } catch (const Exception& exception) {
+        if (const auto own = exception.details()[ErrorKey::UnderlyingError].as<Error>())
+            return *own;
+    } catch (...) {
+    }
+    return KTError(KTActionDamagedError, currentExceptionReason());
+}
+
+/// When an action cannot be loaded the drag carries the reason instead, which the workflow shows. The definitions are
+/// in the order of the assets, so that a drop can tell which of them it took.
 bool writeActions(const KTGroup::Assets& assets, QMimeData& pasteboard)
 {
     KTPasteboardActions content;
@@ -33,7 +48,9 @@ bool writeActions(const KTGroup::Assets& assets, QMimeData& pasteboard)
         for (const auto& asset : assets)
             content.definitions.append(dynamic_cast<const KTAbstractAction&>(*asset)._definitionForPasteboard());
     } catch (...) {
-        return KTPasteboardErrors::write(pasteboard, { KTError(KTActionDamagedError, currentExceptionReason()) });
+        if (!KTPasteboardErrors::write(pasteboard, { currentExceptionError() }))
+            Log::message("can't set error data");
+        return true;
     }
     return !assets.isEmpty() && content.write(pasteboard);
 }
@@ -43,7 +60,7 @@ bool canReadActions(const QMimeData& pasteboard)
     return KTPasteboardActions::read(pasteboard).has_value();
 }
 
-QList<bool> readActions(const QMimeData& pasteboard, KTGroup& group)
+QList<bool> readActions(const QMimeData& pasteboard, KTGroup& group, const std::optional<KTIndexPath>&)
 {
     QList<bool> taken;
     for (const Value& definition : KTPasteboardActions::read(pasteboard).value_or(KTPasteboardActions()).definitions)
@@ -75,11 +92,11 @@ bool canReadVariables(const QMimeData& pasteboard)
     return !KTPasteboardVariables::read(pasteboard).isEmpty();
 }
 
-QList<bool> readVariables(const QMimeData& pasteboard, KTGroup& group)
+QList<bool> readVariables(const QMimeData& pasteboard, KTGroup& group, const std::optional<KTIndexPath>& groupPath)
 {
     const KTVariableList variables = KTPasteboardVariables::read(pasteboard);
     for (const auto& variable : variables)
-        dynamic_cast<KTVariablesUserGroup&>(group).addCustomVariable(*variable);
+        dynamic_cast<KTVariablesUserGroup&>(group).addCustomVariable(*variable, groupPath);
     return QList<bool>(variables.size(), true);
 }
 

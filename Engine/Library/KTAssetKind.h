@@ -31,8 +31,9 @@ struct KTAssetKind {
     /// False when there is nothing to drag.
     bool (*write)(const KTGroup::Assets& assets, QMimeData& pasteboard);
     bool (*canRead)(const QMimeData& pasteboard);
-    /// Adds what the pasteboard holds to a group from `createGroup`, and says for each item whether it was taken.
-    QList<bool> (*read)(const QMimeData& pasteboard, KTGroup& group);
+    /// Adds what the pasteboard holds to a group from `createGroup`, and says for each item whether it was taken. The
+    /// group's place in its tree is known when the items were let go on its row.
+    QList<bool> (*read)(const QMimeData& pasteboard, KTGroup& group, const std::optional<KTIndexPath>& groupPath);
 };
 
 } // namespace kestrune

@@ -70,6 +70,27 @@ qsizetype KTLibraryTree::indexOf(const KTGroup::Ptr& group) const
     return parent ? parent->indexOfGroup(group) : groups().indexOf(group);
 }
 
+KTIndexPath KTLibraryTree::indexPathOf(const KTGroup::Ptr& group) const
+{
+    KTIndexPath path;
+    for (KTGroup::Ptr link = group; link; link = parentOf(*link))
+        path.prepend(indexOf(link));
+    return path;
+}
+
+KTGroup::Ptr KTLibraryTree::groupAtIndexPath(const KTIndexPath& path) const
+{
+    KTGroup::Ptr group;
+    KTGroup::List siblings = groups();
+    for (const qsizetype index : path) {
+        group = siblings.value(index);
+        if (!group)
+            return nullptr;
+        siblings = group->childGroups();
+    }
+    return group;
+}
+
 void KTLibraryTree::setRootGroups(const KTGroup::List& groups)
 {
     const auto change = changing("groups");

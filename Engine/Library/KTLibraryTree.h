@@ -19,6 +19,9 @@ public:
     KTGroup::Ptr parentOf(const KTGroup& group) const;
     /// Among its siblings; the root is at 0.
     qsizetype indexOf(const KTGroup::Ptr& group) const;
+    KTIndexPath indexPathOf(const KTGroup::Ptr& group) const;
+    /// Null when the path leads nowhere.
+    KTGroup::Ptr groupAtIndexPath(const KTIndexPath& path) const;
 
     void setRootGroups(const KTGroup::List& groups);
 

@@ -3,12 +3,15 @@
 #include "Application/KTVariablesUserGroup.h"
 #include "Engine/Actions/Loading/KTProxyAction.h"
 #include "Engine/Actions/Registry/KTActionMetadataStore.h"
+#include "Engine/Editor/KTPasteboardFormats.h"
 #include "Engine/Library/KTAssetKind.h"
 #include "Engine/Library/KTLibrary.h"
 #include "Engine/Variables/KTVariablesRegistry.h"
+#include "Platform/Objects/Exception.h"
 #include "Platform/Objects/NotificationCenter.h"
 #include "Platform/Objects/PropertyList.h"
 #include "Platform/System/UserDefaults.h"
+#include "Tests/Actions/ActionTesting.h"
 #include "Tests/Loading/LoadingSupport.h"
 
 #include <QMimeData>
@@ -282,7 +285,7 @@ TEST_F(Library, EveryOfferedVariableCanBeDraggedIntoAGroup)
     const KTGroup::Assets offered = kind.tree().root()->deepAssets();
     QMimeData pasteboard;
     ASSERT_TRUE(kind.write(offered, pasteboard));
-    EXPECT_EQ(kind.read(pasteboard, *kind.createGroup("All")), QList<bool>(offered.size(), true));
+    EXPECT_EQ(kind.read(pasteboard, *kind.createGroup("All"), {}), QList<bool>(offered.size(), true));
 }
 
 TEST_F(Library, AStoredTextNamesBuiltInVariablesByIdentifierAtEveryDepth)
@@ -315,6 +318,46 @@ TEST_F(Library, AStoredTextNamesBuiltInVariablesByIdentifierAtEveryDepth)
     tree.deleteAssets(outer->deepAssets(), outer);
     EXPECT_TRUE(outer->deepAssets().isEmpty());
     EXPECT_FALSE(QFile::exists(fileOf(text)));
+}
+
+TEST_F(Library, AStoredVariableNotesWhereInTheTreeItWasDropped)
+{
+    KTLibrary library;
+    KTLibraryTree& tree = library.variablesLibrary();
+    const auto outer = addGroup<KTVariablesUserGroup>(tree, "Outer");
+    const auto inner = addGroup<KTVariablesUserGroup>(tree, "Inner", outer);
+    EXPECT_EQ(tree.indexPathOf(inner), KTIndexPath({ 1, 0 }));
+    EXPECT_EQ(tree.groupAtIndexPath({ 1, 0 }), inner);
+    EXPECT_FALSE(tree.groupAtIndexPath({ 1, 1 }));
+
+    const KTVariable variable("Side", KTVariableIdentifier::Text, QString("12"));
+    EXPECT_FALSE(inner->addCustomVariable(variable).containsKey("indexPath"));
+    EXPECT_EQ(inner->addCustomVariable(variable, tree.indexPathOf(inner))["indexPath"], Value(Array { 1, 0, 1 }));
+}
+
+TEST_F(Library, AnActionThatCannotBeDraggedSendsItsReasonInstead)
+{
+    struct Undraggable : KTBundleAction {
+        Dictionary _definitionForPasteboard() const override
+        {
+            if (ownError)
+                throw Exception(GenericException, "damaged", { { ErrorKey::UnderlyingError, *ownError } });
+            throw Exception(GenericException, "It is damaged.");
+        }
+        std::optional<Error> ownError;
+    };
+    const Error unreadable = KTError(KTActionNotLoadableError, "The bundle is unreadable.");
+    for (const std::optional<Error>& ownError : { std::optional<Error>(), std::optional(unreadable) }) {
+        const auto action = makeAction<Undraggable>();
+        action->ownError = ownError;
+        QMimeData pasteboard;
+        ASSERT_TRUE(KTAssetKind::actions().write({ action }, pasteboard));
+        EXPECT_FALSE(KTPasteboardActions::read(pasteboard));
+        const QList<Error> errors = KTPasteboardErrors::read(pasteboard);
+        ASSERT_EQ(errors.size(), 1);
+        EXPECT_EQ(errors[0].code(), ownError ? KTActionNotLoadableError : KTActionDamagedError);
+        EXPECT_EQ(errors[0].description(), ownError ? "The bundle is unreadable." : "It is damaged.");
+    }
 }
 
 } // namespace

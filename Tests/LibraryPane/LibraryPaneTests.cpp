@@ -7,6 +7,8 @@
 #include "Engine/Library/Views/KTLibraryTableView.h"
 #include "Engine/Library/Views/KTLibraryViewController.h"
 #include "Engine/Variables/KTVariablesRegistry.h"
+#include "Platform/Objects/Exception.h"
+#include "Platform/System/UserDefaults.h"
 #include "Platform/Widgets/Drag.h"
 #include "Platform/Widgets/ModifierKeys.h"
 #include "Platform/Widgets/Sheets.h"
@@ -93,12 +95,20 @@ protected:
         });
     }
 
-    /// Takes what is selected in the view to a point of the outline, or of another destination.
-    bool dragSelection(QAbstractItemView& view, QPoint point, QAbstractItemView* destination = nullptr)
+    /// Takes what is selected in the view to a point of the outline, or of another destination. The actions dragged
+    /// may change on the way.
+    bool dragSelection(QAbstractItemView& view, QPoint point, QAbstractItemView* destination = nullptr,
+        const std::function<void(KTPasteboardActions&)>& change = {})
     {
         bool wasTaken = false;
         const Subscription mouse = Drag::replace([&](const QMimeData& contents, Qt::DropActions) {
-            wasTaken = drop(contents, destination ? *destination : outline(), point);
+            QMimeData changed;
+            if (change) {
+                KTPasteboardActions actions = KTPasteboardActions::read(contents).value();
+                change(actions);
+                actions.write(changed);
+            }
+            wasTaken = drop(change ? changed : contents, destination ? *destination : outline(), point);
             return Qt::IgnoreAction;
         });
         const QPoint start = view.visualRect(view.currentIndex()).center();
@@ -167,6 +177,10 @@ TEST_F(LibraryPane, TypingFindsAndDescribesAnActionAndReturnAddsIt)
     pane->displayVariables();
     pane->displayActions();
     EXPECT_EQ(names(table().assets()), "Crop, Résumé, Sort");
+
+    // Another group shows what its first action does.
+    outline().selectGroup(actions().root()->childGroups().first(), false);
+    EXPECT_EQ(names(pane->selectedActions()), "Crop");
 }
 
 TEST_F(LibraryPane, ADroppedActionIsKeptInANewGroupUnlessItIsNotInstalled)
@@ -208,6 +222,21 @@ TEST_F(LibraryPane, ActionsMoveFromTheGroupThatHoldsThemOrAreCopiedWithAlt)
     EXPECT_TRUE(dragSelection(table(), rowOf(other)));
     EXPECT_EQ(names(inner->assets()), "Crop");
     EXPECT_EQ(names(other->assets()), "Crop, Sort");
+}
+
+TEST_F(LibraryPane, AMoveTakesFromItsGroupOnlyWhatTheOtherGroupTook)
+{
+    const KTGroup::Ptr first = addGroup("First"), second = addGroup("Second");
+    ASSERT_TRUE(dropAction(saved("Crop"), rowOf(first)));
+    ASSERT_TRUE(dropAction(saved("Sort"), rowOf(first)));
+    outline().selectGroup(first, false);
+    table().selectRows({ 0, 1 });
+
+    // Crop is uninstalled while it is dragged.
+    EXPECT_TRUE(dragSelection(table(), rowOf(second), nullptr,
+        [](KTPasteboardActions& actions) { actions.definitions.replace(0, saved("Missing")); }));
+    EXPECT_EQ(names(first->assets()), "Crop");
+    EXPECT_EQ(names(second->assets()), "Sort");
 }
 
 TEST_F(LibraryPane, AMovedActionKeepsItsSettingsAndTheVariablesInThem)
@@ -324,6 +353,91 @@ TEST_F(LibraryPane, TheSelectionAndTheCollapsedDescriptionComeBack)
     EXPECT_EQ(descriptionHeight(), 0);
     pane->toggleDescriptionView();
     EXPECT_EQ(descriptionHeight(), height);
+}
+
+/// Its divider is 300 points long.
+std::unique_ptr<KTSplitView> shownSplitView(
+    const QString& autosaveName = {}, Qt::Orientation orientation = Qt::Vertical)
+{
+    auto split = std::make_unique<KTSplitView>(
+        orientation, new QWidget, new QWidget, KTSplitView::CollapsiblePane::RightOrBottom, 100, autosaveName);
+    split->resize(orientation == Qt::Vertical ? QSize(300, 400) : QSize(400, 300));
+    showAndActivate(*split);
+    return split;
+}
+
+TEST(CollapsibleSplitView, ExpandingGivesBackWhatThePaneLastHadAlsoAfterARelaunch)
+{
+    for (const QString name : { "", "Test" }) {
+        auto split = shownSplitView(name);
+        const int room = 400 - split->handleWidth();
+        split->setSizes({ room - 140, 140 });
+        split->collapse();
+        EXPECT_EQ(split->sizes(), QList<int>({ room, 0 }));
+        split->expand();
+        EXPECT_EQ(split->sizes(), QList<int>({ room - 140, 140 }));
+
+        split->setPosition(400, 0);
+        EXPECT_TRUE(split->isCollapsed());
+        EXPECT_EQ(split->expandedPosition(), 140);
+        split->setPosition(250, 0);
+        EXPECT_EQ(split->positionOfDividerAtIndex(0), 250);
+        EXPECT_EQ(split->sizes().last(), room - 250);
+        EXPECT_FALSE(split->isCollapsed());
+
+        split = shownSplitView(name);
+        EXPECT_EQ(split->sizes().last(), name.isEmpty() ? 100 : room - 250);
+        EXPECT_EQ(UserDefaults::standard().value("NSSplitView  Expanded Position"), Value());
+    }
+}
+
+TEST(CollapsibleSplitView, DrawsAThinGreyLineOrABarWithAGripInItsMiddle)
+{
+    const auto split = shownSplitView();
+    split->setDividerStyle(KTSplitView::DividerStyle::Thin);
+    EXPECT_EQ(split->handleWidth(), 1);
+    EXPECT_EQ(split->handle(1)->grab().toImage().pixelColor(150, 0), QColor(153, 153, 153));
+
+    // Across the divider of side by side panes the bar stands on its end, with its edge on the right.
+    for (const Qt::Orientation orientation : { Qt::Vertical, Qt::Horizontal }) {
+        const auto thick = shownSplitView({}, orientation);
+        thick->setDividerStyle(KTSplitView::DividerStyle::Thick);
+        EXPECT_EQ(thick->handleWidth(), 9);
+        QCoreApplication::processEvents();
+        const QImage divider = thick->handle(1)->grab().toImage();
+        const auto lightness = [&](int along, int across) {
+            const QColor color = orientation == Qt::Vertical ? divider.pixelColor(along, across)
+                                                             : divider.pixelColor(8 - across, along);
+            return color.lightness();
+        };
+        // The grip is 13 points wide, and starts 144 points in; the bar is lighter, with a darker edge.
+        for (const int along : { 146, 150, 154 })
+            EXPECT_LT(lightness(along, 4), 160) << along;
+        for (const int along : { 10, 141, 148, 152, 159, 290 })
+            EXPECT_GT(lightness(along, 4), 200) << along;
+        EXPECT_EQ(lightness(10, 0), 168);
+    }
+}
+
+TEST(CollapsibleSplitView, ABreadthConstraintHoldsAPaneWhileTheViewGrows)
+{
+    const auto split = shownSplitView();
+    QWidget* top = split->widget(0);
+    const int height = top->height();
+    split->engageBreadthConstraintForSubview(top);
+    split->resize(300, 500);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(top->height(), height);
+    EXPECT_EQ(split->widget(1)->height(), 500 - height - split->handleWidth());
+
+    split->disengageBreadthConstraint();
+    split->resize(300, 600);
+    QCoreApplication::processEvents();
+    EXPECT_GT(top->height(), height);
+
+    QWidget stranger;
+    EXPECT_THROW(split->engageBreadthConstraintForSubview(&stranger), Exception);
+    EXPECT_FALSE(split->hasBreadthConstraint());
 }
 
 } // namespace

@@ -50,11 +50,18 @@ KTLibraryBrowser::KTLibraryBrowser(const KTAssetKind& kind, QWidget* parent)
     minorSplitView->setChildrenCollapsible(false);
     m_majorSplitView
         = new KTSplitView(Qt::Vertical, minorSplitView, m_description, Pane::RightOrBottom, 220, kind.name + "Major");
+    // The grip tells that the description can be pulled up, or pushed out of the way.
+    m_majorSplitView->setDividerStyle(KTSplitView::DividerStyle::Thick);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins({});
     layout->addWidget(m_majorSplitView);
 
-    connect(m_outline, &QTreeWidget::itemSelectionChanged, this, &KTLibraryBrowser::reloadAssets);
+    // Another group shows the description of its first asset, unless one that was selected is still listed.
+    connect(m_outline, &QTreeWidget::itemSelectionChanged, this, [this] {
+        reloadAssets();
+        if (m_table->selectedRows().isEmpty())
+            m_table->selectRows({ 0 });
+    });
     connect(
         m_table->selectionModel(), &QItemSelectionModel::selectionChanged, this, &KTLibraryBrowser::displayDescription);
     m_treeObservation = m_tree.observe("groups", [this](const Change&) {
@@ -236,13 +243,17 @@ bool KTLibraryBrowser::canTakeAssets(const QMimeData& pasteboard, const KTGroup:
     return m_kind.canRead(pasteboard);
 }
 
-bool KTLibraryBrowser::takeAssets(const QMimeData& pasteboard, const KTGroup::Ptr& group)
+bool KTLibraryBrowser::takeAssets(const QMimeData& pasteboard, const KTGroup::Ptr& group, DropView view)
 {
     if (!canTakeAssets(pasteboard, group))
         return false;
     Subscription update = m_tree.beginUpdate();
     const KTGroup::Ptr target = group ? group : createUntitledGroup();
-    const QList<bool> taken = m_kind.read(pasteboard, *target);
+    // A new group goes after the last one.
+    std::optional<KTIndexPath> path;
+    if (view == DropView::Outline)
+        path = group ? m_tree.indexPathOf(group) : KTIndexPath { m_tree.groups().size() };
+    const QList<bool> taken = m_kind.read(pasteboard, *target, path);
     if (!taken.contains(true))
         return false;
 
@@ -273,12 +284,8 @@ QString KTLibraryBrowser::stateKey(const char* part) const
 Dictionary KTLibraryBrowser::encodeRestorableState() const
 {
     Array paths;
-    for (const auto& selected : m_outline->selectedGroups()) {
-        Array path;
-        for (KTGroup::Ptr group = selected; group; group = m_tree.parentOf(*group))
-            path.insert(0, m_tree.indexOf(group));
-        paths.append(path);
-    }
+    for (const auto& selected : m_outline->selectedGroups())
+        paths.append(Array(m_tree.indexPathOf(selected)));
     Array rows;
     for (const qsizetype row : m_table->selectedRows())
         rows.append(row);
@@ -288,14 +295,11 @@ Dictionary KTLibraryBrowser::encodeRestorableState() const
 void KTLibraryBrowser::restoreState(const Dictionary& state)
 {
     bool extends = false;
-    for (const Value& path : state[stateKey(GroupsState)].toArray()) {
-        KTGroup::Ptr group;
-        KTGroup::List siblings = m_tree.groups();
-        for (const Value& index : path.toArray()) {
-            group = siblings.value(index.toInteger());
-            siblings = group ? group->childGroups() : KTGroup::List();
-        }
-        if (group)
+    for (const Value& stored : state[stateKey(GroupsState)].toArray()) {
+        KTIndexPath path;
+        for (const Value& index : stored.toArray())
+            path.append(index.toInteger());
+        if (const KTGroup::Ptr group = m_tree.groupAtIndexPath(path))
             m_outline->selectGroup(group, std::exchange(extends, true));
     }
     QList<qsizetype> rows;

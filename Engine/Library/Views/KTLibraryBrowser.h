@@ -42,11 +42,14 @@ public:
 
     // Drags of assets. A null group stands for a new one.
 
+    /// Where the assets were let go: on a group's row, or on the list of the group's assets.
+    enum class DropView { Outline, Table };
+
     const QString& assetPasteboardType() const { return m_kind.pasteboardType; }
     void dragSelectedAssets(const QPixmap& picture);
     bool canTakeAssets(const QMimeData& pasteboard, const KTGroup::Ptr& group) const;
     /// False when nothing was taken.
-    bool takeAssets(const QMimeData& pasteboard, const KTGroup::Ptr& group);
+    bool takeAssets(const QMimeData& pasteboard, const KTGroup::Ptr& group, DropView view);
 
     // The selection.
 

@@ -237,7 +237,8 @@ void KTLibraryOutlineView::dropEvent(QDropEvent* event)
             for (const auto& group : std::as_const(m_draggedGroups))
                 selectGroup(group, group != m_draggedGroups.first());
             result = Qt::MoveAction;
-        } else if (m_browser.takeAssets(*event->mimeData(), groupForDroppedAssets(point))) {
+        } else if (m_browser.takeAssets(
+                       *event->mimeData(), groupForDroppedAssets(point), KTLibraryBrowser::DropView::Outline)) {
             result = Qt::CopyAction;
         }
     });

@@ -140,7 +140,8 @@ void KTLibraryTableView::dropEvent(QDropEvent* event)
 {
     bool tookSome = false;
     if (const KTGroup::Ptr group = m_browser.outlineView().selectedGroup())
-        logExceptions([&] { tookSome = m_browser.takeAssets(*event->mimeData(), group); });
+        logExceptions(
+            [&] { tookSome = m_browser.takeAssets(*event->mimeData(), group, KTLibraryBrowser::DropView::Table); });
     Drag::answer(*event, tookSome ? Qt::CopyAction : Qt::IgnoreAction);
 }
 
