@@ -9,6 +9,8 @@
 
 #include <QMenu>
 
+#include <thread>
+
 namespace kestrune {
 namespace {
 
@@ -79,6 +81,27 @@ TEST_F(VariablePopUp, MakesRenamesAndLosesAVariable)
     EXPECT_EQ(property("variableUUIDsInMenu"), Value(Array()));
     EXPECT_EQ(button.currentText(), "One");
     EXPECT_EQ(valueAtRun(), Value("One"));
+}
+
+TEST_F(VariablePopUp, HearsOfChangesMadeDuringARunOnItsOwnThread)
+{
+    KTVariablePopUpButton& button = popUp();
+    const auto renamed = addText("Before");
+    const auto other = addText("Other");
+    button.useVariable(renamed->UUID());
+    auto& getSet = load<KTGetSetVariablePopUpButton>({});
+    choose(getSet, "Before");
+
+    // As a run's actions would: the name, and the parameter that the get/set pop-up keeps its choice in.
+    std::thread([&] {
+        renamed->setName("After");
+        action->parameters().set("variableUUID", other->UUID());
+    }).join();
+    EXPECT_EQ(button.selectedItem().token->text, "Before");
+    EXPECT_EQ(getSet.currentText(), "Before");
+    EXPECT_TRUE(waitUntil([&] { return button.selectedItem().token->text == "After"; }));
+    EXPECT_TRUE(waitUntil([&] { return getSet.currentText() == "Other"; }));
+    EXPECT_EQ(titles(getSet), "After|Other|New variable…");
 }
 
 TEST_F(VariablePopUp, AnItemWithASubmenuIsChosenInTheMenu)

@@ -290,6 +290,7 @@ void TokenField::contentChanged()
         return;
     m_reportedValue = objects;
     textDidChange();
+    m_delegate->textDidChange(*this);
     Q_EMIT edited();
 }
 

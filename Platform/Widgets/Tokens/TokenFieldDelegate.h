@@ -37,6 +37,8 @@ public:
     virtual Array shouldAddObjects(TokenField&, const Array& objects) { return objects; }
     /// Content that is not valid is not reported, and is taken back when editing ends.
     virtual bool isValidObject(const TokenField&, const Array& /*objects*/) { return true; }
+    /// The user has changed the content: by typing, pasting, dropping, completing or choosing from a token's menu.
+    virtual void textDidChange(TokenField&) { }
 
     // The clipboard and drags.
 
