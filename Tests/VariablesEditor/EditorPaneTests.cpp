@@ -2,6 +2,7 @@
 #include "Engine/Variables/Views/KTPathPopUpButton.h"
 #include "Engine/Variables/Views/KTTokenField.h"
 #include "Engine/Variables/Views/KTVariablesEditorController.h"
+#include "Engine/Variables/Views/KTVariablesEditorDateFormatDelegate.h"
 #include "Engine/Variables/Views/KTVariablesEditorView.h"
 #include "Engine/Workflow/KTWorkflow.h"
 #include "Platform/Objects/DateFormat.h"
@@ -11,6 +12,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -272,6 +274,40 @@ TEST_F(EditorPane, SwitchingStylesIsAnEditAndDoneTakesTheCustomPattern)
     controller.ok();
     EXPECT_EQ(date->value(), Value(custom.stringValue()));
     EXPECT_TRUE(date->value().toString().contains("yyyy"));
+}
+
+TEST_F(EditorPane, AWidthChosenForAPatternTokenReachesTheVariableOnlyOnDone)
+{
+    // A value may be a list, which is shared and not copied with the variable.
+    const Array pieces { "EEEE", " ", "d" };
+    const auto date = add("Date", Id::CurrentDate, pieces);
+    const auto chooseWidth = [this](const QString& width) {
+        TokenField& custom = *pane.customFormatField(Moment::Date);
+        QMenu menu;
+        custom.delegate()->fillMenu(custom, menu, custom.tokenAt(0), 0);
+        const QList<QAction*> actions = menu.actions();
+        const auto chosen = std::ranges::find_if(actions, [&](QAction* action) {
+            return action->text() == KTVariablesEditorDateFormatDelegate::displayValueForPattern(width);
+        });
+        ASSERT_NE(chosen, actions.end());
+        (*chosen)->trigger();
+    };
+
+    open(date);
+    ASSERT_TRUE(pane.usesCustomFormat(Moment::Date));
+    chooseWidth("EEE");
+    EXPECT_EQ(pane.customFormatField(Moment::Date)->stringValue(), "EEE d");
+    EXPECT_TRUE(controller.needsUserAttention());
+    controller.cancel();
+    EXPECT_EQ(date->value(), Value(Array { "EEEE", " ", "d" }));
+    EXPECT_EQ(pieces, (Array { "EEEE", " ", "d" }));
+
+    open(date);
+    EXPECT_EQ(pane.customFormatField(Moment::Date)->stringValue(), "EEEE d");
+    chooseWidth("EEE");
+    controller.ok();
+    EXPECT_EQ(date->value(), Value("EEE d"));
+    EXPECT_EQ(pieces, (Array { "EEEE", " ", "d" }));
 }
 
 } // namespace

@@ -9,15 +9,11 @@
 #include "Engine/Variables/Views/KTPathPopUpButton.h"
 #include "Engine/Variables/Views/KTTokenField.h"
 #include "Engine/Variables/Views/KTVariablesEditorController.h"
+#include "Engine/Variables/Views/KTVariablesEditorDateFormatDelegate.h"
 #include "Engine/Variables/Views/KTVariablesEditorValueDelegate.h"
 #include "Platform/Objects/DateFormat.h"
 #include "Platform/Widgets/Binding.h"
 #include "Platform/Widgets/PopUpButton.h"
-
-#if __has_include("Engine/Variables/Views/KTVariablesEditorDateFormatDelegate.h")
-#include "Engine/Variables/Views/KTVariablesEditorDateFormatDelegate.h"
-#define KT_HAS_DATE_FORMAT_DELEGATE 1
-#endif
 
 #include <QBoxLayout>
 #include <QFormLayout>
@@ -50,20 +46,10 @@ constexpr Sample TimeSamples[] = { { "h", "Hour" }, { "mm", "Minute" }, { "ss", 
 constexpr DateFormat::Style Styles[]
     = { DateFormat::Style::Short, DateFormat::Style::Medium, DateFormat::Style::Long, DateFormat::Style::Full };
 
-/// The date that the styles and the tokens show, so that every part of it can be told apart.
-QDateTime sampleDate()
-{
-    return QDateTime(QDate(1999, 1, 5), QTime(19, 8, 9));
-}
-
 /// A field's own pieces of the pattern, never a list that belongs to a variable.
 Array piecesOfPattern(const QString& pattern)
 {
-#ifdef KT_HAS_DATE_FORMAT_DELEGATE
     return KTVariablesEditorDateFormatDelegate::representedObjectsForPattern(pattern);
-#else
-    return pattern.isEmpty() ? Array() : Array { pattern };
-#endif
 }
 
 QString patternOf(const Value& value)
@@ -147,15 +133,12 @@ KTVariablesEditorView::KTVariablesEditorView(QWidget* parent)
     buildShellScriptPage();
     buildButtons();
 
-#ifdef KT_HAS_DATE_FORMAT_DELEGATE
     m_dateFormatDelegate = std::make_shared<KTVariablesEditorDateFormatDelegate>([this] { patternWasEdited(); });
-#endif
     for (Moment moment : { Moment::Date, Moment::Time }) {
         MomentControls& controls = controlsOf(moment);
         for (TokenField* field : controls.samples)
             field->setDelegate(m_dateFormatDelegate);
         controls.customFormat->setDelegate(m_dateFormatDelegate);
-        connect(controls.customFormat, &TokenField::edited, this, &KTVariablesEditorView::patternWasEdited);
     }
     showPage(nullptr);
 }
@@ -414,7 +397,7 @@ void KTVariablesEditorView::fillFormatPopUp(Moment moment)
         const auto style = Styles[index];
         const QString pattern
             = moment == Moment::Date ? DateFormat::pattern(style, {}) : DateFormat::pattern({}, style);
-        popUp.appendItem({ .title = DateFormat::format(sampleDate(), pattern),
+        popUp.appendItem({ .title = DateFormat::format(KTVariablesEditorDateFormatDelegate::sampleDate(), pattern),
             .representedObject = pattern,
             .action = [this, moment, index] { useFormat(moment, index); } });
     }
