@@ -140,7 +140,7 @@ TEST_F(TextPane, CancelDropsTheEdit)
     QTest::keyClicks(pane.nameField(), "!");
     pane.valueField()->selectAll();
     pane.valueField()->replaceWithObjects(pane.valueField()->textCursor(), Array { "new" });
-    controller.cancel();
+    QTest::keyClick(pane.nameField(), Qt::Key_Escape);
     EXPECT_EQ(text->name(), "Outer");
     EXPECT_TRUE(text->value().isIdenticalTo(value));
     EXPECT_FALSE(controller.needsUserAttention());

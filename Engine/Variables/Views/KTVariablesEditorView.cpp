@@ -571,6 +571,13 @@ void KTVariablesEditorView::paintEvent(QPaintEvent*)
         titleRect, Qt::AlignCenter, QFontMetrics(font).elidedText(m_title, Qt::ElideRight, titleRect.width()));
 }
 
+void KTVariablesEditorView::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() != Qt::Key_Escape || event->modifiers() != Qt::NoModifier || !m_controller)
+        return QWidget::keyPressEvent(event);
+    m_controller->cancel();
+}
+
 void KTVariablesEditorView::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);

@@ -95,6 +95,8 @@ Q_SIGNALS:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
+    /// Escape is Cancel.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     struct MomentControls;
