@@ -57,6 +57,10 @@ std::shared_ptr<KTWorkflow> KTWorkflowView::workflow() const
 
 void KTWorkflowView::loadWorkflow(const std::shared_ptr<KTWorkflow>& workflow)
 {
+    // An edit of a variable of another workflow could no longer be committed anywhere.
+    if (auto& presenter = KTVariablesEditorProxyController::sharedInstance();
+        presenter.view() == this && workflow != this->workflow())
+        presenter.cancelDetailsWindow();
     closeDetailsWindow();
     removeAllActionViews();
     _clearHeaderView();

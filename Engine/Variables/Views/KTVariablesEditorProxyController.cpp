@@ -163,8 +163,8 @@ bool KTVariablesEditorProxyController::eventFilter(QObject* watched, QEvent* eve
             if (!isAnimating())
                 place();
             break;
-        case QEvent::Close:
         case QEvent::Hide:
+            // Not at the request to close, which the window may still refuse.
             cancelDetailsWindow();
             break;
         case QEvent::WindowBlocked:

@@ -311,9 +311,11 @@ void KTVariablesEditorView::setController(KTVariablesEditorController* controlle
 {
     unbind();
     m_controller = controller;
-    for (MomentControls* controls : { m_date.get(), m_time.get() })
-        *controls
-            = { controls->page, controls->formatPopUp, controls->customBox, controls->customFormat, controls->samples };
+    for (MomentControls* controls : { m_date.get(), m_time.get() }) {
+        controls->usesCustomFormat = false;
+        controls->didSwitchToCustomFormat = false;
+        controls->didSwitchToDefinedFormat = false;
+    }
 
     const auto copy = controller ? controller->tempVariable() : nullptr;
     m_title = copy ? titleFor(*copy) : QString();

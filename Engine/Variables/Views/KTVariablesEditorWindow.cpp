@@ -12,7 +12,6 @@ KTVariablesEditorWindow::KTVariablesEditorWindow(QWidget* parentWindow)
     , m_editorView(new KTVariablesEditorView(this))
 {
     setObjectName("variablesEditorWindow");
-    setAttribute(Qt::WA_ShowWithoutActivating, false);
     m_editorView->move(0, 0);
 }
 
