@@ -8,8 +8,8 @@
 
 namespace kestrune {
 
-// The timing of the variables editor's window. Each is the single-precision value of its number, widened, as the
-// document formats of other programs expect of these constants.
+// The timing of the variables editor's window. These are exported, and each holds the single-precision value of its
+// number, widened, which is what callers that compare with them expect.
 
 /// The inflate phase of opening, in seconds.
 inline constexpr double kInflateDuration = double(0.15f);
@@ -26,7 +26,8 @@ inline constexpr double kCloseDuration = double(0.15f);
 /// One animation of the variables editor's window: it calls its frame handler 60 times a second with the value of its
 /// curve, and the end handler once, after the last frame. Time comes from `Clock`, so a test moves it by hand.
 ///
-/// An animation does not block: the window ignores requests while one runs, or finishes it first. Main thread only.
+/// An animation does not block the caller: whoever starts one finishes it before starting another, so that a request
+/// that comes during an animation sees it ended. Main thread only.
 class EditorWindowAnimation {
 public:
     enum class Kind {
