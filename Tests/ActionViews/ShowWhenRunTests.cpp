@@ -3,9 +3,12 @@
 #include "Engine/Core/KTViewsLibrary.h"
 #include "Engine/Variables/KTVariable.h"
 #include "Engine/Variables/KTVariableIdentifiers.h"
+#include "Engine/Variables/Views/KTVariablesEditorView.h"
+#include "Platform/Widgets/Sheets.h"
 #include "Tests/ActionViews/ActionViewTesting.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QLineEdit>
 #include <QTimer>
 
@@ -126,6 +129,30 @@ TEST_F(ShowWhenRun, CancelStopsTheRunAndStopTakesThePanelAway)
     EXPECT_FALSE(QApplication::activeModalWidget() || recorder->error);
     EXPECT_EQ(action->parameters()["word"], "stored");
     runner->waitForStoppedActions();
+}
+
+TEST_F(ShowWhenRun, AVariableIsEditedInASheetThatDoneAndCancelEnd)
+{
+    load();
+    const auto variable = workflow->addVariable(std::make_shared<KTVariable>("V", KTVariableIdentifier::Text, "v"));
+    const auto panel = KTActionPanelController::create(action);
+    showAndActivate(*panel);
+    const auto edit = [&](const QString& typed, const QString& button) {
+        panel->editVariable(variable, nullptr, {});
+        QDialog* sheet = Sheets::attachedSheet(*panel);
+        ASSERT_TRUE(sheet);
+        auto* pane = sheet->findChild<KTVariablesEditorView*>();
+        ASSERT_TRUE(pane);
+        QTest::keyClicks(pane->nameField(), typed);
+        clickButton(*sheet, button);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(Sheets::attachedSheet(*panel));
+    };
+    edit("!", "Cancel");
+    EXPECT_EQ(variable->name(), "V");
+    edit("2", "Done");
+    EXPECT_EQ(variable->name(), "V2");
+    EXPECT_TRUE(workflow->hasUnsavedChanges());
 }
 
 TEST(ViewsLibrary, IsWantedOnlyWithADisplayAndAnActionThatAsks)

@@ -3,6 +3,7 @@
 #include "Engine/Actions/KTBundleAction.h"
 #include "Engine/Actions/Views/KTShowWhenRunItem.h"
 #include "Engine/Core/KTFramework.h"
+#include "Engine/Variables/Views/KTVariablesEditorController.h"
 #include "Platform/Objects/Exception.h"
 #include "Platform/System/MainThread.h"
 #include "Platform/Widgets/Sheets.h"
@@ -146,6 +147,7 @@ KTActionPanelController::KTActionPanelController(
 
 KTActionPanelController::~KTActionPanelController()
 {
+    delete m_variablesEditorSheet;
     m_panelAction->setWorkflow({});
     m_panelAction->setRunner({});
 }
@@ -162,6 +164,25 @@ void KTActionPanelController::accept()
         handOver(m_panelAction->parameters().deepCopy(), *m_action);
     });
     done(isHandedOver ? Accepted : Rejected);
+}
+
+KTVariablesEditorController& KTActionPanelController::variablesEditorController()
+{
+    if (!m_variablesEditorController)
+        m_variablesEditorController = std::make_unique<KTVariablesEditorController>();
+    return *m_variablesEditorController;
+}
+
+void KTActionPanelController::editVariable(const std::shared_ptr<KTVariable>& variable, QWidget*, std::optional<QPoint>)
+{
+    if (!variable || m_variablesEditorSheet)
+        return;
+    KTVariablesEditorController& controller = variablesEditorController();
+    controller.setWorkflow(m_panelAction->workflow());
+    controller.setVariable(variable);
+    std::unique_ptr<QDialog> sheet = controller.createSheet();
+    m_variablesEditorSheet = sheet.get();
+    Sheets::begin(this, std::move(sheet));
 }
 
 void KTActionPanelController::showEvent(QShowEvent* event)

@@ -8,6 +8,8 @@
 #include "Engine/Editor/Views/Boxes/KTActionView.h"
 #include "Engine/Editor/Views/Header/KTHeaderViewController.h"
 #include "Engine/Editor/Views/KTWidgetWindow.h"
+#include "Engine/Variables/Views/KTVariablesEditorController.h"
+#include "Engine/Variables/Views/KTVariablesEditorProxyController.h"
 #include "Engine/Workflow/KTWorkflow.h"
 #include "Platform/Objects/Exception.h"
 #include "Platform/Objects/NotificationCenter.h"
@@ -27,6 +29,8 @@ KTWorkflowView::KTWorkflowView(QWidget* parent) : QWidget(parent), m_window(std:
 
 KTWorkflowView::~KTWorkflowView()
 {
+    if (auto& presenter = KTVariablesEditorProxyController::sharedInstance(); presenter.view() == this)
+        presenter.cancelDetailsWindow();
     if (const auto controller = workflowController(); controller && controller->workflowView() == this)
         controller->setWorkflowView(nullptr);
     removeAllActionViews();
@@ -53,6 +57,10 @@ std::shared_ptr<KTWorkflow> KTWorkflowView::workflow() const
 
 void KTWorkflowView::loadWorkflow(const std::shared_ptr<KTWorkflow>& workflow)
 {
+    // An edit of a variable of another workflow could no longer be committed anywhere.
+    if (auto& presenter = KTVariablesEditorProxyController::sharedInstance();
+        presenter.view() == this && workflow != this->workflow())
+        presenter.cancelDetailsWindow();
     closeDetailsWindow();
     removeAllActionViews();
     _clearHeaderView();
@@ -311,11 +319,38 @@ void KTWorkflowView::_clearHeaderView()
     }
 }
 
-// Variables. There is no details window until the variables editor provides one.
+// Variables
 
-void KTWorkflowView::editVariable(const std::shared_ptr<KTVariable>&, QWidget*, std::optional<QPoint>) { }
+KTVariablesEditorController& KTWorkflowView::variablesEditorController()
+{
+    if (!m_variablesEditorController) {
+        m_variablesEditorController = std::make_unique<KTVariablesEditorController>();
+        m_variablesEditorController->setEditingEndedHandler([this](bool) { closeDetailsWindow(); });
+    }
+    return *m_variablesEditorController;
+}
 
-void KTWorkflowView::closeDetailsWindow() { }
+void KTWorkflowView::editVariable(
+    const std::shared_ptr<KTVariable>& variable, QWidget* control, std::optional<QPoint> mouseClick)
+{
+    auto& presenter = KTVariablesEditorProxyController::sharedInstance();
+    if (!variable || (presenter.detailsWindowIsVisible() && !presenter.closeDetailsWindow()))
+        return;
+    KTVariablesEditorController& controller = variablesEditorController();
+    controller.setWorkflow(workflow());
+    controller.setVariable(variable);
+    presenter.setMouseClick(mouseClick);
+    presenter.setControl(control);
+    presenter.setView(this);
+    presenter.displayDetailsWindow(controller);
+}
+
+void KTWorkflowView::closeDetailsWindow()
+{
+    auto& presenter = KTVariablesEditorProxyController::sharedInstance();
+    if (presenter.view() == this && presenter.detailsWindowIsVisible())
+        presenter.closeDetailsWindow();
+}
 
 // The run
 

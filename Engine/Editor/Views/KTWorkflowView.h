@@ -17,6 +17,7 @@ namespace kestrune {
 class KTActionView;
 class KTHeaderViewController;
 class KTVariable;
+class KTVariablesEditorController;
 class KTWidgetWindow;
 class UndoManager;
 
@@ -132,10 +133,14 @@ public:
 
     // Variables.
 
-    /// Shows the variable's details beside the control, which may be null.
+    /// Shows the variable's details beside the control, which may be null, unless the editor that is shown refuses to
+    /// close.
     void editVariable(
         const std::shared_ptr<KTVariable>& variable, QWidget* control, std::optional<QPoint> mouseClick = {}) override;
+    /// Closes the variables editor when it shows a variable of this view, unless its edit has changes.
     void closeDetailsWindow();
+    /// Made on first use.
+    KTVariablesEditorController& variablesEditorController();
 
     // From the controller.
 
@@ -240,6 +245,7 @@ private:
     IndexedList<KTActionView> m_boxes;
     QHash<const KTAction*, KTActionView*> m_boxesByAction;
     std::unique_ptr<KTHeaderViewController> m_headerViewController;
+    std::unique_ptr<KTVariablesEditorController> m_variablesEditorController;
 
     bool m_needsLayout = false;
     int m_laidOutWidth = 0;

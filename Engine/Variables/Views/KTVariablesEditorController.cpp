@@ -1,0 +1,179 @@
+#include "Engine/Variables/Views/KTVariablesEditorController.h"
+
+#include "Engine/Variables/Views/KTVariablesEditorView.h"
+#include "Engine/Workflow/KTWorkflow.h"
+
+#include <QDialog>
+#include <QScopedValueRollback>
+#include <QVBoxLayout>
+
+namespace kestrune {
+
+KTVariablesEditorController::KTVariablesEditorController(QObject* parent) : QObject(parent) { }
+
+KTVariablesEditorController::~KTVariablesEditorController()
+{
+    if (m_variablesEditorView && m_variablesEditorView->controller() == this)
+        m_variablesEditorView->setController(nullptr);
+}
+
+QStringList KTVariablesEditorController::workflowVariableNames() const
+{
+    const auto owner = workflow();
+    return owner ? owner->variableNames() : QStringList();
+}
+
+void KTVariablesEditorController::setVariable(const std::shared_ptr<KTVariable>& variable)
+{
+    willClose();
+    m_variable = variable;
+    m_tempVariable = variable ? variable->copy(false) : nullptr;
+    watchCopy();
+}
+
+KTVariablesEditorView* KTVariablesEditorController::variablesEditorView() const
+{
+    return m_variablesEditorView;
+}
+
+void KTVariablesEditorController::setVariablesEditorView(KTVariablesEditorView* pane)
+{
+    if (m_variablesEditorView && m_variablesEditorView != pane && m_variablesEditorView->controller() == this)
+        m_variablesEditorView->setController(nullptr);
+    m_variablesEditorView = pane;
+    if (!pane)
+        return;
+    // A shell variable's pane takes the shell off the copy's value, which the user has not changed by that.
+    const QScopedValueRollback settingUp(m_isSettingUpPane, true);
+    pane->setController(this);
+}
+
+void KTVariablesEditorController::setVariableHasUnsavedChanges(bool hasChanges)
+{
+    if (!m_isSettingUpPane)
+        m_variableHasUnsavedChanges = hasChanges && m_tempVariable;
+}
+
+void KTVariablesEditorController::watchCopy()
+{
+    if (!m_tempVariable)
+        return;
+    const auto changed = [this](const Change& change) { copyDidChange(change); };
+    m_nameObservation = m_tempVariable->observe(KeyPath(KTVariablePropertyListNameKey), changed);
+    m_valueObservation = m_tempVariable->observe(KeyPath(KTVariablePropertyListValueKey), changed);
+}
+
+void KTVariablesEditorController::copyDidChange(const Change& change)
+{
+    if (m_isSettingUpPane || change.oldValue.isNull() || change.newValue.isNull())
+        return;
+    if (change.oldValue != change.newValue)
+        m_variableHasUnsavedChanges = true;
+}
+
+void KTVariablesEditorController::willClose()
+{
+    m_nameObservation = {};
+    m_valueObservation = {};
+    m_tempVariable = nullptr;
+    m_variableHasUnsavedChanges = false;
+}
+
+void KTVariablesEditorController::ok()
+{
+    if (m_variableHasUnsavedChanges && m_variable && m_tempVariable)
+        commit();
+    endEditing(true);
+}
+
+void KTVariablesEditorController::cancel()
+{
+    endEditing(false);
+}
+
+void KTVariablesEditorController::endEditing(bool isDone)
+{
+    willClose();
+    if (m_editingEnded)
+        m_editingEnded(isDone);
+}
+
+void KTVariablesEditorController::commit()
+{
+    const Value value = committedValue();
+    if (m_variable->isText() && m_tempVariable->value() != m_variable->value())
+        updateChildren(m_tempVariable->value());
+    m_variable->setName(m_tempVariable->name());
+    if (!value.isNil())
+        m_variable->setValue(value);
+    if (const auto owner = workflow())
+        owner->variableWasEdited(m_variable);
+}
+
+Value KTVariablesEditorController::committedValue() const
+{
+    const Value edited = m_tempVariable->value().deepCopy();
+    if (!m_variablesEditorView)
+        return edited;
+    if (m_variable->isShellScript()) {
+        // The shell goes on the first line, ahead of the script.
+        if (const QString shell = m_variablesEditorView->selectedShell(); !shell.isEmpty())
+            return QString(shell + u'\n' + edited.toStringList().join(QString()));
+        return edited;
+    }
+    if (m_variable->isCurrentDate() || m_variable->isCurrentTime()) {
+        if (const std::optional<QString> pattern = m_variablesEditorView->customPattern())
+            return *pattern;
+    }
+    return edited;
+}
+
+void KTVariablesEditorController::updateChildren(const Value& newValue) const
+{
+    const auto owner = workflow();
+    const KTVariableList oldChildren = m_variable->children();
+    const auto isOldChild = [&](const KTVariable& child) {
+        return std::ranges::any_of(oldChildren, [&](const auto& old) { return old->UUID() == child.UUID(); });
+    };
+    for (const auto& child : m_tempVariable->children()) {
+        if (isOldChild(*child))
+            continue;
+        const auto own = owner ? owner->variableWithUUID(child->UUID()) : child;
+        if (own)
+            m_variable->addChild(own);
+    }
+
+    const QString text = newValue.isArray() ? newValue.toArray().join() : newValue.toString();
+    if (!newValue.isArray() && !newValue.isString())
+        return;
+    for (const auto& child : oldChildren) {
+        if (!text.contains(child->UUIDWithVariableForm()))
+            m_variable->removeChild(child);
+    }
+}
+
+std::unique_ptr<QDialog> KTVariablesEditorController::createSheet()
+{
+    auto sheet = std::make_unique<QDialog>();
+    auto* pane = new KTVariablesEditorView(sheet.get());
+    auto* layout = new QVBoxLayout(sheet.get());
+    layout->setContentsMargins({});
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    layout->addWidget(pane);
+    setVariablesEditorView(pane);
+    sheet->setWindowTitle(pane->title());
+
+    QDialog* shown = sheet.get();
+    setEditingEndedHandler([shown = QPointer(shown)](bool isDone) {
+        if (shown)
+            shown->done(isDone ? QDialog::Accepted : QDialog::Rejected);
+    });
+    // Escape and the window's own close button cancel.
+    connect(shown, &QDialog::finished, this, [this, pane = QPointer(pane)] {
+        if (m_variablesEditorView == pane)
+            willClose();
+    });
+    return sheet;
+}
+
+} // namespace kestrune
