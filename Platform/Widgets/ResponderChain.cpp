@@ -241,6 +241,10 @@ Subscription attach(QObject& link, Responder& responder)
 std::optional<Command> find(const QString& name, QWidget* first)
 {
     QWidget* start = first ? first : firstResponder();
+    // When a sheet or a panel has gone and nothing has taken the keyboard back, as without a window manager, the
+    // commands still belong to the window that had it last.
+    if (!start)
+        start = mainWindow();
     if (auto command = findAlong(name, start))
         return command;
     if (QWidget* window = isInPanel(start) ? mainWindow() : nullptr) {

@@ -44,7 +44,8 @@ inline constexpr char Redo[] = "redo";
 
 } // namespace kestrune
 
-/// Finds who takes a command. The chain leads from a widget (for null, the one with the keyboard) through its parents
+/// Finds who takes a command. The chain leads from a widget (for null, the one with the keyboard, or else the main
+/// window) through its parents
 /// to the application object; each is followed by the responders attached to it. From a floating panel (a tool window)
 /// it leads on through the main window, from the widget there that had the keyboard, before the application object.
 /// Main thread only.

@@ -179,5 +179,24 @@ TEST(ResponderChain, LeadsFromAPanelToTheMainWindowWithItsShortcuts)
     EXPECT_FALSE(ResponderChain::send("saveDocument", nullptr, field));
 }
 
+TEST(ResponderChain, LeadsToTheMainWindowWhenNothingHasTheKeyboard)
+{
+    QMainWindow window;
+    Counter document({ "saveDocument" });
+    const Subscription attachment = ResponderChain::attach(window, document);
+    QAction* save = ResponderChain::addItem(*window.menuBar()->addMenu("File"), "Save", "saveDocument");
+    showAndActivate(window);
+
+    // A dialog that had the keyboard goes, and nothing gives it back to the window.
+    auto dialog = std::make_unique<QDialog>();
+    showAndActivate(*dialog);
+    dialog.reset();
+    ASSERT_EQ(QApplication::activeWindow(), nullptr);
+
+    EXPECT_TRUE(ResponderChain::validate(*save));
+    save->trigger();
+    EXPECT_EQ(document.received, QStringList { "saveDocument" });
+}
+
 } // namespace
 } // namespace kestrune
