@@ -65,9 +65,9 @@ Image forFileType(const QString& type)
         { TypeId::Application, "", GenericApplication },
         { TypeId::Folder, "", GenericFolder },
         { TypeId::PDF, "application-pdf", GenericDocument },
-        { TypeId::Image, "image-x-generic", GenericDocument },
-        { TypeId::Movie, "video-x-generic", GenericDocument },
-        { TypeId::Audio, "audio-x-generic", GenericDocument },
+        { TypeId::Image, GenericImage, GenericDocument },
+        { TypeId::Movie, GenericMovie, GenericDocument },
+        { TypeId::Audio, GenericAudio, GenericDocument },
         { TypeId::Presentation, "x-office-presentation", GenericDocument },
     };
     for (const auto& kind : kinds) {

@@ -15,6 +15,15 @@ using Mode = FilePanel::Mode;
 
 Replaceable<std::function<QStringList(const FilePanel&)>> replacement;
 
+/// Qt's dialog opens in the working directory when asked for one that is missing, such as a Documents folder that was
+/// never made; the folder that holds it is a better guess at what the user looks for.
+QString nearestExistingFolder(QString path)
+{
+    while (!QFileInfo(path).isDir() && Files::parent(path) != path)
+        path = Files::parent(path);
+    return path;
+}
+
 /// No desktop's own dialog can choose a bundle, or both files and folders, so for those this is Qt's, with its own
 /// idea of what may be chosen.
 class FileDialog : public QFileDialog {
@@ -31,7 +40,7 @@ public:
         if (!panel.prompt.isEmpty())
             setLabelText(Accept, panel.prompt);
         if (!panel.directory.isEmpty())
-            setDirectory(panel.directory);
+            setDirectory(nearestExistingFolder(panel.directory));
         selectFile(panel.fileName);
         connect(this, &QFileDialog::directoryEntered, this, &FileDialog::chooseEnteredBundle);
     }

@@ -17,7 +17,7 @@ struct FilePanel {
     QString title;
     /// The title of the confirming button; the usual one when empty.
     QString prompt;
-    /// Where the panel starts.
+    /// Where the panel starts; when it is missing, the nearest folder above it that exists.
     QString directory;
     /// The name proposed for saving.
     QString fileName;

@@ -29,16 +29,37 @@ bool isSvg(const QString& path)
 
 QByteArray fallbackPicture(const QStringList& names)
 {
-    const char* shapes = "<path d='M7.5 2.5h12l6 6v21h-18z' fill='#fff' stroke='#7d8590'/>"
-                         "<path d='M19.5 2.5v6h6M11 15.5h11M11 19.5h11M11 23.5h7' fill='none' stroke='#7d8590'/>";
-    if (names.contains(Icons::GenericFolder)) {
-        shapes = "<path d='M2 7q0-2 2-2h8l3 3h13q2 0 2 2v8h-28z' fill='#3b78c4'/>"
-                 "<rect x='2' y='11' width='28' height='17' rx='2' fill='#62a0ea'/>";
-    } else if (names.contains(Icons::GenericApplication)) {
-        shapes
-            = "<rect x='3' y='3' width='26' height='26' rx='6' fill='#6b7a90'/><path d='M13 10l9 6-9 6z' fill='#fff'/>";
-    }
-    return QByteArray("<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 32 32'>") + shapes + "</svg>";
+    static constexpr struct {
+        const char* name;
+        bool isOnPage;
+        const char* shapes;
+    } pictures[] = {
+        { Icons::GenericFolder, false,
+            "<path d='M2 7q0-2 2-2h8l3 3h13q2 0 2 2v8h-28z' fill='#3b78c4'/>"
+            "<rect x='2' y='11' width='28' height='17' rx='2' fill='#62a0ea'/>" },
+        { Icons::GenericApplication, false,
+            "<rect x='3' y='3' width='26' height='26' rx='6' fill='#6b7a90'/><path d='M13 10l9 6-9 6z' fill='#fff'/>" },
+        { Icons::GenericAudio, true,
+            "<path d='M14 24v-11l8-2v10' fill='none' stroke='#c64600' stroke-width='1.5'/>"
+            "<circle cx='12.5' cy='24' r='2.5' fill='#c64600'/><circle cx='20.5' cy='21' r='2.5' fill='#c64600'/>" },
+        { Icons::GenericImage, true,
+            "<rect x='10' y='13' width='13' height='12' fill='#9fc5e8'/>"
+            "<circle cx='19.5' cy='16.5' r='1.5' fill='#f5c211'/>"
+            "<path d='M10 25l4.5-6 3 3.5 2-2 3.5 4.5z' fill='#3d7f3a'/>" },
+        { Icons::GenericMovie, true,
+            "<rect x='10' y='12' width='13' height='14' fill='#3d3846'/>"
+            "<path d='M12 14h1.5v1.5h-1.5zM12 18h1.5v1.5h-1.5zM12 22h1.5v1.5h-1.5z"
+            "M19.5 14h1.5v1.5h-1.5zM19.5 18h1.5v1.5h-1.5zM19.5 22h1.5v1.5h-1.5z' fill='#fff'/>" },
+        // Any other document.
+        { nullptr, true, "<path d='M11 15.5h11M11 19.5h11M11 23.5h7' fill='none' stroke='#7d8590'/>" },
+    };
+    const auto& picture = *std::ranges::find_if(
+        pictures, [&](const auto& candidate) { return !candidate.name || names.contains(candidate.name); });
+    QByteArray svg("<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 32 32'>");
+    if (picture.isOnPage)
+        svg += "<path d='M7.5 2.5h12l6 6v21h-18z' fill='#fff' stroke='#7d8590'/>"
+               "<path d='M19.5 2.5v6h6' fill='none' stroke='#7d8590'/>";
+    return svg + picture.shapes + "</svg>";
 }
 
 QImage renderSvg(QByteArray source, QSize pixels)

@@ -40,10 +40,20 @@ TEST_F(Chooser, OffersTheDescribedKindsAndKeepsOneSelected)
     EXPECT_EQ(chooser.selectedWorkflowPersonality(), kind);
 }
 
-TEST_F(Chooser, ReturnChooses)
+TEST(ChooserKeys, ReturnAndEnterChooseAndEscapeCancels)
 {
-    QTest::keyClick(&grid, Qt::Key_Return);
-    EXPECT_EQ(chooser.result(), Controller::Chosen);
+    for (const auto& [key, result] : { std::pair(Qt::Key_Return, Controller::Chosen),
+             std::pair(Qt::Key_Enter, Controller::Chosen), std::pair(Qt::Key_Escape, Controller::Cancelled) }) {
+        Controller chooser;
+        chooser.setPersonalitiesToDisplay(KTWorkflowPersonality::workflowPersonalities());
+        chooser.setResult(-2);
+        showAndActivate(chooser);
+        auto& grid = *static_cast<KTPersonalityCollectionView*>(chooser.findChild<QListWidget*>());
+        QTest::keyClick(&grid, Qt::Key_Right);
+        QTest::keyClick(&grid, key);
+        EXPECT_EQ(chooser.result(), result) << key;
+        EXPECT_EQ(chooser.selectedWorkflowPersonality(), grid.chooserItems()[1]->workflowPersonality());
+    }
 }
 
 TEST_F(Chooser, ADoubleClickChoosesItsTile)
@@ -66,6 +76,11 @@ TEST(ChooserTile, PlacesItsIconAndStepsTheHighlightOnlyForUnevenLines)
     };
     EXPECT_TRUE(coversBelowTheFirstLine(10));
     EXPECT_FALSE(coversBelowTheFirstLine(30));
+
+    // The step curves into the narrower line instead of meeting it at a corner.
+    const QPainterPath stepped = KTPersonalityTile::selectionPath({ { 0, 0, 80, 16 }, { 25, 16, 30, 16 } });
+    EXPECT_TRUE(stepped.contains(QPointF(14, 18)));
+    EXPECT_FALSE(stepped.contains(QPointF(8, 24)));
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "Platform/Widgets/Media/MediaObjectsModel.h"
 #include "Tests/Support/Views/ViewTesting.h"
 
+#include <QApplication>
 #include <QListView>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -116,6 +117,20 @@ TEST(MediaPanel, HidesGroupsOfOtherKindsAndSurvivesABadStoredType)
     const QTreeWidgetItem* root = browser.findChild<QTreeWidget*>()->topLevelItem(0);
     ASSERT_EQ(root->childCount(), 1);
     EXPECT_EQ(root->child(0)->text(0), "Shown");
+}
+
+TEST(MediaPanel, ShadesAlternateRowsToSuitADarkScheme)
+{
+    const QPalette usual = QApplication::palette();
+    QPalette dark = usual;
+    dark.setColor(QPalette::Base, QColor(30, 33, 36));
+    dark.setColor(QPalette::Text, QColor(235, 235, 235));
+    dark.setColor(QPalette::AlternateBase, Qt::white);
+    QApplication::setPalette(dark);
+    const MediaBrowserView browser(*KTNVMediaBrowserSoftLinking::NVPluginManager(),
+        { [](auto&) { return true; }, [](auto) { return QString(); } });
+    QApplication::setPalette(usual);
+    EXPECT_LT(browser.findChild<QListView*>()->palette().color(QPalette::AlternateBase).lightnessF(), 0.25);
 }
 
 TEST(MediaPanel, TellsEachLiveRegistrationOfOpeningAndClosing)

@@ -92,6 +92,12 @@ TEST(LibraryRows, ListTheObjectsOfAnApplication)
         .right = Expression::forConstant("Salt"),
         .mark = KTElementComparisonPredicate };
     EXPECT_EQ(shown(std::move(*row->copy()), notSalt), "Book|is not|Salt");
+    // One that the application does not list stays as it was stored.
+    const Comparison isGone = { .left = notSalt.left,
+        .type = Equal,
+        .right = Expression::forConstant("Gone"),
+        .mark = KTElementComparisonPredicate };
+    EXPECT_EQ(shown(std::move(*row->copy()), isGone), "Book|is|Gone");
     EXPECT_TRUE(KTObjectListRowTemplate(nullptr, "book").templateViews().isEmpty());
 }
 

@@ -42,5 +42,15 @@ TEST(ImageDrawing, OnlyTheNullImageIsBlank)
     EXPECT_TRUE(iconFor(Image()).isNull());
 }
 
+TEST(ImageDrawing, TellsSongsPicturesAndFilmsFromOtherDocuments)
+{
+    QList<QImage> pictures;
+    for (const char* extension : { "txt", "mp3", "png", "mp4" }) {
+        const QImage picture = pixmapFor(Icons::forFileType(extension), { 32, 32 }, 1).toImage();
+        EXPECT_FALSE(pictures.contains(picture)) << extension;
+        pictures.append(picture);
+    }
+}
+
 } // namespace
 } // namespace kestrune

@@ -77,6 +77,18 @@ TEST(FilePanel, ChoosesFoldersAndBundlesAndCompletesASavedName)
     }
 }
 
+TEST(FilePanel, StartsAtTheNearestFolderThatExists)
+{
+    writeFile(scratchPath("Home/note.txt"), "");
+    for (const char* asked : { "Home", "Home/Documents/Drafts", "Home/note.txt" }) {
+        QWidget window;
+        FilePanel { .mode = FilePanel::Mode::Save, .directory = scratchPath(asked) }.begin(&window, [](auto) {});
+        auto* sheet = static_cast<QFileDialog*>(Sheets::attachedSheet(window));
+        EXPECT_EQ(sheet->directory().absolutePath(), scratchPath("Home")) << asked;
+        sheet->reject();
+    }
+}
+
 struct Document : Responder {
     std::optional<Command> commandNamed(const QString& name) override
     {

@@ -2,6 +2,7 @@
 
 #include "Platform/Objects/Archive.h"
 #include "Platform/Scripting/Bridge/ScriptingApplication.h"
+#include "Platform/Scripting/Codes.h"
 #include "Platform/System/Bundle.h"
 
 namespace kestrune {
@@ -45,7 +46,7 @@ QList<RowControl::Item> KTObjectListRowTemplate::fetchNames() const
     QList<RowControl::Item> items;
     for (const ScriptingObject& object :
         m_application->root().elements(objectClass->code).value_or(QList<ScriptingObject>())) {
-        if (const auto name = object.propertyValue(m_application->dictionary().propertyCode("name")).asString())
+        if (const auto name = object.propertyValue(PropertyCode::Name).asString())
             items.append({ *name, *name });
     }
     std::ranges::sort(items, {}, &RowControl::Item::title);
@@ -63,7 +64,13 @@ void KTObjectListRowTemplate::setPredicate(const Predicate& predicate)
     if (templateViews().isEmpty() || !comparison)
         return;
     m_views[1].selectValue(int(comparison->type));
-    m_views[2].selectValue(comparison->constantValue());
+    // An object that the application no longer has, or that it cannot list now, is still what the criterion was
+    // stored with; showing another in its place would change the criterion without the user's doing.
+    RowControl& names = m_views[2];
+    const Value& name = comparison->constantValue();
+    if (names.indexOfValue(name) < 0 && name.isString())
+        names.items.append({ name.toString(), name });
+    names.selectValue(name);
 }
 
 std::optional<Predicate> KTObjectListRowTemplate::predicateWithSubpredicates(const QList<Predicate>&)

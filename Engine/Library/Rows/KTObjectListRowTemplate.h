@@ -19,6 +19,7 @@ public:
     std::shared_ptr<RowTemplate> copy() const override;
     QList<RowControl>& templateViews() override;
     double matchForPredicate(const Predicate& predicate) const override;
+    /// A name that is not listed is added to the names, so that the row builds the same predicate again.
     void setPredicate(const Predicate& predicate) override;
     /// The comparison has the mark `KTElementComparisonPredicate`.
     std::optional<Predicate> predicateWithSubpredicates(const QList<Predicate>& = {}) override;

@@ -25,6 +25,24 @@ struct GroupItem : QTreeWidgetItem {
     MediaGroup group;
 };
 
+/// A colour scheme may name a dark background for lists but no alternate one, and Qt then shades every other row in
+/// its own light default, under light text. Such rows are shaded a little towards the text instead.
+void fitAlternateRowsToTheScheme(QWidget& list)
+{
+    QPalette palette = list.palette();
+    for (const auto group : { QPalette::Active, QPalette::Inactive, QPalette::Disabled }) {
+        const QColor base = palette.color(group, QPalette::Base);
+        const QColor text = palette.color(group, QPalette::Text);
+        if ((base.lightnessF() < 0.5F) == (palette.color(group, QPalette::AlternateBase).lightnessF() < 0.5F))
+            continue;
+        const auto towardsText = [](float part, float ink) { return part + (ink - part) * 0.06F; };
+        palette.setColor(group, QPalette::AlternateBase,
+            QColor::fromRgbF(towardsText(base.redF(), text.redF()), towardsText(base.greenF(), text.greenF()),
+                towardsText(base.blueF(), text.blueF())));
+    }
+    list.setPalette(palette);
+}
+
 MediaType storedMediaType()
 {
     const qint64 stored = UserDefaults::standard().value(MediaBrowserMediaTypeKey).toInteger();
@@ -51,6 +69,7 @@ MediaBrowserView::MediaBrowserView(const MediaStore& store, Delegate delegate, Q
     m_objects->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_objects->setTextElideMode(Qt::ElideMiddle);
     m_objects->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    fitAlternateRowsToTheScheme(*m_objects);
     m_status->setAlignment(Qt::AlignCenter);
 
     auto* panes = new QSplitter(Qt::Vertical);

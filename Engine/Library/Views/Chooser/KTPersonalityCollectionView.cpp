@@ -56,6 +56,14 @@ QItemSelectionModel::SelectionFlags KTPersonalityCollectionView::selectionComman
     return index.isValid() ? QItemSelectionModel::ClearAndSelect : QItemSelectionModel::NoUpdate;
 }
 
+void KTPersonalityCollectionView::changeEvent(QEvent* event)
+{
+    QListWidget::changeEvent(event);
+    // The selected tile is drawn in the colours of the selection only while its window is active.
+    if (event->type() == QEvent::ActivationChange)
+        viewport()->update();
+}
+
 void KTPersonalityCollectionView::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)

@@ -17,21 +17,37 @@ constexpr int TitlePadding = 10;
 constexpr int CornerRadius = 8;
 constexpr int MostTitleLines = 2;
 
-/// Answers what the text of each line covers.
-QList<QRectF> layOutTitle(QTextLayout& title, const QRectF& frame)
+struct TitleLine {
+    QString text;
+    /// What the text covers.
+    QRectF rect;
+};
+
+/// Centred lines, broken between words, within the frame's width. A word too wide for it, or a title that needs more
+/// lines than the tile has, is cut short with an ellipsis.
+QList<TitleLine> layOutTitle(const QString& title, const QFont& font, const QRectF& frame)
 {
-    title.setTextOption(QTextOption(Qt::AlignHCenter));
-    title.beginLayout();
-    QList<QRectF> lines;
+    QTextLayout layout(title, font);
+    layout.beginLayout();
+    QList<TitleLine> lines;
     while (lines.size() < MostTitleLines) {
-        QTextLine line = title.createLine();
+        QTextLine line = layout.createLine();
         if (!line.isValid())
             break;
         line.setLineWidth(frame.width());
-        line.setPosition({ frame.left(), lines.isEmpty() ? frame.top() : lines.last().bottom() });
-        lines.append(line.naturalTextRect());
+        const bool isLastShown = lines.size() == MostTitleLines - 1;
+        lines.append({ title.mid(line.textStart(), isLastShown ? -1 : line.textLength()).trimmed() });
     }
-    title.endLayout();
+    layout.endLayout();
+
+    const QFontMetricsF metrics(font);
+    for (qsizetype index = 0; index < lines.size(); ++index) {
+        TitleLine& line = lines[index];
+        line.text = metrics.elidedText(line.text, Qt::ElideRight, frame.width());
+        const double width = metrics.horizontalAdvance(line.text);
+        line.rect = { frame.center().x() - width / 2, frame.top() + double(index) * metrics.lineSpacing(), width,
+            metrics.height() };
+    }
     return lines;
 }
 
@@ -55,9 +71,10 @@ QRectF KTPersonalityTile::iconRect(const QRectF& iconBox, double dimension, QSiz
 
 QPainterPath KTPersonalityTile::selectionPath(const QList<QRectF>& lines)
 {
-    const auto outline = [](const QRectF& text) {
+    const auto padded = [](const QRectF& text) { return text.adjusted(-TitlePadding, -1, TitlePadding, 1); };
+    const auto outline = [](const QRectF& rect) {
         QPainterPath path;
-        path.addRoundedRect(text.adjusted(-TitlePadding, -1, TitlePadding, 1), CornerRadius, CornerRadius);
+        path.addRoundedRect(rect, CornerRadius, CornerRadius);
         return path;
     };
     if (lines.isEmpty())
@@ -65,11 +82,26 @@ QPainterPath KTPersonalityTile::selectionPath(const QList<QRectF>& lines)
     const auto [narrow, wide] = std::ranges::minmax(lines, {}, &QRectF::width);
     const QRectF both = lines.first() | lines.last();
     if (int(wide.width() - narrow.width()) <= 2 * CornerRadius)
-        return outline(both);
+        return outline(padded(both));
 
-    QPainterPath stepped = outline(wide);
-    stepped.addPath(outline({ narrow.left(), both.top(), narrow.width(), both.height() }));
-    stepped.setFillRule(Qt::WindingFill);
+    const QRectF wideLine = padded(wide);
+    const QRectF column = padded({ narrow.left(), both.top(), narrow.width(), both.height() });
+    QPainterPath stepped = outline(wideLine).united(outline(column));
+    // Where the outline steps in or out, it curves into the narrower part rather than meeting it at a corner.
+    const bool isWideFirst = wide == lines.first();
+    const double step = column.left() - wideLine.left();
+    const double radius = std::min<double>(CornerRadius, step - CornerRadius);
+    const double edge = isWideFirst ? wideLine.bottom() : wideLine.top();
+    const double away = isWideFirst ? radius : -radius;
+    for (const double side : { column.left() - radius, column.right() + radius }) {
+        QPainterPath corner;
+        corner.addRect(
+            QRectF(QPointF(side, edge), QPointF(side < column.left() ? column.left() : column.right(), edge + away))
+                .normalized());
+        QPainterPath hollow;
+        hollow.addEllipse(QPointF(side, edge + away), radius, radius);
+        stepped = stepped.united(corner.subtracted(hollow));
+    }
     return stepped;
 }
 
@@ -78,9 +110,8 @@ void KTPersonalityTile::paint(QPainter* painter, const QStyleOptionViewItem& opt
     KTPersonalityChooserItem& item = *m_items.at(index.row());
     const QRectF tile = option.rect;
     const QRectF iconBox({ tile.center().x() - IconBoxSize.width() / 2, tile.top() + Gap }, IconBoxSize);
-    QTextLayout title(item.imageTitle(), option.font);
-    const QList<QRectF> lines
-        = layOutTitle(title, tile.adjusted(TitlePadding, IconBoxSize.height() + 2 * Gap, -TitlePadding, 0));
+    const QList<TitleLine> lines = layOutTitle(
+        item.imageTitle(), option.font, tile.adjusted(TitlePadding, IconBoxSize.height() + 2 * Gap, -TitlePadding, 0));
 
     painter->save();
     painter->setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
@@ -95,11 +126,16 @@ void KTPersonalityTile::paint(QPainter* painter, const QStyleOptionViewItem& opt
             painter->setBrush(option.palette.highlight());
             titleColor = option.palette.color(QPalette::HighlightedText);
         }
-        painter->drawPath(selectionPath(lines));
+        QList<QRectF> covered;
+        for (const TitleLine& line : lines)
+            covered.append(line.rect);
+        painter->drawPath(selectionPath(covered));
     }
     drawImage(*painter, iconRect(iconBox, item.imageDimension(), item.imageInset()), item.imageRepresentation());
     painter->setPen(titleColor);
-    title.draw(painter, {});
+    painter->setFont(option.font);
+    for (const TitleLine& line : lines)
+        painter->drawText(line.rect, Qt::AlignCenter | Qt::TextSingleLine | Qt::TextDontClip, line.text);
     painter->restore();
 }
 
