@@ -223,6 +223,24 @@ TEST_F(EditorPane, APathAndAScriptAreEditedInTheCopy)
     EXPECT_FALSE(controller.needsUserAttention());
 }
 
+TEST_F(EditorPane, AnEmptyPathTakesTheFolderItShowsOnDoneAndNotOnCancel)
+{
+    const auto path = add("Path", Id::Path, "");
+    open(path);
+    const QString shown = pane.pathPopUp()->path();
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_EQ(pane.pathPopUp()->selectedItem().tag, KTPathPopUpButton::ListedPathTag);
+    // Opening is no edit: the editor may still be taken away.
+    EXPECT_FALSE(controller.needsUserAttention());
+    controller.cancel();
+    EXPECT_EQ(path->value(), Value(""));
+
+    open(path);
+    controller.ok();
+    EXPECT_EQ(path->value(), Value(shown));
+    EXPECT_TRUE(workflow->hasUnsavedChanges());
+}
+
 TEST_F(EditorPane, ADateOpensOnItsStyleOrOnTheCustomPattern)
 {
     const QString medium = DateFormat::pattern(DateFormat::Style::Medium, DateFormat::Style::None);

@@ -46,6 +46,10 @@ void KTVariablesEditorController::setVariablesEditorView(KTVariablesEditorView* 
     // A shell variable's pane takes the shell off the copy's value, which the user has not changed by that.
     const QScopedValueRollback settingUp(m_isSettingUpPane, true);
     pane->setController(this);
+    const auto isEmpty
+        = [](const Value& value) { return value.isNil() || (value.isString() && value.toString().isEmpty()); };
+    m_paneFilledInValue
+        = m_variable && m_tempVariable && isEmpty(m_variable->value()) && !isEmpty(m_tempVariable->value());
 }
 
 void KTVariablesEditorController::setVariableHasUnsavedChanges(bool hasChanges)
@@ -77,11 +81,12 @@ void KTVariablesEditorController::willClose()
     m_valueObservation = {};
     m_tempVariable = nullptr;
     m_variableHasUnsavedChanges = false;
+    m_paneFilledInValue = false;
 }
 
 void KTVariablesEditorController::ok()
 {
-    if (m_variableHasUnsavedChanges && m_variable && m_tempVariable)
+    if ((m_variableHasUnsavedChanges || m_paneFilledInValue) && m_variable && m_tempVariable)
         commit();
     endEditing(true);
 }
