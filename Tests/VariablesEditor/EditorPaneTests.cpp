@@ -122,6 +122,23 @@ TEST_F(TextPane, RemovingATokenDropsTheChildAndPastingAVariableAddsIt)
     EXPECT_EQ(text->evaluatedStringValue(true), "a p z");
 }
 
+TEST_F(TextPane, AVariablePastedAndDeletedBeforeDoneIsNoChild)
+{
+    open(text);
+    KTTokenField& field = *pane.valueField();
+    auto* contents = new QMimeData;
+    KTPasteboardVariables::write(*contents, Array { std::make_shared<KTVariable>("Pasted", Id::Text, "p") });
+    QApplication::clipboard()->setMimeData(contents);
+    field.moveCursor(QTextCursor::End);
+    QTest::keySequence(&field, QKeySequence::Paste);
+    ASSERT_EQ(controller.tempVariable()->children().size(), 2);
+    field.selectAll();
+    field.replaceWithObjects(field.textCursor(), Array { "plain" });
+    controller.ok();
+    EXPECT_EQ(text->children(), KTVariableList());
+    EXPECT_EQ(text->evaluatedStringValue(true), "plain");
+}
+
 TEST_F(TextPane, APastedVariableThatWouldEmbedItselfIsLeftOut)
 {
     open(text);
