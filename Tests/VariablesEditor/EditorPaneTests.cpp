@@ -122,6 +122,23 @@ TEST_F(TextPane, RemovingATokenDropsTheChildAndPastingAVariableAddsIt)
     EXPECT_EQ(text->evaluatedStringValue(true), "a p z");
 }
 
+TEST_F(TextPane, AVariablePastedAndDeletedBeforeDoneIsNoChild)
+{
+    open(text);
+    KTTokenField& field = *pane.valueField();
+    auto* contents = new QMimeData;
+    KTPasteboardVariables::write(*contents, Array { std::make_shared<KTVariable>("Pasted", Id::Text, "p") });
+    QApplication::clipboard()->setMimeData(contents);
+    field.moveCursor(QTextCursor::End);
+    QTest::keySequence(&field, QKeySequence::Paste);
+    ASSERT_EQ(controller.tempVariable()->children().size(), 2);
+    field.selectAll();
+    field.replaceWithObjects(field.textCursor(), Array { "plain" });
+    controller.ok();
+    EXPECT_EQ(text->children(), KTVariableList());
+    EXPECT_EQ(text->evaluatedStringValue(true), "plain");
+}
+
 TEST_F(TextPane, APastedVariableThatWouldEmbedItselfIsLeftOut)
 {
     open(text);
@@ -221,6 +238,24 @@ TEST_F(EditorPane, APathAndAScriptAreEditedInTheCopy)
     open(path);
     EXPECT_EQ(pane.pathPopUp()->path(), "~/Documents");
     EXPECT_FALSE(controller.needsUserAttention());
+}
+
+TEST_F(EditorPane, AnEmptyPathTakesTheFolderItShowsOnDoneAndNotOnCancel)
+{
+    const auto path = add("Path", Id::Path, "");
+    open(path);
+    const QString shown = pane.pathPopUp()->path();
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_EQ(pane.pathPopUp()->selectedItem().tag, KTPathPopUpButton::ListedPathTag);
+    // Opening is no edit: the editor may still be taken away.
+    EXPECT_FALSE(controller.needsUserAttention());
+    controller.cancel();
+    EXPECT_EQ(path->value(), Value(""));
+
+    open(path);
+    controller.ok();
+    EXPECT_EQ(path->value(), Value(shown));
+    EXPECT_TRUE(workflow->hasUnsavedChanges());
 }
 
 TEST_F(EditorPane, ADateOpensOnItsStyleOrOnTheCustomPattern)

@@ -46,6 +46,10 @@ void KTVariablesEditorController::setVariablesEditorView(KTVariablesEditorView* 
     // A shell variable's pane takes the shell off the copy's value, which the user has not changed by that.
     const QScopedValueRollback settingUp(m_isSettingUpPane, true);
     pane->setController(this);
+    const auto isEmpty
+        = [](const Value& value) { return value.isNil() || (value.isString() && value.toString().isEmpty()); };
+    m_paneFilledInValue
+        = m_variable && m_tempVariable && isEmpty(m_variable->value()) && !isEmpty(m_tempVariable->value());
 }
 
 void KTVariablesEditorController::setVariableHasUnsavedChanges(bool hasChanges)
@@ -77,11 +81,12 @@ void KTVariablesEditorController::willClose()
     m_valueObservation = {};
     m_tempVariable = nullptr;
     m_variableHasUnsavedChanges = false;
+    m_paneFilledInValue = false;
 }
 
 void KTVariablesEditorController::ok()
 {
-    if (m_variableHasUnsavedChanges && m_variable && m_tempVariable)
+    if ((m_variableHasUnsavedChanges || m_paneFilledInValue) && m_variable && m_tempVariable)
         commit();
     endEditing(true);
 }
@@ -130,24 +135,24 @@ Value KTVariablesEditorController::committedValue() const
 
 void KTVariablesEditorController::updateChildren(const Value& newValue) const
 {
+    if (!newValue.isArray() && !newValue.isString())
+        return;
+    const QString text = newValue.isArray() ? newValue.toArray().join() : newValue.toString();
+    const auto isInText = [&](const KTVariable& child) { return text.contains(child.UUIDWithVariableForm()); };
     const auto owner = workflow();
     const KTVariableList oldChildren = m_variable->children();
     const auto isOldChild = [&](const KTVariable& child) {
         return std::ranges::any_of(oldChildren, [&](const auto& old) { return old->UUID() == child.UUID(); });
     };
+    // A variable pasted during the edit and deleted again before Done is no child.
     for (const auto& child : m_tempVariable->children()) {
-        if (isOldChild(*child))
+        if (isOldChild(*child) || !isInText(*child))
             continue;
-        const auto own = owner ? owner->variableWithUUID(child->UUID()) : child;
-        if (own)
+        if (const auto own = owner ? owner->variableWithUUID(child->UUID()) : child)
             m_variable->addChild(own);
     }
-
-    const QString text = newValue.isArray() ? newValue.toArray().join() : newValue.toString();
-    if (!newValue.isArray() && !newValue.isString())
-        return;
     for (const auto& child : oldChildren) {
-        if (!text.contains(child->UUIDWithVariableForm()))
+        if (!isInText(*child))
             m_variable->removeChild(child);
     }
 }

@@ -50,7 +50,8 @@ public:
     /// Called by Done (with true) and Cancel once the edit has ended, to take the editor away. May be empty.
     void setEditingEndedHandler(std::function<void(bool isDone)> handler) { m_editingEnded = std::move(handler); }
 
-    /// Done: commits the copy when it was changed, and ends the edit.
+    /// Done: commits the copy when it was changed, or when the pane filled in a value that the variable lacked (a
+    /// path pop-up shows its first folder for an empty path), and ends the edit.
     void ok();
     /// Cancel: drops the copy and ends the edit.
     void cancel();
@@ -79,6 +80,8 @@ private:
     bool m_variableHasUnsavedChanges = false;
     /// While the pane is being set up, what it does to the copy is no edit of the user's.
     bool m_isSettingUpPane = false;
+    /// The pane showed a value where the variable had none, which Done keeps although nothing was edited.
+    bool m_paneFilledInValue = false;
 };
 
 } // namespace kestrune

@@ -337,6 +337,10 @@ void KTVariablesEditorView::setController(KTVariablesEditorController* controlle
         showPage(controlsOf(moment).page);
     } else if (copy->isPath()) {
         Binding::bind(*m_pathPopUp, KTPathBinding, copy, value);
+        // Without a path the pop-up shows its first folder, and the copy takes that folder, so that Done keeps what
+        // the user sees.
+        if (m_pathPopUp->path().isEmpty())
+            m_pathPopUp->_setupItems();
         showPage(m_pathPage);
     } else if (copy->isVantrelScript()) {
         Binding::bind(*m_scriptView, BindingName::Value, copy, value);
