@@ -46,7 +46,7 @@ KTVariablesEditorView* KTVariablesEditorProxyController::editorView() const
 
 bool KTVariablesEditorProxyController::detailsWindowIsVisible() const
 {
-    return m_editorWindow && m_editorWindow->isVisible();
+    return m_editorWindow && (m_editorWindow->isVisible() || m_isPutAway);
 }
 
 bool KTVariablesEditorProxyController::isAnimating() const
@@ -87,6 +87,7 @@ bool KTVariablesEditorProxyController::displayDetailsWindow(KTVariablesEditorCon
 
     makeWindow(*parentWindow);
     controller.setVariablesEditorView(m_editorWindow->editorView());
+    keepAnchor();
     place();
     m_parentWindow = parentWindow;
     watchParentWindow(true);
@@ -116,6 +117,8 @@ bool KTVariablesEditorProxyController::closeDetailsWindow()
     watchParentWindow(false);
     if (controller)
         controller->willClose();
+    if (std::exchange(m_isPutAway, false))
+        return true;
     m_closeAnimation.start([this](double scale) { m_editorWindow->setScale(scale, anchoredCorner()); },
         [this] {
             m_editorWindow->hide();
@@ -132,12 +135,27 @@ void KTVariablesEditorProxyController::cancelDetailsWindow()
     if (KTVariablesEditorController* controller = editorView() ? editorView()->controller() : nullptr)
         controller->willClose();
     watchParentWindow(false);
+    m_isPutAway = false;
     m_openAnimation.stop();
     m_relocateAnimation.stop();
     m_closeAnimation.stop();
     if (m_editorWindow) {
         m_editorWindow->endScaling();
         m_editorWindow->hide();
+    }
+}
+
+void KTVariablesEditorProxyController::putAway(bool isPutAway)
+{
+    // A sheet of the parent window blocks the edit, which must not hide the sheet; the edit waits for it unseen.
+    if (isPutAway == m_isPutAway || !m_editorWindow)
+        return;
+    finishAnimations();
+    m_isPutAway = isPutAway;
+    m_editorWindow->setVisible(!isPutAway);
+    if (!isPutAway) {
+        place();
+        m_editorWindow->raise();
     }
 }
 
@@ -159,16 +177,30 @@ bool KTVariablesEditorProxyController::eventFilter(QObject* watched, QEvent* eve
     if (watched == m_parentWindow) {
         switch (event->type()) {
         case QEvent::Move:
-        case QEvent::Resize:
             if (!isAnimating())
                 place();
             break;
+        case QEvent::Resize:
+            // The window's layouts move the control only after this event has passed the filter.
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    if (detailsWindowIsVisible())
+                        place();
+                },
+                Qt::QueuedConnection);
+            break;
         case QEvent::Hide:
-            // Not at the request to close, which the window may still refuse.
-            cancelDetailsWindow();
+            // Not at the request to close, which the window may still refuse, nor when it is only minimised.
+            if (!event->spontaneous())
+                cancelDetailsWindow();
             break;
         case QEvent::WindowBlocked:
-            closeDetailsWindow();
+            if (!closeDetailsWindow())
+                putAway(true);
+            break;
+        case QEvent::WindowUnblocked:
+            putAway(false);
             break;
         default:
             break;
@@ -193,6 +225,18 @@ bool KTVariablesEditorProxyController::eventFilter(QObject* watched, QEvent* eve
 
 // Placement
 
+void KTVariablesEditorProxyController::keepAnchor()
+{
+    // Kept in terms of the control and not of the screen, so that the editor follows the control when it moves.
+    m_clickInControl.reset();
+    m_anchorRow = QPersistentModelIndex();
+    if (const auto* list = qobject_cast<const QAbstractItemView*>(m_control.data())) {
+        m_anchorRow = m_mouseClick ? list->indexAt(list->viewport()->mapFromGlobal(*m_mouseClick)) : QModelIndex();
+    } else if (m_control && m_mouseClick) {
+        m_clickInControl = m_control->mapFromGlobal(*m_mouseClick);
+    }
+}
+
 QRect KTVariablesEditorProxyController::anchorRect() const
 {
     const QWidget* control = m_control ? m_control.data() : m_view.data();
@@ -200,12 +244,11 @@ QRect KTVariablesEditorProxyController::anchorRect() const
         return QRect(m_mouseClick.value_or(QPoint()), QSize(1, 1));
     const QRect frame = globalRect(*control, control->rect());
 
-    if (qobject_cast<const TokenField*>(control) && m_mouseClick)
-        return QRect(m_mouseClick->x(), frame.top(), 1, frame.height());
+    if (qobject_cast<const TokenField*>(control) && m_clickInControl)
+        return QRect(control->mapToGlobal(*m_clickInControl).x(), frame.top(), 1, frame.height());
     if (const auto* list = qobject_cast<const QAbstractItemView*>(control)) {
         const QWidget& viewport = *list->viewport();
-        const QModelIndex row
-            = m_mouseClick ? list->indexAt(viewport.mapFromGlobal(*m_mouseClick)) : list->currentIndex();
+        const QModelIndex row = m_anchorRow.isValid() ? QModelIndex(m_anchorRow) : list->currentIndex();
         if (const QRect cell = list->visualRect(row); row.isValid() && cell.intersects(viewport.rect()))
             return globalRect(viewport, QRect(0, cell.top(), viewport.width(), cell.height()));
     }
