@@ -222,6 +222,18 @@ TEST_F(EditorWindow, MovesBackToItsPlaceAfterADragAndFollowsItsWindow)
     EXPECT_EQ(editorWindow().pos(), place + QPoint(30, 20));
 }
 
+TEST_F(EditorWindow, FollowsItsControlWhenThePanesAroundItChange)
+{
+    open(add("Greeting"));
+    auto* pane = new QWidget;
+    pane->setFixedHeight(60);
+    static_cast<QVBoxLayout*>(window.layout())->insertWidget(0, pane);
+    QTest::qWait(0);
+    ASSERT_GT(field->y(), 60);
+    QTest::qWait(0);
+    EXPECT_EQ(editorWindow().pos(), fieldBottomLeft() + QPoint(0, 2));
+}
+
 TEST_F(EditorWindow, ASheetClosesAnUnchangedEditAndHidesOneWithChangesUntilItEnds)
 {
     const auto showSheet = [&] {

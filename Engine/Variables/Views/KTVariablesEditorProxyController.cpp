@@ -163,13 +163,12 @@ void KTVariablesEditorProxyController::watchParentWindow(bool watches)
 {
     if (!m_parentWindow)
         return;
-    if (watches) {
-        m_parentWindow->installEventFilter(this);
+    // The application's events, and not only the parent window's: the presenter also follows the control and
+    // watches clicks in every widget of that window.
+    if (watches)
         qApp->installEventFilter(this);
-    } else {
-        m_parentWindow->removeEventFilter(this);
+    else
         qApp->removeEventFilter(this);
-    }
 }
 
 bool KTVariablesEditorProxyController::eventFilter(QObject* watched, QEvent* event)
@@ -181,14 +180,7 @@ bool KTVariablesEditorProxyController::eventFilter(QObject* watched, QEvent* eve
                 place();
             break;
         case QEvent::Resize:
-            // The window's layouts move the control only after this event has passed the filter.
-            QMetaObject::invokeMethod(
-                this,
-                [this] {
-                    if (detailsWindowIsVisible())
-                        place();
-                },
-                Qt::QueuedConnection);
+            placeLater();
             break;
         case QEvent::Hide:
             // Not at the request to close, which the window may still refuse, nor when it is only minimised.
@@ -205,6 +197,14 @@ bool KTVariablesEditorProxyController::eventFilter(QObject* watched, QEvent* eve
         default:
             break;
         }
+        return false;
+    }
+
+    // The control moves in its window when the panes around it change or its view scrolls.
+    if (event->type() == QEvent::Move || event->type() == QEvent::Resize) {
+        if (auto* moved = qobject_cast<QWidget*>(watched);
+            moved && m_control && (moved == m_control || moved->isAncestorOf(m_control)))
+            placeLater();
         return false;
     }
 
@@ -295,6 +295,22 @@ void KTVariablesEditorProxyController::place()
         return;
     m_placement = _bestEditorWindowPosition();
     m_editorWindow->setFinalGeometry(QRect(m_placement.origin, m_editorWindow->editorView()->size()));
+}
+
+void KTVariablesEditorProxyController::placeLater()
+{
+    // Layouts move the control only after the event that changed their room has passed, and one change moves many
+    // widgets.
+    if (std::exchange(m_isPlacingLater, true))
+        return;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_isPlacingLater = false;
+            if (detailsWindowIsVisible() && !m_relocateAnimation.isRunning())
+                place();
+        },
+        Qt::QueuedConnection);
 }
 
 void KTVariablesEditorProxyController::snapBack()

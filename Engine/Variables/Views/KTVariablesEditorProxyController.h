@@ -17,8 +17,8 @@ class KTVariablesEditorWindow;
 
 /// Shows the variables editor in its window beside the control that asked for it: below the control, or above it
 /// and to its left where the screen ends. It opens the window with an inflate-and-settle animation and shrinks it to
-/// close, puts it back in its place after the user has moved it or its parent window, and closes it on a right or
-/// middle click in the parent window or when that window begins a sheet. It never closes an edit with changes,
+/// close, puts it back in its place after the user has moved it, its parent window or the control, and closes it on a
+/// right or middle click in the parent window or when that window begins a sheet. It never closes an edit with changes,
 /// unless the parent window goes, which cancels the edit; a sheet only hides such an edit until it ends.
 ///
 /// One for the process, made on first use. Its window belongs to the workflow view's window. Main thread only.
@@ -79,6 +79,7 @@ private:
     void keepAnchor();
     Qt::Corner anchoredCorner() const;
     void place();
+    void placeLater();
     void snapBack();
     void putAway(bool isPutAway);
     void watchParentWindow(bool watches);
@@ -94,6 +95,7 @@ private:
     QPointer<QWidget> m_parentWindow;
     Placement m_placement;
     bool m_isPutAway = false;
+    bool m_isPlacingLater = false;
     EditorWindowAnimation m_openAnimation { EditorWindowAnimation::Kind::Open };
     EditorWindowAnimation m_closeAnimation { EditorWindowAnimation::Kind::Close };
     EditorWindowAnimation m_relocateAnimation { EditorWindowAnimation::Kind::Relocate };
