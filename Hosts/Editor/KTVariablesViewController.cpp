@@ -192,13 +192,8 @@ void KTVariablesViewController::editSelectedVariable(std::optional<QPoint> mouse
     const auto variable = selectedVariable();
     if (!owner || !variable)
         return;
-    // The editor is placed beside the row.
-    QWidget* control = viewport();
-    if (!mouseClick) {
-        const QRect row = visualItemRect(itemOfVariable(variable->UUID()));
-        mouseClick = viewport()->mapToGlobal(QPoint(row.left() + 8, row.center().y()));
-    }
-    KTEditVariable(*owner, variable, *control, mouseClick);
+    // The editor hangs under the row that was clicked, and else under the current one.
+    KTEditVariable(*owner, variable, *this, mouseClick);
 }
 
 // Events

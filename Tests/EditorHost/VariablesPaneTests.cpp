@@ -5,6 +5,8 @@
 #include "Engine/Editor/Views/KTWorkflowView.h"
 #include "Engine/Variables/Views/KTGetSetVariablePopUpButton.h"
 #include "Engine/Variables/Views/KTVariableEditing.h"
+#include "Engine/Variables/Views/KTVariablesEditorProxyController.h"
+#include "Engine/Variables/Views/KTVariablesEditorWindow.h"
 #include "Engine/Workflow/KTWorkflow.h"
 #include "Hosts/Editor/EditorWindow.h"
 #include "Hosts/Editor/KTVariablesViewController.h"
@@ -118,6 +120,36 @@ TEST(VariablesPane, AddsEditsAndRemoves)
     EXPECT_EQ(list->topLevelItemCount(), 2);
     QTest::keyClick(list, Qt::Key_Delete);
     EXPECT_EQ(rowsOf(*list), QStringList("Renamed=new value"));
+}
+
+TEST(VariablesPane, OpensTheEditorBesideTheRowOfTheVariable)
+{
+    EditorWindow window(newDocument());
+    window.resize(700, 560);
+    showAndActivate(window);
+    KTVariablesViewController& list = window.variablesList();
+    list.addVariable();
+    list.addVariable();
+    auto& presenter = KTVariablesEditorProxyController::sharedInstance();
+    presenter.cancelDetailsWindow();
+    ASSERT_EQ(list.topLevelItemCount(), 2);
+
+    const auto rowOnScreen = [&](int row) {
+        const QRect rect = list.visualItemRect(list.topLevelItem(row));
+        return QRect(list.viewport()->mapToGlobal(rect.topLeft()), rect.size());
+    };
+    const auto expectBeside = [&](const QRect& row) {
+        ASSERT_TRUE(presenter.detailsWindowIsVisible());
+        const QRect editor = presenter.editorWindow()->finalGeometry();
+        EXPECT_TRUE(editor.top() > row.bottom() || editor.bottom() < row.top());
+        EXPECT_LT(std::min(std::abs(editor.top() - row.bottom()), std::abs(editor.bottom() - row.top())), 5);
+        presenter.cancelDetailsWindow();
+    };
+    list.setCurrentItem(list.topLevelItem(0));
+    QTest::keyClick(&list, Qt::Key_Return);
+    expectBeside(rowOnScreen(0));
+    QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, list.visualItemRect(list.topLevelItem(1)).center());
+    expectBeside(rowOnScreen(1));
 }
 
 TEST(VariablesPane, RemovingAVariableAsksFirst)

@@ -5,6 +5,7 @@
 #include "Engine/Variables/Views/KTVariablesEditorView.h"
 #include "Engine/Variables/Views/KTVariablesEditorWindow.h"
 #include "Engine/Workflow/KTWorkflow.h"
+#include "Platform/Widgets/Sheets.h"
 #include "Platform/Widgets/Tokens/TokenField.h"
 #include "Tests/Support/ManualClock.h"
 #include "Tests/Support/Views/ViewTesting.h"
@@ -138,6 +139,9 @@ TEST_F(EditorWindow, OpensAtTheClickInATokenFieldAndLeftOfItAtTheScreensEdge)
 {
     open(add("Greeting"), fieldBottomLeft() + QPoint(40, -5));
     EXPECT_EQ(editorWindow().pos(), fieldBottomLeft() + QPoint(40, 2));
+    window.move(window.pos() + QPoint(30, 20));
+    QTest::qWait(0);
+    EXPECT_EQ(editorWindow().pos(), fieldBottomLeft() + QPoint(40, 2));
 
     // The offscreen screen is 800 by 800.
     presenter.cancelDetailsWindow();
@@ -216,6 +220,53 @@ TEST_F(EditorWindow, MovesBackToItsPlaceAfterADragAndFollowsItsWindow)
     window.move(window.pos() + QPoint(30, 20));
     QTest::qWait(0);
     EXPECT_EQ(editorWindow().pos(), place + QPoint(30, 20));
+}
+
+TEST_F(EditorWindow, FollowsItsControlWhenThePanesAroundItChange)
+{
+    open(add("Greeting"));
+    auto* pane = new QWidget;
+    pane->setFixedHeight(60);
+    static_cast<QVBoxLayout*>(window.layout())->insertWidget(0, pane);
+    QTest::qWait(0);
+    ASSERT_GT(field->y(), 60);
+    QTest::qWait(0);
+    EXPECT_EQ(editorWindow().pos(), fieldBottomLeft() + QPoint(0, 2));
+}
+
+TEST_F(EditorWindow, ASheetClosesAnUnchangedEditAndHidesOneWithChangesUntilItEnds)
+{
+    const auto showSheet = [&] {
+        auto sheet = std::make_unique<QDialog>();
+        QDialog* shown = sheet.get();
+        Sheets::begin(&window, std::move(sheet));
+        QTest::qWait(0);
+        return shown;
+    };
+    open(add("First"));
+    QDialog* sheet = showSheet();
+    animate();
+    EXPECT_FALSE(presenter.detailsWindowIsVisible());
+    sheet->reject();
+    QTest::qWait(0);
+
+    const auto second = add("Second");
+    open(second);
+    QTest::keyClicks(pane().nameField(), "!");
+    sheet = showSheet();
+    EXPECT_FALSE(editorWindow().isVisible());
+    EXPECT_TRUE(presenter.detailsWindowIsVisible());
+    view->editVariable(add("Third"), field);
+    EXPECT_FALSE(editorWindow().isVisible());
+
+    sheet->reject();
+    QTest::qWait(0);
+    EXPECT_TRUE(editorWindow().isVisible());
+    EXPECT_EQ(pane().nameField()->text(), "Second!");
+    QTest::mouseClick(pane().doneButton(), Qt::LeftButton);
+    animate();
+    EXPECT_EQ(second->name(), "Second!");
+    EXPECT_FALSE(presenter.detailsWindowIsVisible());
 }
 
 TEST_F(EditorWindow, UnderATablesSelectedRow)

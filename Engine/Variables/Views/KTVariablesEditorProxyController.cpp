@@ -46,7 +46,7 @@ KTVariablesEditorView* KTVariablesEditorProxyController::editorView() const
 
 bool KTVariablesEditorProxyController::detailsWindowIsVisible() const
 {
-    return m_editorWindow && m_editorWindow->isVisible();
+    return m_editorWindow && (m_editorWindow->isVisible() || m_isPutAway);
 }
 
 bool KTVariablesEditorProxyController::isAnimating() const
@@ -87,6 +87,7 @@ bool KTVariablesEditorProxyController::displayDetailsWindow(KTVariablesEditorCon
 
     makeWindow(*parentWindow);
     controller.setVariablesEditorView(m_editorWindow->editorView());
+    keepAnchor();
     place();
     m_parentWindow = parentWindow;
     watchParentWindow(true);
@@ -116,6 +117,8 @@ bool KTVariablesEditorProxyController::closeDetailsWindow()
     watchParentWindow(false);
     if (controller)
         controller->willClose();
+    if (std::exchange(m_isPutAway, false))
+        return true;
     m_closeAnimation.start([this](double scale) { m_editorWindow->setScale(scale, anchoredCorner()); },
         [this] {
             m_editorWindow->hide();
@@ -132,6 +135,7 @@ void KTVariablesEditorProxyController::cancelDetailsWindow()
     if (KTVariablesEditorController* controller = editorView() ? editorView()->controller() : nullptr)
         controller->willClose();
     watchParentWindow(false);
+    m_isPutAway = false;
     m_openAnimation.stop();
     m_relocateAnimation.stop();
     m_closeAnimation.stop();
@@ -141,17 +145,30 @@ void KTVariablesEditorProxyController::cancelDetailsWindow()
     }
 }
 
+void KTVariablesEditorProxyController::putAway(bool isPutAway)
+{
+    // A sheet of the parent window blocks the edit, which must not hide the sheet; the edit waits for it unseen.
+    if (isPutAway == m_isPutAway || !m_editorWindow)
+        return;
+    finishAnimations();
+    m_isPutAway = isPutAway;
+    m_editorWindow->setVisible(!isPutAway);
+    if (!isPutAway) {
+        place();
+        m_editorWindow->raise();
+    }
+}
+
 void KTVariablesEditorProxyController::watchParentWindow(bool watches)
 {
     if (!m_parentWindow)
         return;
-    if (watches) {
-        m_parentWindow->installEventFilter(this);
+    // The application's events, and not only the parent window's: the presenter also follows the control and
+    // watches clicks in every widget of that window.
+    if (watches)
         qApp->installEventFilter(this);
-    } else {
-        m_parentWindow->removeEventFilter(this);
+    else
         qApp->removeEventFilter(this);
-    }
 }
 
 bool KTVariablesEditorProxyController::eventFilter(QObject* watched, QEvent* event)
@@ -159,20 +176,35 @@ bool KTVariablesEditorProxyController::eventFilter(QObject* watched, QEvent* eve
     if (watched == m_parentWindow) {
         switch (event->type()) {
         case QEvent::Move:
-        case QEvent::Resize:
             if (!isAnimating())
                 place();
             break;
+        case QEvent::Resize:
+            placeLater();
+            break;
         case QEvent::Hide:
-            // Not at the request to close, which the window may still refuse.
-            cancelDetailsWindow();
+            // Not at the request to close, which the window may still refuse, nor when it is only minimised.
+            if (!event->spontaneous())
+                cancelDetailsWindow();
             break;
         case QEvent::WindowBlocked:
-            closeDetailsWindow();
+            if (!closeDetailsWindow())
+                putAway(true);
+            break;
+        case QEvent::WindowUnblocked:
+            putAway(false);
             break;
         default:
             break;
         }
+        return false;
+    }
+
+    // The control moves in its window when the panes around it change or its view scrolls.
+    if (event->type() == QEvent::Move || event->type() == QEvent::Resize) {
+        if (auto* moved = qobject_cast<QWidget*>(watched);
+            moved && m_control && (moved == m_control || moved->isAncestorOf(m_control)))
+            placeLater();
         return false;
     }
 
@@ -193,6 +225,18 @@ bool KTVariablesEditorProxyController::eventFilter(QObject* watched, QEvent* eve
 
 // Placement
 
+void KTVariablesEditorProxyController::keepAnchor()
+{
+    // Kept in terms of the control and not of the screen, so that the editor follows the control when it moves.
+    m_clickInControl.reset();
+    m_anchorRow = QPersistentModelIndex();
+    if (const auto* list = qobject_cast<const QAbstractItemView*>(m_control.data())) {
+        m_anchorRow = m_mouseClick ? list->indexAt(list->viewport()->mapFromGlobal(*m_mouseClick)) : QModelIndex();
+    } else if (m_control && m_mouseClick) {
+        m_clickInControl = m_control->mapFromGlobal(*m_mouseClick);
+    }
+}
+
 QRect KTVariablesEditorProxyController::anchorRect() const
 {
     const QWidget* control = m_control ? m_control.data() : m_view.data();
@@ -200,12 +244,11 @@ QRect KTVariablesEditorProxyController::anchorRect() const
         return QRect(m_mouseClick.value_or(QPoint()), QSize(1, 1));
     const QRect frame = globalRect(*control, control->rect());
 
-    if (qobject_cast<const TokenField*>(control) && m_mouseClick)
-        return QRect(m_mouseClick->x(), frame.top(), 1, frame.height());
+    if (qobject_cast<const TokenField*>(control) && m_clickInControl)
+        return QRect(control->mapToGlobal(*m_clickInControl).x(), frame.top(), 1, frame.height());
     if (const auto* list = qobject_cast<const QAbstractItemView*>(control)) {
         const QWidget& viewport = *list->viewport();
-        const QModelIndex row
-            = m_mouseClick ? list->indexAt(viewport.mapFromGlobal(*m_mouseClick)) : list->currentIndex();
+        const QModelIndex row = m_anchorRow.isValid() ? QModelIndex(m_anchorRow) : list->currentIndex();
         if (const QRect cell = list->visualRect(row); row.isValid() && cell.intersects(viewport.rect()))
             return globalRect(viewport, QRect(0, cell.top(), viewport.width(), cell.height()));
     }
@@ -252,6 +295,22 @@ void KTVariablesEditorProxyController::place()
         return;
     m_placement = _bestEditorWindowPosition();
     m_editorWindow->setFinalGeometry(QRect(m_placement.origin, m_editorWindow->editorView()->size()));
+}
+
+void KTVariablesEditorProxyController::placeLater()
+{
+    // Layouts move the control only after the event that changed their room has passed, and one change moves many
+    // widgets.
+    if (std::exchange(m_isPlacingLater, true))
+        return;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_isPlacingLater = false;
+            if (detailsWindowIsVisible() && !m_relocateAnimation.isRunning())
+                place();
+        },
+        Qt::QueuedConnection);
 }
 
 void KTVariablesEditorProxyController::snapBack()

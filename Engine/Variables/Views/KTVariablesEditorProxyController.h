@@ -3,6 +3,7 @@
 #include "Engine/Variables/Views/EditorWindowAnimation.h"
 
 #include <QObject>
+#include <QPersistentModelIndex>
 #include <QPointer>
 #include <QRect>
 
@@ -16,9 +17,9 @@ class KTVariablesEditorWindow;
 
 /// Shows the variables editor in its window beside the control that asked for it: below the control, or above it
 /// and to its left where the screen ends. It opens the window with an inflate-and-settle animation and shrinks it to
-/// close, puts it back in its place after the user has moved it or its parent window, and closes it on a right or
-/// middle click in the parent window or when that window begins a sheet. It never closes an edit with changes,
-/// unless the parent window goes, which cancels the edit.
+/// close, puts it back in its place after the user has moved it, its parent window or the control, and closes it on a
+/// right or middle click in the parent window or when that window begins a sheet. It never closes an edit with changes,
+/// unless the parent window goes, which cancels the edit; a sheet only hides such an edit until it ends.
 ///
 /// One for the process, made on first use. Its window belongs to the workflow view's window. Main thread only.
 class KTVariablesEditorProxyController : public QObject {
@@ -57,6 +58,7 @@ public:
     bool closeDetailsWindow();
     /// Drops the edit, changes and all, and hides the window at once: for when what the edit was for goes away.
     void cancelDetailsWindow();
+    /// Also while a sheet of the parent window has put an edit with changes away, unseen, until the sheet ends.
     bool detailsWindowIsVisible() const;
     bool isAnimating() const;
 
@@ -74,18 +76,26 @@ private:
     KTVariablesEditorProxyController();
 
     void makeWindow(QWidget& parentWindow);
+    void keepAnchor();
     Qt::Corner anchoredCorner() const;
     void place();
+    void placeLater();
     void snapBack();
+    void putAway(bool isPutAway);
     void watchParentWindow(bool watches);
     void finishAnimations();
 
     QPointer<QWidget> m_view;
     QPointer<QWidget> m_control;
     std::optional<QPoint> m_mouseClick;
+    /// Where the click was in the control, or the row that was clicked when the control is a list or table.
+    std::optional<QPoint> m_clickInControl;
+    QPersistentModelIndex m_anchorRow;
     QPointer<KTVariablesEditorWindow> m_editorWindow;
     QPointer<QWidget> m_parentWindow;
     Placement m_placement;
+    bool m_isPutAway = false;
+    bool m_isPlacingLater = false;
     EditorWindowAnimation m_openAnimation { EditorWindowAnimation::Kind::Open };
     EditorWindowAnimation m_closeAnimation { EditorWindowAnimation::Kind::Close };
     EditorWindowAnimation m_relocateAnimation { EditorWindowAnimation::Kind::Relocate };
