@@ -1,8 +1,10 @@
 #include "Engine/Actions/Registry/KTApplicationDefinition.h"
 #include "Engine/Actions/Registry/KTApplicationRegistry.h"
 #include "Engine/Conversion/Actions/KTAutoConversionAction.h"
+#include "Engine/Core/KTDescriptorPresentation.h"
 #include "Platform/System/Clock.h"
 #include "Platform/System/Files.h"
+#include "Platform/System/Image.h"
 #include "Platform/System/Locations.h"
 #include "Tests/Scripting/ScriptTesting.h"
 #include "Tests/StoreApplications/MediaFiles.h"
@@ -164,6 +166,20 @@ TEST_F(LumistoTest, FiltersAndGivesFiles)
     for (const QString& path : { picture("beach.jpg"), picture("Trips/Coast.jpg") })
         aliases.append(*Descriptor::alias(path));
     EXPECT_EQ(files, Value(aliases));
+}
+
+TEST_F(LumistoTest, PhotosAndAlbumsAreShownByWhatTheyHold)
+{
+    const Descriptor album = Descriptor::specifier(
+        "ipal", KeyForm::ID, Descriptor::text(picture("Trips")), Descriptor::application("Lumisto"));
+    const Descriptor library
+        = Descriptor::specifier("ipal", KeyForm::ID, Descriptor::text(picture("")), Descriptor::application("Lumisto"));
+    EXPECT_EQ(thumbnailPath(photo(picture("Trips/Coast.jpg"))), picture("Trips/Coast.jpg"));
+    EXPECT_EQ(typeOfAlbum(album), "albm");
+    EXPECT_EQ(typeOfAlbum(library), "aral");
+    EXPECT_EQ(_kt_imageRepresentation(photo(picture("beach.jpg"))).path(), picture("beach.jpg"));
+    EXPECT_EQ(_kt_humanReadableNameWithDelimiter(Descriptor::list({ photo(picture("beach.jpg")), album }), ", "),
+        "Beach, Trips");
 }
 
 TEST_F(LumistoTest, ReadsMetadataOnlyForAPropertyAndLogsADamagedFileOnce)

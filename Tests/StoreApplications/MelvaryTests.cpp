@@ -2,7 +2,9 @@
 #include "Engine/Actions/Registry/KTApplicationDefinition.h"
 #include "Engine/Actions/Registry/KTApplicationRegistry.h"
 #include "Engine/Conversion/Actions/KTAutoConversionAction.h"
+#include "Engine/Core/KTDescriptorPresentation.h"
 #include "Platform/System/Files.h"
+#include "Platform/System/Image.h"
 #include "Platform/System/Locations.h"
 #include "Tests/Running/RunTesting.h"
 #include "Tests/Scripting/ScriptTesting.h"
@@ -92,6 +94,32 @@ TEST_F(MelvaryTest, FindsTracksByTagsAndHandsTheirPathsOn)
     EXPECT_EQ(run.workflow->output(), Value(Array(paths)));
 }
 
+TEST_F(MelvaryTest, FindsWithEachKindOfGeneratedClause)
+{
+    const struct {
+        const char* elements;
+        const char* names;
+    } cases[] {
+        { "tracks of playlist (get name of source 1)", R"({"One", "broken", "Four", "Five", "Three", "Two"})" },
+        { R"(tracks of playlist "Mix" whose rating > 60)", R"({"Two"})" },
+        { "tracks of playlist (get name of source 1) whose date added is greater than or equal to currentDate and "
+          "date added < (currentDate + 24 * hours) and artist is \"AB\"",
+            R"({"Four"})" },
+        { "tracks of playlist (get name of source 1) whose modification date < (currentDate - 1 + 0)", "{}" },
+        { "tracks of playlist (get name of source 1) whose compilation is true", R"({"Two"})" },
+        { "tracks of playlist (get name of source 1) whose year is 2001 and genre contains \"ro\"", R"({"One"})" },
+        { "tracks of playlist (get name of source 1) whose size < 50", R"({"broken"})" },
+        { "sources whose kind is library", R"({"Library"})" },
+        { R"(playlists of source 1 whose name contains "mi" and shuffle is false)", R"({"Mix"})" },
+    };
+    for (const auto& one : cases) {
+        Error error;
+        const auto found = run(script("find items", one.elements), Descriptor::list(), &error);
+        ASSERT_FALSE(error) << one.elements << ": " << error.description().toStdString();
+        EXPECT_EQ(outcomeOf(InMelvary.arg("name of " + found->sourceForm())), one.names) << one.elements;
+    }
+}
+
 TEST_F(MelvaryTest, AnswersWhatTheFilesSay)
 {
     expectOutcomes(
@@ -148,6 +176,16 @@ TEST_F(MelvaryTest, HasOneSourceAndTheFolderPlaylists)
     EXPECT_EQ(outcomeOf(InMelvary.arg("name of playlist id \"%1\"").arg(music("Mix.m3u"))), R"("Mix")");
     EXPECT_EQ(outcomeOf(InMelvary.arg("name of file track id \"%1\"").arg(scratchPath("outside.mp3"))), "error -1728");
     EXPECT_EQ(outcomeOf(InMelvary.arg("POSIX path of (location of track \"Two\")")), '"' + music("Two.flac") + '"');
+}
+
+TEST_F(MelvaryTest, TracksAreShownByTheirFiles)
+{
+    const Descriptor stream = Descriptor::specifier(
+        "cURT", KeyForm::ID, Descriptor::text("http://radio.example/stream"), Descriptor::application("Melvary"));
+    EXPECT_EQ(_kt_humanReadableNameWithDelimiter(Descriptor::list({ track(music("Two.flac")), stream }), ", "),
+        "Two, Radio Example");
+    EXPECT_TRUE(_kt_imageRepresentation(stream).path().endsWith("Melvary.app/Contents/Resources/Melvary-generic.svg"))
+        << _kt_imageRepresentation(stream).path().toStdString();
 }
 
 TEST_F(MelvaryTest, ReadsTagsOnlyForAPropertyAndLogsADamagedFileOnce)
