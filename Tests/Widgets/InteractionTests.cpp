@@ -126,6 +126,14 @@ TEST(ResponderChain, StartsAtTheKeyboardAndValidatesItems)
     EXPECT_FALSE(undo->isEnabled());
     menu.hide();
     EXPECT_TRUE(undo->isEnabled());
+    // The field's typing is no move of the document's.
+    QTest::keyClicks(field, "b");
+    menu.popup({});
+    EXPECT_EQ(undo->text(), "Undo");
+    EXPECT_TRUE(undo->isEnabled());
+    menu.hide();
+    undo->trigger();
+    EXPECT_EQ(field->text(), "");
     attachment.cancel();
     EXPECT_FALSE(ResponderChain::send(CommandName::Undo));
 }
