@@ -13,6 +13,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QTimer>
+#include <QToolButton>
 
 namespace kestrune {
 namespace {
@@ -85,6 +86,17 @@ TEST(FilePanel, StartsAtTheNearestFolderThatExists)
         FilePanel { .mode = FilePanel::Mode::Save, .directory = scratchPath(asked) }.begin(&window, [](auto) {});
         auto* sheet = static_cast<QFileDialog*>(Sheets::attachedSheet(window));
         EXPECT_EQ(sheet->directory().absolutePath(), scratchPath("Home")) << asked;
+        sheet->reject();
+    }
+}
+
+TEST(FilePanel, MayBeKeptFromMakingFolders)
+{
+    for (const bool canCreate : { true, false }) {
+        QWidget window;
+        FilePanel { .directory = scratchPath(), .canCreateFolders = canCreate }.begin(&window, [](auto) {});
+        QDialog* sheet = Sheets::attachedSheet(window);
+        EXPECT_EQ(sheet->findChild<QToolButton*>("newFolderButton")->isEnabled(), canCreate);
         sheet->reject();
     }
 }
