@@ -185,9 +185,18 @@ TEST(MailStore, LogsAndLeavesOutWhatItCannotRead)
     QDir().mkpath(Locations::path(Folder::Mail, "Work/cur/3.C"));
     writeMessage("Work/cur/1.A", "Subject: A\n\n");
     writeMessage("Work/cur/.hidden", "Subject: H\n\n");
+    writeMessage("Work/cur/4.D", "Dear diary\n");
 
-    EXPECT_EQ(identifiersOf(store().messages("Work")), QStringList { "1.A" });
+    EXPECT_EQ(identifiersOf(store().messages("Work")), QStringList({ "1.A", "4.D" }));
     EXPECT_TRUE(log.contains(dangling));
+
+    const MailMessage diary = store().message("Work", "4.D").value();
+    EXPECT_EQ(*store().headers(diary), MailHeaders());
+    EXPECT_EQ(store().content(diary), "");
+    EXPECT_TRUE(log.contains(diary.path + ": It holds no message."));
+    const auto logged = log.records().size();
+    store().headers(diary);
+    EXPECT_EQ(log.records().size(), logged);
 
     const MailMessage vanished = store().message("Work", "1.A").value();
     QFile::remove(vanished.path);

@@ -60,11 +60,12 @@ template <class Work> auto withLock(std::mutex& mutex, Work work)
     return work();
 }
 
+/// What the reading gives, and why it gave nothing or only part.
 template <class Read> auto logged(const MailMessage& message, Read read)
 {
     Error error;
     auto result = read(message.path, &error);
-    if (!result)
+    if (error)
         Log::message("Skipping the unreadable file %@: %@", message.path, error.failureReason());
     return result;
 }
@@ -123,13 +124,11 @@ public:
             }))
             return known;
 
-        // Read without the lock, so that other threads can go on with what the store already knows.
-        Error error;
-        const auto read = MessageFile::readHeaders(message.path, &error);
-        if (!read) {
-            Log::message("Skipping the unreadable file %@: %@", message.path, error.failureReason());
+        // Read without the lock, so that other threads can go on with what the store already knows. Those of a damaged
+        // file are kept too, so that it is logged once.
+        const auto read = logged(message, MessageFile::readHeaders);
+        if (!read)
             return nullptr;
-        }
         auto headers = std::make_shared<const MailHeaders>(*read);
         withLock(m_mutex, [&] {
             if (const auto found = m_indexes.find(folderOf(message.mailboxIdentifier)); found != m_indexes.end())
