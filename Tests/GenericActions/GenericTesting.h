@@ -17,7 +17,8 @@
 
 namespace kestrune {
 
-/// The application of the tests, Crates, has five records in two crates, and two of them selected. Its two
+/// The application of the tests, Crates, has five records, two crates, a record sleeve that has only a name, and two
+/// records selected. Its two
 /// definitions say the same in the two forms of the file; the newer one also offers Get Selected Items.
 ///
 ///     id  name        artist         stars  size      added       favorite  format        crate
@@ -25,7 +26,7 @@ namespace kestrune {
 ///     2   Say "Hi"    A"B            5      3 MB      2014-05-10  no        cassette      Jazz
 ///     3   Quiet       A"B            2      700 KB    2014-04-01  no        vinyl         Ambient
 ///     4   Loud        The A"B Band   4      20 MB     2013-12-24  yes       compact disc  -
-///     5   Demo        A"B            none   1 KB      2014-05-13  no        cassette      Jazz
+///     5   Demo        A"B            3      1 KB      2014-05-13  no        cassette      Jazz
 constexpr char NewerDefinition[] = "Crates.definition";
 constexpr char OlderDefinition[] = "Crates Classic.definition";
 
@@ -95,10 +96,12 @@ inline QString idsOf(const Value& output, const Error& error = {})
     return ids.join(u' ');
 }
 
-/// Every record and crate, as the application gives them.
+/// Every record, crate and sleeve, as the application gives them.
 inline Descriptor recordsAndCrates()
 {
-    return Script("tell application \"Crates\" to get records & crates").execute().value_or(Descriptor());
+    return Script("tell application \"Crates\" to get records & crates & record sleeves")
+        .execute()
+        .value_or(Descriptor());
 }
 
 /// The application and its newer definition are installed, and it is 15:30 on 14 May 2014.

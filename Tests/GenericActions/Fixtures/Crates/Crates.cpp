@@ -1,13 +1,14 @@
 #include "Platform/Scripting/Bridge/ScriptableApplication.h"
 #include "Platform/System/ClassRegistry.h"
 
-// A scriptable record collection: five records, two crates, and a selection of two records.
+// A scriptable record collection: five records, two crates, a record sleeve, and a selection of two records.
 
 namespace kestrune {
 namespace {
 
 constexpr FourCharCode RecordClass("rcrd");
 constexpr FourCharCode CrateClass("crat");
+constexpr FourCharCode SleeveClass("rslv");
 
 Descriptor crateNamed(const QString& name)
 {
@@ -37,8 +38,8 @@ struct Entry {
     int id;
     const char* name;
     const char* artist;
-    /// Out of 100; a record that was never rated has no rating at all.
-    std::optional<int> rating;
+    /// Out of 100.
+    int rating;
     qint64 fileSize;
     QDate added;
     bool isFavorite;
@@ -57,9 +58,8 @@ ScriptableObject::Pointer record(const Entry& entry)
         { "favr", Descriptor::boolean(entry.isFavorite) },
         { "frmt", Descriptor::enumerator(entry.format) },
         { CrateClass, crateNamed(entry.crate) },
+        { "rtng", Descriptor::integer(entry.rating) },
     };
-    if (entry.rating)
-        properties.insert("rtng", Descriptor::integer(*entry.rating));
     return std::make_shared<Record>(std::move(properties));
 }
 
@@ -70,10 +70,24 @@ const ScriptableObject::List& allRecords()
         record({ 2, "Say \"Hi\"", "A\"B", 100, 3'145'728, { 2014, 5, 10 }, false, "cass", "Jazz" }),
         record({ 3, "Quiet", "A\"B", 40, 716'800, { 2014, 4, 1 }, false, "vnyl", "Ambient" }),
         record({ 4, "Loud", "The A\"B Band", 80, 20'971'520, { 2013, 12, 24 }, true, "cdsc", "" }),
-        record({ 5, "Demo", "A\"B", std::nullopt, 1024, { 2014, 5, 13 }, false, "cass", "Jazz" }),
+        record({ 5, "Demo", "A\"B", 60, 1024, { 2014, 5, 13 }, false, "cass", "Jazz" }),
     };
     return records;
 }
+
+/// Has a name and nothing else of a record.
+class Sleeve : public ScriptableObject {
+public:
+    FourCharCode classCode() const override { return SleeveClass; }
+    Descriptor specifier() const override
+    {
+        return Descriptor::specifier(SleeveClass, KeyForm::ID, Descriptor::integer(1));
+    }
+    std::optional<Descriptor> property(FourCharCode code) const override
+    {
+        return code == PropertyCode::Name ? std::optional(Descriptor::text("Blue Train sleeve")) : std::nullopt;
+    }
+};
 
 class Crate : public ScriptableObject {
 public:
@@ -114,6 +128,8 @@ public:
     {
         if (kind == CrateClass)
             return List { std::make_shared<Crate>("Jazz"), std::make_shared<Crate>("Ambient") };
+        if (kind == SleeveClass)
+            return List { std::make_shared<Sleeve>() };
         return kind == RecordClass ? std::optional(allRecords()) : std::nullopt;
     }
 };
