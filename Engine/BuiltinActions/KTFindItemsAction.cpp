@@ -79,6 +79,9 @@ void KTFindItemsAction::initWithDefinition(const Dictionary& definition, bool fr
             setApplicationDefinition(
                 KTApplicationRegistry::sharedApplicationRegistry().definitionForApplicationName(name));
     }
+    // As they will be once the view shows the class, so that showing it changes nothing.
+    if (const auto element = currentElement())
+        takeTypesOfElement(*element);
     updateName();
 }
 
@@ -388,26 +391,46 @@ void KTFindItemsAction::changeFindingType(const std::optional<QString>& chosen)
     const QString name = findingName();
     const auto definition = applicationDefinition();
 
+    bool didChangeTypes = false;
     if (const auto element = name.isEmpty() ? std::nullopt : currentElement()) {
         if (chosen)
             _removeAllWhoseItems();
         _setPropertiesAndSettingsOfWhoseItemAtIndex(
             (*element)["KTProperties"].toArray(), _settingsAtIndex(0).value_or(Dictionary()), 0);
-        if (const auto accepts = (*element)["KTAccepts"].asDictionary())
-            setAcceptsDictionary(accepts->deepCopy());
-        if (const auto provides = (*element)["KTProvides"].asDictionary())
-            setProvidesDictionary(provides->deepCopy());
+        didChangeTypes = takeTypesOfElement(*element);
     }
     if (!name.isEmpty()) {
         updateNameForApplication(
             definition ? definition->localizedApplicationName() : parameters()[FromApplicationKey].toString(), name);
     }
-    if (const auto owner = workflow()) {
+    // Showing the stored class changes nothing that the document would have to save.
+    if (const auto owner = workflow(); owner && (chosen || didChangeTypes)) {
         owner->actionDidChangeInputType(sharedFrom(this));
         owner->actionDidChangeOutputType(sharedFrom(this));
     }
     if (chosen)
         parametersChanged();
+}
+
+bool KTFindItemsAction::takeTypesOfElement(const Dictionary& element)
+{
+    bool didChange = false;
+    if (const auto accepts = element["KTAccepts"].asDictionary()) {
+        const std::optional<Dictionary> present = acceptsDictionary();
+        Dictionary taken = accepts->deepCopy();
+        taken.set(KTTypeKey::Optional, present ? (*present)[KTTypeKey::Optional] : Value());
+        if (Value(taken) != Value(present)) {
+            setAcceptsDictionary(taken);
+            didChange = true;
+        }
+    }
+    if (const auto provides = element["KTProvides"].asDictionary()) {
+        if (Value(*provides) != Value(KTGenericAction::providesDictionary())) {
+            setProvidesDictionary(provides->deepCopy());
+            didChange = true;
+        }
+    }
+    return didChange;
 }
 
 void KTFindItemsAction::_insertWhoseItemAtIndex(qsizetype index, const Dictionary& settings)

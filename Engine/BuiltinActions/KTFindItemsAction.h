@@ -104,6 +104,9 @@ protected:
 private:
     Array whoseSettings() const;
     std::optional<Dictionary> currentElement() const;
+    /// The element's types of input and output become the action's; the input stays as optional as it was. Answers
+    /// whether either changed.
+    bool takeTypesOfElement(const Dictionary& element);
     void setWhoseItems(WhoseItems items);
     void takeDefinitionFromOwnBundle();
 

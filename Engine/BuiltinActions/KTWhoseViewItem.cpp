@@ -56,6 +56,18 @@ QStringList namesOf(const Array& properties)
     return names;
 }
 
+/// Whether the editor of the type can show the value. The pop-ups choose among their own names.
+bool suitsType(const Value& value, const QString& type)
+{
+    if (type == u"number" || type == u"data size" || type == u"rating") {
+        bool isNumber = value.isInteger() || value.isReal();
+        if (!isNumber)
+            value.toString().trimmed().toDouble(&isNumber);
+        return isNumber;
+    }
+    return type == u"date" ? value.isDate() : !value.isNil();
+}
+
 QString escapedName(const QString& name)
 {
     return KTWhoseCriterion::quoted(name).sliced(1).chopped(1);
@@ -217,12 +229,21 @@ void KTWhoseViewItem::changeProperty(const std::optional<QString>& chosen)
     const QString shown = name.isEmpty() ? m_propertyNames.value(0) : name;
     const auto property = _propertyWithName(shown);
     const QString type = property ? (*property)["KTType"].toString() : QString();
-    if (chosen)
+    if (chosen) {
         m_settings.set("property", name);
-    // A row follows its property, also when the type that it stored has become another.
-    if (!type.isEmpty() && (chosen || (!name.isEmpty() && m_settings["type"] != type))) {
+        // The unit was that of another value.
+        if (type != u"data size")
+            m_settings.remove("sizeValue");
+    }
+    if (!type.isEmpty() && chosen) {
         m_settings.set("type", type);
         m_settings.set("value", freshValueForType(type));
+    } else if (!type.isEmpty() && !name.isEmpty() && m_settings["type"].toString() != type) {
+        // A row follows its property, also when the type that it stored has become another. It keeps a value that
+        // suits the type.
+        m_settings.set("type", type);
+        if (!suitsType(m_settings["value"], type))
+            m_settings.set("value", freshValueForType(type));
     }
     if (type.isEmpty())
         return;

@@ -19,9 +19,11 @@ namespace {
 /// Where a collapsed row waits, out of sight.
 constexpr int outOfSight = -10000;
 
+/// What the row asks for, within its own limits.
 int heightOf(const QWidget& row, int width)
 {
-    return row.hasHeightForWidth() ? row.heightForWidth(width) : row.sizeHint().height();
+    const int wanted = row.hasHeightForWidth() ? row.heightForWidth(width) : row.sizeHint().height();
+    return std::clamp(wanted, row.minimumHeight(), std::max(row.minimumHeight(), row.maximumHeight()));
 }
 
 } // namespace
