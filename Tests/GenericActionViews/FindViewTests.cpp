@@ -2,6 +2,7 @@
 #include "Engine/BuiltinActions/KTWhoseViewItem.h"
 #include "Engine/BuiltinActions/Views/KTWhoseItemView.h"
 #include "Engine/BuiltinActions/Views/KTWhoseListView.h"
+#include "Platform/Objects/PropertyList.h"
 #include "Platform/Widgets/Form.h"
 #include "Platform/Widgets/PopUpButton.h"
 #include "Tests/GenericActions/GenericTesting.h"
@@ -181,6 +182,11 @@ TEST_F(FindView, CriteriaBuiltInTheViewRunAndSurviveTheDocument)
 
     const QString path = scratchPath("Rated.workflow");
     ASSERT_TRUE(workflow->writeToURL(QUrl::fromLocalFile(path), &error)) << qPrintable(error.description());
+    // The document names the generic action, and the action stays the application's.
+    EXPECT_EQ(
+        PropertyList::readFile(path + "/Contents/document.wflow")["actions"].toArray()[0]["action"]["BundleIdentifier"],
+        Loader::FindItemsIdentifier);
+    EXPECT_EQ(action->bundleIdentifier(), "com.vantrel.Kestrune.FindItems.Crates");
     const auto reopened = KTWorkflow::createWithContentsOfURL(QUrl::fromLocalFile(path), &error);
     ASSERT_TRUE(reopened) << qPrintable(error.description());
     const auto again = std::dynamic_pointer_cast<KTFindItemsAction>(reopened->actions().value(0));

@@ -189,11 +189,32 @@ void KTWhoseListView::_layoutSubviewsFromIndex(qsizetype, qsizetype, const QWidg
         y += 2.0;
     }
     m_pendingLayoutStart.reset();
+    alignColumns();
     if (const int height = m_rows.isEmpty() ? 0 : int(y); height != m_contentHeight) {
         m_contentHeight = height;
         updateGeometry();
     }
     update();
+}
+
+void KTWhoseListView::alignColumns()
+{
+    // The values then start at one place, whatever the property and the qualifier of each row.
+    for (const char* column : { "propertyPopUpButton", "qualifierPopUpButton" }) {
+        QList<QWidget*> cells;
+        int widest = 0;
+        for (const QPointer<QWidget>& row : m_rows) {
+            auto* view = qobject_cast<KTWhoseItemView*>(row.data());
+            if (QWidget* cell = view ? view->outlet(column) : nullptr) {
+                cells.append(cell);
+                widest = std::max(widest, cell->sizeHint().width());
+            }
+        }
+        for (QWidget* cell : cells) {
+            if (cell->minimumWidth() != widest)
+                cell->setMinimumWidth(widest);
+        }
+    }
 }
 
 QSize KTWhoseListView::sizeHint() const

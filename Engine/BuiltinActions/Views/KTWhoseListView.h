@@ -68,6 +68,8 @@ private:
     void willRemoveSubview(QWidget* row);
     void subviewFrameChanged(QWidget* row);
     void showRowsOfAction();
+    /// Gives the pop-ups of the properties, and those of the qualifiers, of every row the width of the widest.
+    void alignColumns();
 
     QList<QPointer<QWidget>> m_rows;
     QSet<const QWidget*> m_expandedSubviews;
