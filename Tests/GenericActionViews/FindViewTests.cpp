@@ -193,6 +193,7 @@ TEST_F(FindView, CriteriaBuiltInTheViewRunAndSurviveTheDocument)
     ASSERT_TRUE(again);
     EXPECT_EQ(again->bundleIdentifier(), "com.vantrel.Kestrune.FindItems.Crates");
     EXPECT_EQ(again->name(), "Find records in Crates");
+    EXPECT_TRUE(again->icon());
     EXPECT_EQ(again->parameters()["whoseSettings"], settings());
     EXPECT_EQ(idsOf(again->runWithInput(Descriptor::list(), &error), error), "2 4");
     ASSERT_TRUE(again->view());

@@ -1,4 +1,5 @@
 #include "Engine/Actions/Loading/KTGenericActionLoader.h"
+#include "Engine/BuiltinActions/KTNewFindItemsAction.h"
 #include "Engine/Library/KTLibrary.h"
 #include "Platform/Objects/Exception.h"
 #include "Platform/Objects/PropertyList.h"
@@ -127,6 +128,18 @@ TEST_F(DefinedActions, TheLibraryOffersThemUnderTheApplicationWithItsIcon)
     // The generic actions themselves are not offered.
     for (const auto& action : KTActionRegistry::sharedActionRegistry().regularActions())
         EXPECT_FALSE(action->bundleIdentifier().endsWith("Items")) << qPrintable(action->bundleIdentifier());
+}
+
+TEST_F(DefinedActions, AFindActionWithItsOwnCriteriaGetsOnlyItsApplicationAndName)
+{
+    const auto action = KTAction::create<KTNewFindItemsAction>(
+        { { "ActionParameters", Dictionary { { "fromApplication", "Crates" } } } });
+    action->updateName();
+    EXPECT_EQ(action->name(), "Find Crates Items");
+    action->awakeFromNib();
+    ASSERT_TRUE(action->applicationDefinition());
+    action->updateNameForApplication(action->applicationDefinition()->localizedApplicationName(), "records");
+    EXPECT_EQ(action->name(), "Find records in Crates");
 }
 
 } // namespace
