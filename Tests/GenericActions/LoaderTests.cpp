@@ -1,3 +1,4 @@
+#include "Engine/Actions/Loading/KTActionLoader.h"
 #include "Engine/Actions/Loading/KTGenericActionLoader.h"
 #include "Engine/BuiltinActions/KTNewFindItemsAction.h"
 #include "Engine/Library/KTLibrary.h"
@@ -128,6 +129,31 @@ TEST_F(DefinedActions, TheLibraryOffersThemUnderTheApplicationWithItsIcon)
     // The generic actions themselves are not offered.
     for (const auto& action : KTActionRegistry::sharedActionRegistry().regularActions())
         EXPECT_FALSE(action->bundleIdentifier().endsWith("Items")) << qPrintable(action->bundleIdentifier());
+}
+
+TEST_F(DefinedActions, ASavedEntryBecomesTheApplicationsActionAgain)
+{
+    // As an older document has it: no "fromApplication", only the applications.
+    const Dictionary entry { { "BundleIdentifier", Loader::FindItemsIdentifier }, { "KTGenericAction", true },
+        { "UnlocalizedApplications", Array { "Crates" } }, { "Application", Array { "Crates" } },
+        { "KTActionVersion", "1.0" },
+        { "ActionParameters",
+            Dictionary { { "findingName", "records" }, { "whoseSettings", Array { row("name", "is", "Quiet") } } } } };
+    Error error;
+    const auto action = KTActionLoader::sharedActionLoader().actionWithPropertyList(entry, &error);
+    ASSERT_TRUE(std::dynamic_pointer_cast<KTFindItemsAction>(action)) << qPrintable(error.description());
+    EXPECT_FALSE(error);
+    EXPECT_EQ(action->bundleIdentifier(), "com.vantrel.Kestrune.FindItems.Crates");
+    EXPECT_EQ(action->definition()["KTGenericBundleIdentifier"], Loader::FindItemsIdentifier);
+    EXPECT_EQ(action->name(), "Find records in Crates");
+    EXPECT_TRUE(action->canIgnoreInput());
+    EXPECT_EQ(idsOf(action->runWithInput(Descriptor::list(), &error), error), "3");
+
+    // Saved by a newer version of the application's action.
+    Dictionary newer = entry.deepCopy();
+    newer.set("KTActionVersion", "9.0");
+    KTActionLoader::sharedActionLoader().actionWithPropertyList(newer, &error);
+    EXPECT_EQ(error.code(), -111);
 }
 
 TEST_F(DefinedActions, AFindActionWithItsOwnCriteriaGetsOnlyItsApplicationAndName)

@@ -101,6 +101,10 @@ std::shared_ptr<KTAbstractAction> specializeGenericAction(Dictionary definition,
         definition.set(Key::Accepts, Value(source->acceptsDictionary()).deepCopy());
         definition.set(Key::Provides, Value(source->providesDictionary()).deepCopy());
         definition.set(Key::ReplacementActions, replacements.isEmpty() ? Value() : Array(replacements));
+        // An entry that was saved before the action named its application by this parameter.
+        Dictionary parameters = definition.ensureDictionary(Key::Parameters);
+        if (parameters["fromApplication"].toString().isEmpty())
+            parameters.set("fromApplication", application->applicationName());
     }
     return source;
 }
