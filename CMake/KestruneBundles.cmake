@@ -65,3 +65,24 @@ function(kestrune_add_store name)
         LIBRARY_OUTPUT_DIRECTORY "${KESTRUNE_SYSTEM_DIR}/Library/Stores")
     set_property(GLOBAL APPEND PROPERTY KESTRUNE_BUNDLES ${name}Store)
 endfunction()
+
+# kestrune_add_store_application(<name> [PATH <bundle folder>] [SOURCES <file>...] [LIBRARIES <lib>...])
+#
+# Builds <name>.app, an application without windows that scripts read the user's data through: the Info.plist and the
+# Resources folder (with its Scripting.plist) of the current folder, its Library folder (such as the application's
+# definition in Library/Kestrune) and a module of the sources, which may use Bundles/Applications/Support. It goes into
+# the system's Applications folder, where `Applications::withName` finds it, unless PATH says otherwise.
+function(kestrune_add_store_application name)
+    cmake_parse_arguments(PARSE_ARGV 1 arg "" "PATH" "SOURCES;LIBRARIES")
+    if(NOT arg_PATH)
+        set(arg_PATH "${KESTRUNE_SYSTEM_DIR}/Applications/${name}.app")
+    endif()
+    if(NOT TARGET KestruneStoreApplicationSupport)
+        file(GLOB support CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/Bundles/Applications/Support/*.cpp")
+        add_library(KestruneStoreApplicationSupport STATIC ${support})
+        target_link_libraries(KestruneStoreApplicationSupport PUBLIC Kestrune::Kestrune)
+    endif()
+    kestrune_add_bundle(${name} PATH "${arg_PATH}" SOURCES ${arg_SOURCES}
+        LIBRARIES KestruneStoreApplicationSupport ${arg_LIBRARIES})
+    kestrune_copy_files(${name}Files FROM "${CMAKE_CURRENT_SOURCE_DIR}" TO "${arg_PATH}/Contents" FILES Library/*)
+endfunction()

@@ -45,8 +45,9 @@ Dictionary readElement(const Value& stored, bool isNewerForm)
     Array properties;
     for (const Value& storedProperty : read(stored, propertiesKey, isNewerForm).toArray()) {
         Dictionary property = inNewerForm(storedProperty, propertyKeys, isNewerForm);
-        if (!isNewerForm)
-            property.addEntries({ { "key", storedProperty["key"] }, { "enumeration", storedProperty["enumeration"] } });
+        // The criteria editor offers an enumeration's values by name and shows a tool tip, whichever the form.
+        property.addEntries({ { "key", storedProperty["key"] }, { "enumeration", storedProperty["enumeration"] },
+            { "tooltip", storedProperty["tooltip"] } });
         properties.append(property);
     }
 

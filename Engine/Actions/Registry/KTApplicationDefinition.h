@@ -45,7 +45,8 @@ public:
     const QMap<QString, QString>& registryTypes() const { return m_registryTypes; }
 
     /// One dictionary for each class of object that can be searched: "KTName", "KTPluralName", "KTContainer",
-    /// "KTAccepts", "KTProvides" and "KTProperties" (each with "KTName" and "KTType", perhaps "key" and "enumeration").
+    /// "KTAccepts", "KTProvides" and "KTProperties" (each with "KTName" and "KTType", perhaps "key", "enumeration" and
+    /// "tooltip").
     Array elements() const { return m_elements; }
     /// The first element that has the name under the key, which is "KTName" when empty.
     std::optional<Dictionary> dictionaryForElementName(const QString& name, const QString& key = {}) const;

@@ -1,0 +1,207 @@
+#include "Bundles/Applications/Lumisto/PhotoMetadata.h"
+#include "Bundles/Applications/Support/FileCache.h"
+#include "Bundles/Applications/Support/Lazy.h"
+#include "Bundles/Applications/Support/StoreClass.h"
+#include "Bundles/Applications/Support/StoreFolder.h"
+#include "Platform/Scripting/Bridge/ScriptableApplication.h"
+#include "Platform/Scripting/ScriptError.h"
+#include "Platform/System/ClassRegistry.h"
+#include "Platform/System/Files.h"
+#include "Platform/System/Locations.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+// The photo application: the pictures of the user's Pictures folder are its photos. The album "Library" holds them
+// all, and each folder below is an album of the pictures directly in it.
+
+namespace kestrune {
+namespace {
+
+constexpr char LibraryName[] = "Library";
+
+struct Photo {
+    QString path;
+    Lazy<std::shared_ptr<const PhotoMetadata>> metadata;
+};
+
+struct Album {
+    /// The Pictures folder for the library album.
+    QString folder;
+    QString root;
+
+    bool isLibrary() const { return folder == root; }
+};
+
+QString picturesFolder()
+{
+    return QDir::cleanPath(Locations::path(Folder::Pictures));
+}
+
+/// The formats whose metadata can be read.
+bool isPhotoFile(const QString& fileName)
+{
+    static const QSet<QString> extensions { "jpg", "jpeg", "jpe", "png", "tif", "tiff", "webp", "gif", "bmp", "psd",
+        "jp2", "tga", "pgf", "dng", "cr2", "crw", "nef", "orf", "arw", "rw2", "pef", "srw", "raf", "mrw" };
+    return extensions.contains(Files::extension(fileName).toLower());
+}
+
+// Reading.
+
+FileCache<PhotoMetadata> metadataCache;
+
+[[noreturn]] void failForMissing(const QString& path)
+{
+    throw ScriptFailure { ScriptErrorNumber::FileNotFound, "The file " + quotedForScript(path) + " wasn't found." };
+}
+
+const PhotoMetadata& metadataOf(const Photo& photo)
+{
+    static const PhotoMetadata none;
+    const auto metadata = photo.metadata.get([&] {
+        if (!QFileInfo::exists(photo.path))
+            failForMissing(photo.path);
+        return metadataCache.content(photo.path, PhotoMetadata::read);
+    });
+    return metadata ? *metadata : none;
+}
+
+/// The picture that the desktop's thumbnail cache keeps of the file, when it is no older than the file; else the
+/// file itself, which serves as its own.
+QString thumbnailOf(const QString& path)
+{
+    const QByteArray address = QUrl::fromLocalFile(path).toEncoded();
+    const QString name = QCryptographicHash::hash(address, QCryptographicHash::Md5).toHex() + ".png";
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    const QDateTime changed = QFileInfo(path).lastModified();
+    for (const char* size : { "large", "normal" }) {
+        const QFileInfo thumbnail(Files::join(cache, QString("thumbnails/%1/%2").arg(size, name)));
+        if (thumbnail.isFile() && thumbnail.lastModified() >= changed)
+            return thumbnail.filePath();
+    }
+    return path;
+}
+
+QDateTime dateOf(const Photo& photo, QDateTime PhotoMetadata::*field)
+{
+    const QDateTime date = metadataOf(photo).*field;
+    return date.isValid() ? date : QFileInfo(photo.path).lastModified();
+}
+
+// Classes.
+
+using PhotoProperty = StoreClass<Photo>::Property;
+
+const StoreClass<Photo> photoClass({
+    .code = "ipmr",
+    .id = [](const Photo& photo) { return Descriptor::text(photo.path); },
+    .properties = {
+        { PropertyCode::Name,
+            [](const Photo& photo) {
+                const QString& title = metadataOf(photo).title;
+                return Descriptor::text(title.isEmpty() ? QFileInfo(photo.path).completeBaseName() : title);
+            } },
+        { "ipth", [](const Photo& photo) { return Descriptor::text(photo.path); } },
+        { "itpt", [](const Photo& photo) { return Descriptor::text(thumbnailOf(photo.path)); } },
+        { "lFnm", [](const Photo& photo) { return Descriptor::text(Files::lastComponent(photo.path)); } },
+        { "lCmt", [](const Photo& photo) { return Descriptor::text(metadataOf(photo).comment); } },
+        { "lTtl", [](const Photo& photo) { return Descriptor::text(metadataOf(photo).title); } },
+        { "lKwd",
+            [](const Photo& photo) {
+                Descriptor keywords = Descriptor::list();
+                for (const QString& keyword : metadataOf(photo).keywords)
+                    keywords.append(Descriptor::text(keyword));
+                return keywords;
+            } },
+        { "lRat", [](const Photo& photo) { return Descriptor::integer(metadataOf(photo).rating); } },
+        { "lDat", [](const Photo& photo) { return Descriptor::date(dateOf(photo, &PhotoMetadata::taken)); } },
+        { "lMod", [](const Photo& photo) { return Descriptor::date(dateOf(photo, &PhotoMetadata::modified)); } },
+        { "lWid", [](const Photo& photo) { return Descriptor::integer(metadataOf(photo).width); } },
+        { "lHgt", [](const Photo& photo) { return Descriptor::integer(metadataOf(photo).height); } },
+        { "lSiz",
+            [](const Photo& photo) {
+                const QFileInfo file(photo.path);
+                if (!file.exists())
+                    failForMissing(photo.path);
+                return Descriptor::integer(file.size());
+            } },
+    },
+});
+
+ScriptableObject::List photosAt(const QStringList& paths)
+{
+    ScriptableObject::List photos;
+    photos.reserve(paths.size());
+    for (const QString& path : paths)
+        photos.append(photoClass.object(std::make_shared<Photo>(path)));
+    return photos;
+}
+
+ScriptableObject::List photosOf(const Album& album)
+{
+    return photosAt(album.isLibrary() ? StoreFolder::files(album.folder, isPhotoFile)
+                                      : StoreFolder::filesIn(album.folder, isPhotoFile));
+}
+
+ScriptableObject::Pointer photoWithID(const Album& album, const Descriptor& id)
+{
+    const QString path = QDir::cleanPath(id.stringValue().value_or(QString()));
+    const bool isListed = isPhotoFile(path) && StoreFolder::isListable(album.root, path)
+        && (album.isLibrary() || Files::parent(path) == album.folder);
+    return isListed ? photoClass.object(std::make_shared<Photo>(path)) : nullptr;
+}
+
+const StoreClass<Album> albumClass({
+    .code = "ipal",
+    .id = [](const Album& album) { return Descriptor::text(album.folder); },
+    .properties = {
+        { PropertyCode::Name,
+            [](const Album& album) {
+                return Descriptor::text(album.isLibrary() ? LibraryName : Files::lastComponent(album.folder));
+            } },
+        { "alTy", [](const Album& album) { return Descriptor::enumerator(album.isLibrary() ? "aral" : "albm"); } },
+    },
+    .elements = { { &photoClass, photosOf, photoWithID } },
+});
+
+ScriptableObject::Pointer albumOf(const QString& folder, const QString& root)
+{
+    return albumClass.object(std::make_shared<Album>(folder, root));
+}
+
+const StoreClass<Album> applicationClass({
+    .code = ClassCode::Application,
+    .elements = {
+        { &albumClass,
+            [](const Album& library) {
+                ScriptableObject::List albums { albumOf(library.root, library.root) };
+                for (const QString& folder : StoreFolder::folders(library.root))
+                    albums.append(albumOf(folder, library.root));
+                return albums;
+            },
+            [](const Album& library, const Descriptor& id) {
+                const QString folder = QDir::cleanPath(id.stringValue().value_or(QString()));
+                const bool isAlbum = folder == library.root
+                    || (Files::isInside(folder, library.root) && QFileInfo(folder).isDir()
+                        && !QFileInfo(folder).isSymLink() && !folder.mid(library.root.size()).contains(u"/."));
+                return isAlbum ? albumOf(folder, library.root) : nullptr;
+            } },
+        { &photoClass, photosOf, photoWithID },
+    },
+});
+
+} // namespace
+
+class LumistoApplication : public ScriptableApplication {
+public:
+    ScriptableObject::Pointer rootObject() override
+    {
+        const QString pictures = picturesFolder();
+        return applicationClass.object(std::make_shared<Album>(pictures, pictures));
+    }
+};
+KT_REGISTER_CLASS(LumistoApplication, ScriptableApplication)
+
+} // namespace kestrune
