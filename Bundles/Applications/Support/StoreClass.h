@@ -17,7 +17,8 @@ namespace kestrune {
 ///
 /// An object's specifier is its class and its id, with the application as container; the application class itself,
 /// `ClassCode::Application`, has the null specifier and needs no id. The id is also the property "id", unless the table
-/// reads that itself. Everything here only reads: no property can be set.
+/// reads that itself. Everything here only reads: no property can be set. A class may carry out commands, which are
+/// the module's own to define.
 ///
 /// A store application is a folder of Bundles/Applications with:
 /// - a CMakeLists.txt that calls `kestrune_add_store_application(<Name> SOURCES … LIBRARIES …)`, which builds
@@ -47,6 +48,16 @@ public:
         std::function<ScriptableObject::List(const Item&)> list;
         /// Optional, for a long list: the element with the id without listing the others, or null.
         std::function<ScriptableObject::Pointer(const Item&, const Descriptor& id)> withID;
+        /// Optional: the element with the name, or null. It may find one that `list` leaves out, as an application
+        /// finds an account's mailbox by name where "every mailbox" lists only its own.
+        std::function<ScriptableObject::Pointer(const Item&, const QString& name)> withName;
+    };
+
+    /// A command that the objects of the class carry out, as an event of that class and id; it answers the reply.
+    struct Command {
+        FourCharCode eventClass;
+        FourCharCode eventID;
+        std::function<Descriptor(const Item&, const Descriptor& event)> perform;
     };
 
     struct Definition {
@@ -55,6 +66,7 @@ public:
         std::function<Descriptor(const Item&)> id;
         QList<Property> properties;
         QList<Elements> elements;
+        QList<Command> commands;
     };
 
     explicit StoreClass(Definition definition)
@@ -105,6 +117,14 @@ private:
             const auto found = m_class.elementWithID(*m_item, classCode, id);
             return found ? *found : ScriptableObject::elementWithID(classCode, id);
         }
+
+        Pointer elementNamed(FourCharCode classCode, const QString& name) const override
+        {
+            const Pointer found = m_class.elementNamed(*m_item, classCode, name);
+            return found ? found : ScriptableObject::elementNamed(classCode, name);
+        }
+
+        std::optional<Descriptor> perform(const Descriptor& event) override { return m_class.perform(*m_item, event); }
 
     private:
         const StoreClass& m_class;
@@ -158,6 +178,29 @@ private:
                 return element;
         }
         return mustSearch ? std::nullopt : std::optional(ScriptableObject::Pointer());
+    }
+
+    ScriptableObject::Pointer elementNamed(const Item& item, FourCharCode classCode, const QString& name) const
+    {
+        for (const Elements& elements : m_definition.elements) {
+            if (!elements.withName || (!elements.kind->isKindOf(classCode) && !elements.kind->find(classCode)))
+                continue;
+            if (auto element = elements.withName(item, name); element && isOfClass(*elements.kind, *element, classCode))
+                return element;
+        }
+        return nullptr;
+    }
+
+    std::optional<Descriptor> perform(const Item& item, const Descriptor& event) const
+    {
+        const auto codeOf = [&](FourCharCode keyword) {
+            return event.descriptorForKeyword(keyword).value_or(Descriptor()).codeValue();
+        };
+        for (const Command& command : m_definition.commands) {
+            if (command.eventClass == codeOf(Keyword::EventClass) && command.eventID == codeOf(Keyword::EventID))
+                return command.perform(item, event);
+        }
+        return std::nullopt;
     }
 
     const Definition m_definition;

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "Platform/Objects/Error.h"
+#include "Platform/Stores/MailItems.h"
+
+/// Reading a message file, as stored in a Maildir. Errors are in `PosixErrorDomain`. Safe on any thread.
+namespace kestrune::MessageFile {
+
+/// Reads no further than the blank line that ends the headers.
+std::optional<MailHeaders> readHeaders(const QString& path, Error* error = nullptr);
+/// See `MailStore::content`. The empty text for a message without a text part.
+std::optional<QString> readContent(const QString& path, Error* error = nullptr);
+
+} // namespace kestrune::MessageFile

@@ -1,0 +1,200 @@
+#include "Platform/Stores/MailStore.h"
+#include "Platform/Stores/StoreModule.h"
+#include "Platform/System/Locations.h"
+#include "Tests/Support/Testing.h"
+
+#include <QFile>
+
+namespace kestrune {
+namespace {
+
+MailStore& store()
+{
+    static MailStore* const store = StoreModule::open(MailStore::moduleName).value().store<MailStore>();
+    return *store;
+}
+
+QString writeMessage(const QString& relativePath, QByteArray text)
+{
+    return writeFile(Locations::path(Folder::Mail, relativePath), text.replace("\n", "\r\n"));
+}
+
+QString makeMaildir(const QString& relativePath)
+{
+    for (const char* part : { "cur", "new", "tmp" })
+        QDir().mkpath(Locations::path(Folder::Mail, relativePath + '/' + part));
+    return Locations::path(Folder::Mail, relativePath);
+}
+
+QStringList namesOf(const QList<Mailbox>& mailboxes)
+{
+    QStringList names;
+    for (const Mailbox& mailbox : mailboxes)
+        names.append(mailbox.name + " = " + mailbox.identifier);
+    return names;
+}
+
+QStringList identifiersOf(const QList<MailMessage>& messages)
+{
+    QStringList identifiers;
+    for (const MailMessage& message : messages)
+        identifiers.append(message.identifier);
+    return identifiers;
+}
+
+TEST(MailStore, FindsAccountsAndMailboxesInEveryLayout)
+{
+    makeMaildir(".");
+    makeMaildir(".Archive");
+    writeFile(Locations::path(Folder::Mail, ".Archive/maildirfolder"), {});
+    QDir().mkpath(Locations::path(Folder::Mail, ".Empty"));
+    makeMaildir("Work");
+    makeMaildir("Work/.Lists.Rust");
+    makeMaildir("Work/.&AOk-t&AOk-");
+    makeMaildir("Work/.R&D");
+    writeFile(Locations::path(Folder::Mail, "Work/accountinfo"),
+        "Name: Office\nType: POP\nUser name: ann\nServer name: pop.example.org\nEmail: ann@example.org\n"
+        "Email: a@example.org\nEnabled: no\nTwaddle\n");
+    makeMaildir("Home/INBOX");
+    makeMaildir("Home/Lists/Qt");
+    makeMaildir("Home/[Stuff]/Sent");
+
+    const QList<MailAccount> accounts = store().accounts();
+    ASSERT_EQ(accounts.size(), 2);
+    EXPECT_EQ(accounts[0], (MailAccount { "Home", "Home" }));
+    EXPECT_EQ(accounts[1],
+        (MailAccount { "Work", "Office", MailAccount::Kind::Pop, "ann", "pop.example.org", {},
+            { "ann@example.org", "a@example.org" }, false }));
+    EXPECT_EQ(store().account("Work"), accounts[1]);
+
+    EXPECT_EQ(namesOf(store().mailboxes({})), QStringList({ "INBOX = .", "Archive = .Archive" }));
+    EXPECT_EQ(namesOf(store().mailboxes("Work")),
+        QStringList({ "INBOX = Work", "Lists/Rust = Work/.Lists.Rust", "R&D = Work/.R&D", "été = Work/.&AOk-t&AOk-" }));
+    EXPECT_EQ(namesOf(store().mailboxes("Home")),
+        QStringList({ "INBOX = Home/INBOX", "[Stuff]/Sent = Home/[Stuff]/Sent", "Lists/Qt = Home/Lists/Qt" }));
+    EXPECT_EQ(store().mailbox("Work/.Lists.Rust"), (Mailbox { "Work/.Lists.Rust", "Work", "Lists/Rust" }));
+    EXPECT_EQ(store().mailbox("Home/Lists/Qt"), (Mailbox { "Home/Lists/Qt", "Home", "Lists/Qt" }));
+
+    for (const char* identifier : { "", "..", "../Maildir", "Work/..", "Work/cur", ".Archive/../Work", "Home/Lists",
+             ".Empty", "Work/.Lists.Rust/.x", "Home/.Lists/Qt", "/etc", "Nowhere" })
+        EXPECT_FALSE(store().mailbox(identifier)) << identifier;
+    EXPECT_TRUE(store().mailboxes("..").isEmpty());
+    EXPECT_FALSE(store().account(".Archive"));
+}
+
+TEST(MailStore, ReadsMessagesAndTheirHeaders)
+{
+    makeMaildir("Work");
+    const QString seen = writeMessage("Work/cur/1400000000.M1P2.host:2,FS",
+        "From: =?UTF-8?Q?Jos=C3=A9?= <jose@example.org>\n"
+        "Reply-To: \"Doe, Ann\" <ann@example.org>\n"
+        "To: a@example.org, B <b@example.org>\nCc: c@example.org\n"
+        "Subject: =?UTF-8?B?Q2Fmw6k=?= and\n more\n"
+        "Date: Wed, 14 May 2014 09:30:00 +0200\nMessage-ID: <one@example.org>\nX-Spam-Flag: YES\n\n"
+        "Hello.\n");
+    writeMessage("Work/new/1300000000.M3P4.host", "Subject: Fresh\n\nBody\n");
+    const QDateTime delivered({ 2014, 5, 14 }, { 8, 0 }, Qt::UTC);
+    QFile file(seen);
+    ASSERT_TRUE(file.open(QFile::ReadWrite) && file.setFileTime(delivered, QFile::FileModificationTime));
+
+    const QList<MailMessage> messages = store().messages("Work");
+    EXPECT_EQ(identifiersOf(messages), QStringList({ "1300000000.M3P4.host", "1400000000.M1P2.host" }));
+    EXPECT_TRUE(messages[0].isNew);
+    EXPECT_EQ(messages[1],
+        (MailMessage { "1400000000.M1P2.host", "Work", seen, "FS", false, QFileInfo(seen).size(), delivered }));
+    EXPECT_TRUE(messages[1].hasFlag('F') && !messages[1].hasFlag('R'));
+
+    const MailHeaders headers = store().headers(messages[1]).value();
+    EXPECT_EQ(headers.subject, "Café and more");
+    EXPECT_EQ(headers.sender, "José <jose@example.org>");
+    EXPECT_EQ(headers.replyTo, "\"Doe, Ann\" <ann@example.org>");
+    EXPECT_EQ(headers.toRecipients, QStringList({ "a@example.org", "B <b@example.org>" }));
+    EXPECT_EQ(headers.ccRecipients, QStringList { "c@example.org" });
+    EXPECT_EQ(headers.dateSent, QDateTime({ 2014, 5, 14 }, { 7, 30 }, Qt::UTC));
+    EXPECT_EQ(headers.messageID, "one@example.org");
+    EXPECT_TRUE(headers.isJunk);
+    EXPECT_TRUE(headers.allHeaders.startsWith("From: =?UTF-8?Q?Jos=C3=A9?="));
+    EXPECT_FALSE(headers.allHeaders.contains("Hello"));
+
+    const MailHeaders fresh = store().headers(messages[0]).value();
+    EXPECT_EQ(fresh.subject, "Fresh");
+    EXPECT_FALSE(fresh.dateSent.isValid() || fresh.isJunk);
+    EXPECT_EQ(store().source(messages[1]), readFile(seen));
+}
+
+TEST(MailStore, FollowsAMessageWhoseFlagsChange)
+{
+    makeMaildir(".");
+    const QString path = writeMessage("cur/1.A:2,", "Subject: Once\n\n");
+    const MailMessage unread = store().message(".", "1.A").value();
+    EXPECT_EQ(store().headers(unread).value().subject, "Once");
+
+    const QString renamed = Locations::path(Folder::Mail, "cur/1.A:2,RS");
+    ASSERT_TRUE(QFile::rename(path, renamed));
+    writeMessage("new/2.B", "Subject: Twice\n\n");
+    const MailMessage read = store().message(".", "1.A").value();
+    EXPECT_EQ(read.path, renamed);
+    EXPECT_EQ(read.flags, "RS");
+    EXPECT_EQ(read.size, unread.size);
+    EXPECT_EQ(store().headers(read).value().subject, "Once");
+    EXPECT_EQ(identifiersOf(store().messages(".")), QStringList({ "1.A", "2.B" }));
+    EXPECT_FALSE(store().message(".", "cur/1.A"));
+    EXPECT_FALSE(store().message("Nowhere", "1.A"));
+}
+
+TEST(MailStore, FindsTheTextOfTheBody)
+{
+    struct Case {
+        const char* name;
+        QByteArray message;
+        QString content;
+    };
+    const QList<Case> cases {
+        { "plain",
+            "Content-Type: text/plain; charset=iso-8859-1\nContent-Transfer-Encoding: quoted-printable\n\n"
+            "Gr=FC=DFe\n",
+            "Grüße\n" },
+        { "alternative",
+            "Content-Type: multipart/alternative; boundary=b\n\n--b\nContent-Type: text/html\n\n<p>Rich</p>\n"
+            "--b\nContent-Type: text/plain\n\nPlain\n--b--\n",
+            "Plain" },
+        { "attachment",
+            "Content-Type: multipart/mixed; boundary=m\n\n--m\nContent-Type: text/plain\n"
+            "Content-Disposition: attachment; filename=notes.txt\n\nNotes\n--m\nContent-Type: text/html\n\n"
+            "<html><style>p {}</style><p>Fish &amp; chips&#33;<br>Two</p></html>\n--m--\n",
+            "Fish & chips!\nTwo" },
+        { "none", "Content-Type: image/png\n\nPNG", "" },
+    };
+    makeMaildir(".");
+    for (const Case& one : cases) {
+        writeMessage(QString("cur/") + one.name, one.message);
+        EXPECT_EQ(store().content(store().message(".", one.name).value()), one.content) << one.name;
+    }
+}
+
+TEST(MailStore, LogsAndLeavesOutWhatItCannotRead)
+{
+    EXPECT_TRUE(store().accounts().isEmpty());
+    EXPECT_TRUE(store().mailboxes({}).isEmpty());
+    EXPECT_TRUE(store().messages(".").isEmpty());
+
+    const CapturedLog log;
+    makeMaildir("Work");
+    const QString dangling = Locations::path(Folder::Mail, "Work/cur/2.B");
+    ASSERT_TRUE(QFile::link(scratchPath("gone"), dangling));
+    QDir().mkpath(Locations::path(Folder::Mail, "Work/cur/3.C"));
+    writeMessage("Work/cur/1.A", "Subject: A\n\n");
+    writeMessage("Work/cur/.hidden", "Subject: H\n\n");
+
+    EXPECT_EQ(identifiersOf(store().messages("Work")), QStringList { "1.A" });
+    EXPECT_TRUE(log.contains(dangling));
+
+    const MailMessage vanished = store().message("Work", "1.A").value();
+    QFile::remove(vanished.path);
+    EXPECT_FALSE(store().headers(vanished));
+    EXPECT_FALSE(store().content(vanished));
+    EXPECT_TRUE(log.contains(vanished.path));
+}
+
+} // namespace
+} // namespace kestrune
