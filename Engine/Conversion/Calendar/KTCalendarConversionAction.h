@@ -5,7 +5,8 @@
 namespace kestrune {
 
 /// A conversion between calendar data in one of its three shapes, or from calendars to what they hold: a row of a
-/// table, as `KTBuiltInConversionAction` is, but one whose run can fail. It keeps nothing between runs.
+/// table, as `KTBuiltInConversionAction` is, but one whose run can fail. It keeps nothing between runs, and runs on any
+/// thread; the calendar application is reached through one connection, made when it is first found.
 class KTCalendarConversionAction : public KTAction {
 public:
     struct Recipe {

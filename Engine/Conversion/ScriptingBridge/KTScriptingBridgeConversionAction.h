@@ -11,7 +11,8 @@ namespace kestrune {
 /// Every hook answers nothing here; a subclass answers at least `scriptingBridgeApplication` and
 /// `isTypeValidForObject`, and whichever of the three conversion hooks its ready-made base leaves open. Any failure,
 /// whatever its cause, fails the whole run with error -300 and no output: a list that lacks some of its items would
-/// be taken for all of them. The application is held for one run only.
+/// be taken for all of them. The application is held for one run only, and one instance runs once at a time: the
+/// converter gives a second caller a copy.
 class KTScriptingBridgeConversionAction : public KTBundleAction {
 public:
     /// A list descriptor, or nil and the error.
