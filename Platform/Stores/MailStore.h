@@ -2,6 +2,7 @@
 
 #include "Platform/Stores/MailItems.h"
 
+#include <memory>
 #include <optional>
 
 namespace kestrune {
@@ -32,8 +33,9 @@ public:
     virtual QList<MailMessage> messages(const QString& mailboxIdentifier) = 0;
     virtual std::optional<MailMessage> message(const QString& mailboxIdentifier, const QString& identifier) = 0;
 
-    /// Nothing for a file that cannot be read.
-    virtual std::optional<MailHeaders> headers(const MailMessage& message) = 0;
+    /// Null for a file that cannot be read, and none for one that holds no message, which is logged once. The headers
+    /// are shared, since a script may ask for them many times over.
+    virtual std::shared_ptr<const MailHeaders> headers(const MailMessage& message) = 0;
     /// The text of the first plain text part that is no attachment; else that of the first HTML part, without tags.
     virtual std::optional<QString> content(const MailMessage& message) = 0;
     /// The whole file.

@@ -35,6 +35,7 @@ public:
         setAcceptMode(panel.mode == Mode::Save ? AcceptSave : AcceptOpen);
         setFileMode(qtFileMode());
         setOption(ShowDirsOnly, panel.mode == Mode::Folders);
+        setOption(ReadOnly, !panel.canCreateFolders);
         if (!panel.extensions.isEmpty())
             setNameFilter("*." + panel.extensions.join(" *."));
         if (!panel.prompt.isEmpty())

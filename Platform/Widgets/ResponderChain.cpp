@@ -29,16 +29,24 @@ public:
         , m_item(item)
         , m_command(std::move(command))
         , m_first(first)
+        , m_ownTitle(item.text())
+        , m_shownTitle(item.text())
     {
         connect(&item, &QAction::triggered, this, &ItemConnection::trigger);
     }
 
     bool validate() const
     {
+        // A title that one responder gave the item is wrong for the next, which may give none: a text field's "Undo"
+        // must not go on naming the document's last step. A title that was set otherwise becomes the item's own.
+        if (m_item.text() != m_shownTitle)
+            m_ownTitle = m_item.text();
+        m_item.setText(m_ownTitle);
         const std::optional<Command> command = find(m_command, m_first);
         bool isEnabled = false;
         logExceptions([&] { isEnabled = command && (!command->validate || command->validate(m_item)); });
         m_item.setEnabled(isEnabled);
+        m_shownTitle = m_item.text();
         return isEnabled;
     }
 
@@ -58,6 +66,8 @@ private:
     QAction& m_item;
     const QString m_command;
     const QPointer<QWidget> m_first;
+    mutable QString m_ownTitle;
+    mutable QString m_shownTitle;
 };
 
 template <class T> QList<T*> childrenOfType(const QObject& parent)

@@ -117,6 +117,34 @@ TEST_F(ShowWhenRun, TheConfirmedValueWinsOverAPopUpsVariableForThatRun)
     EXPECT_EQ(entry[KTParameterPropertyKey::SelectedVariableUUID], variable->UUID());
 }
 
+TEST_F(ShowWhenRun, ATokenFieldKeepsItsVariablesUnlessTheUserChangedIt)
+{
+    load("<layout class='QVBoxLayout'><item><widget class='KTTokenField' name='word'><property name='bindValue' "
+         "stdset='0'><string>parameters.word</string></property></widget></item></layout>");
+    const auto variable = workflow->addVariable(std::make_shared<KTVariable>("V", KTVariableIdentifier::Text, "v"));
+    const Array pieces { "a ", variable->UUIDWithVariableForm() };
+    // As a document holds what was typed.
+    action->parameters().set("word", pieces.join());
+    action->parameterProperties().ensureDictionary("word").set(KTParameterPropertyKey::TokenizedValue, pieces);
+    ASSERT_TRUE(action->view());
+    const auto stored = [&] { return action->parameterProperties()["word"][KTParameterPropertyKey::TokenizedValue]; };
+
+    // What the panel showed is the variable's value of that run, not a choice of the user's.
+    run([](QWidget& panel) { clickButton(panel, "Continue"); });
+    EXPECT_EQ(workflow->output(), Array { "a v" });
+    EXPECT_EQ(stored(), Value(pieces));
+    EXPECT_EQ(action->parameters()["word"], pieces.join());
+
+    run([](QWidget& panel) {
+        QWidget* field = Form::findOutlet(panel, "word");
+        QTest::keyClick(field, Qt::Key_End);
+        QTest::keyClicks(field, "!");
+        clickButton(panel, "Continue");
+    });
+    EXPECT_EQ(workflow->output(), Array { "a v!" });
+    EXPECT_EQ(action->parameters()["word"], "a v!");
+}
+
 TEST_F(ShowWhenRun, CancelStopsTheRunAndStopTakesThePanelAway)
 {
     load();

@@ -31,6 +31,20 @@ const ExpectedDefinition definitions[] {
         { { "photos", "album", "com.vantrel.lumisto.photo-object" },
             { "albums", "application", "com.vantrel.lumisto.album-object" } },
         { "Provides", "filter items", "find every item", "find items" } },
+    { "Mail", false,
+        { { "messages", "mailbox", "com.vantrel.mail.message-object" },
+            { "mailboxes", "account", "com.vantrel.mail.mailbox-object" },
+            { "accounts", "application", "com.vantrel.mail.account-object" } },
+        { "Provides", "filter items", "find every item", "find every message item", "find items" } },
+    { "Horavel", true,
+        { { "events", "calendar", "com.vantrel.horavel.event-object" },
+            { "todos", "calendar", "com.vantrel.horavel.todo-object" },
+            { "calendars", "application", "com.vantrel.horavel.calendar-object" } },
+        { "Provides", "filter items", "find every item", "find items" } },
+    { "Contacts", true,
+        { { "people", "application", "com.vantrel.addressbook.person-object" },
+            { "groups", "application", "com.vantrel.addressbook.group-object" } },
+        { "Provides", "filter items", "find every item", "find items" } },
 };
 
 QStringList declaredActions(const KTApplicationDefinition& definition)
@@ -82,8 +96,10 @@ TEST(StoreApplicationDefinitions, DescribeWhatTheApplicationsHave)
         scripts.sort();
         EXPECT_EQ(scripts, expected.scripts);
         for (const QString& key : expected.scripts.sliced(1)) {
-            const QString source = key == "find every item"
-                ? formatString(definition->scripts()[key].toString(), expected.application, "album", "photos of i")
+            const ExpectedElement& first = expected.elements.first();
+            const QString source = key.startsWith("find every")
+                ? formatString(definition->scripts()[key].toString(), expected.application, first.container,
+                    QString(first.plural) + " of i")
                 : formatString(definition->scripts()[key].toString(), expected.application, "get 1");
             Error error;
             EXPECT_TRUE(Script(source).compile(&error))

@@ -148,6 +148,9 @@ TEST_F(HoravelApplicationTest, ItsTemplatesFindAndFilter)
     EXPECT_EQ(summaries(formatString(calendarScript("find every item"), "Horavel", "calendar",
                   R"(todos of i whose summary contains "rent")")),
         R"({"Pay rent"})");
+    EXPECT_EQ(summaries(formatString(calendarScript("find every item"), "Horavel", "calendar",
+                  "todos of i whose priority is high priority")),
+        R"({"Pay rent"})");
     EXPECT_EQ(summaries(formatString(calendarScript("find items"), "Horavel", R"(events of calendar "Work" )")),
         R"({"Review"})");
     EXPECT_EQ(
@@ -166,6 +169,7 @@ TEST_F(HoravelApplicationTest, ItsTemplatesFindAndFilter)
     EXPECT_EQ(kept(plainLoop("event", R"( and calendar of currentItem is calendar "Home")")),
         R"({"Trip", "Standup", "Dentist"})");
     EXPECT_EQ(kept(plainLoop("event", " and location of currentItem contains \"Main\"")), R"({"Dentist"})");
+    EXPECT_EQ(kept(plainLoop("todo", R"( and priority of currentItem is "high priority")")), R"({"Pay rent"})");
     EXPECT_EQ(kept(plainLoop("todo", " and due date of currentItem > (currentDate + 24 * hours + -86400)")),
         R"({"Pay rent"})");
 }

@@ -146,6 +146,7 @@ TEST_F(MailApplicationTest, ItsFilterKeepsTheMessagesOfAMailboxInAnAccountOrNot)
     input.append(
         Descriptor::specifier("book", KeyForm::ID, Descriptor::integer(7), Descriptor::application("Nowhere")));
     input.append(Descriptor::text("message"));
+    const Descriptor mixed = input;
 
     const auto kept = [&](const QString& loop) {
         return propertyOf(
@@ -159,6 +160,10 @@ TEST_F(MailApplicationTest, ItsFilterKeepsTheMessagesOfAMailboxInAnAccountOrNot)
     EXPECT_EQ(inMailbox("Sent"), R"({"Re: Budget"})");
     EXPECT_EQ(inMailbox("Archive"), R"({"Old news"})");
     EXPECT_EQ(inMailbox("Drafts"), "{}");
+    // One message, not in a list.
+    input = mixed.items().first();
+    EXPECT_EQ(inMailbox("INBOX"), R"({"Local \"quoted\" note"})");
+    input = mixed;
 
     EXPECT_EQ(kept(plainLoop("message",
                   R"( and subject of currentItem contains "budget" and flagged status of currentItem is true)")),

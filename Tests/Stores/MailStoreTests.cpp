@@ -104,7 +104,7 @@ TEST(MailStore, ReadsMessagesAndTheirHeaders)
         (MailMessage { "1400000000.M1P2.host", "Work", seen, "FS", false, QFileInfo(seen).size(), delivered }));
     EXPECT_TRUE(messages[1].hasFlag('F') && !messages[1].hasFlag('R'));
 
-    const MailHeaders headers = store().headers(messages[1]).value();
+    const MailHeaders headers = *store().headers(messages[1]);
     EXPECT_EQ(headers.subject, "Café and more");
     EXPECT_EQ(headers.sender, "José <jose@example.org>");
     EXPECT_EQ(headers.replyTo, "\"Doe, Ann\" <ann@example.org>");
@@ -116,7 +116,7 @@ TEST(MailStore, ReadsMessagesAndTheirHeaders)
     EXPECT_TRUE(headers.allHeaders.startsWith("From: =?UTF-8?Q?Jos=C3=A9?="));
     EXPECT_FALSE(headers.allHeaders.contains("Hello"));
 
-    const MailHeaders fresh = store().headers(messages[0]).value();
+    const MailHeaders fresh = *store().headers(messages[0]);
     EXPECT_EQ(fresh.subject, "Fresh");
     EXPECT_FALSE(fresh.dateSent.isValid() || fresh.isJunk);
     EXPECT_EQ(store().source(messages[1]), readFile(seen));
@@ -127,7 +127,7 @@ TEST(MailStore, FollowsAMessageWhoseFlagsChange)
     makeMaildir(".");
     const QString path = writeMessage("cur/1.A:2,", "Subject: Once\n\n");
     const MailMessage unread = store().message(".", "1.A").value();
-    EXPECT_EQ(store().headers(unread).value().subject, "Once");
+    EXPECT_EQ(store().headers(unread)->subject, "Once");
 
     const QString renamed = Locations::path(Folder::Mail, "cur/1.A:2,RS");
     ASSERT_TRUE(QFile::rename(path, renamed));
@@ -136,7 +136,7 @@ TEST(MailStore, FollowsAMessageWhoseFlagsChange)
     EXPECT_EQ(read.path, renamed);
     EXPECT_EQ(read.flags, "RS");
     EXPECT_EQ(read.size, unread.size);
-    EXPECT_EQ(store().headers(read).value().subject, "Once");
+    EXPECT_EQ(store().headers(read)->subject, "Once");
     EXPECT_EQ(identifiersOf(store().messages(".")), QStringList({ "1.A", "2.B" }));
     EXPECT_FALSE(store().message(".", "cur/1.A"));
     EXPECT_FALSE(store().message("Nowhere", "1.A"));
@@ -185,9 +185,18 @@ TEST(MailStore, LogsAndLeavesOutWhatItCannotRead)
     QDir().mkpath(Locations::path(Folder::Mail, "Work/cur/3.C"));
     writeMessage("Work/cur/1.A", "Subject: A\n\n");
     writeMessage("Work/cur/.hidden", "Subject: H\n\n");
+    writeMessage("Work/cur/4.D", "Dear diary\n");
 
-    EXPECT_EQ(identifiersOf(store().messages("Work")), QStringList { "1.A" });
+    EXPECT_EQ(identifiersOf(store().messages("Work")), QStringList({ "1.A", "4.D" }));
     EXPECT_TRUE(log.contains(dangling));
+
+    const MailMessage diary = store().message("Work", "4.D").value();
+    EXPECT_EQ(*store().headers(diary), MailHeaders());
+    EXPECT_EQ(store().content(diary), "");
+    EXPECT_TRUE(log.contains(diary.path + ": It holds no message."));
+    const auto logged = log.records().size();
+    store().headers(diary);
+    EXPECT_EQ(log.records().size(), logged);
 
     const MailMessage vanished = store().message("Work", "1.A").value();
     QFile::remove(vanished.path);

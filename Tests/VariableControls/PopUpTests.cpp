@@ -4,6 +4,7 @@
 #include "Engine/Variables/Views/KTGetSetVariablePopUpButton.h"
 #include "Engine/Variables/Views/KTPathPopUpButton.h"
 #include "Platform/System/Files.h"
+#include "Platform/System/Locations.h"
 #include "Platform/Widgets/FilePanel.h"
 #include "Tests/VariableControls/ControlTesting.h"
 
@@ -228,6 +229,25 @@ TEST_F(PathPopUp, ChoosesInAPanelOrAVariable)
     EXPECT_EQ(valueAtRun(), Value("/tmp"));
     button.setPath("/etc");
     EXPECT_EQ(valueAtRun(), Value("/etc"));
+}
+
+TEST_F(PathPopUp, LooksForApplicationsAmongTheApplications)
+{
+    auto& button = load<KTPathPopUpButton>(
+        "bindPath", flag("canChooseApplications", true) + flag("canChooseDirectories", false));
+    std::optional<FilePanel> asked;
+    const auto panels = FilePanel::replace([&](const FilePanel& panel) {
+        asked = panel;
+        return QStringList();
+    });
+    const QString before = button.path();
+    choose(button, "Other…");
+    ASSERT_TRUE(asked);
+    EXPECT_EQ(asked->mode, FilePanel::Mode::Files);
+    EXPECT_EQ(asked->directory, Locations::resolve("/Applications/"));
+    EXPECT_EQ(asked->extensions, (QStringList { "app", "desktop" }));
+    EXPECT_FALSE(asked->canCreateFolders);
+    EXPECT_EQ(button.path(), before);
 }
 
 TEST_F(PathPopUp, TakesOneDroppedItemOfItsKind)

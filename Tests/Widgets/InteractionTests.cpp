@@ -13,6 +13,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QTimer>
+#include <QToolButton>
 
 namespace kestrune {
 namespace {
@@ -89,6 +90,17 @@ TEST(FilePanel, StartsAtTheNearestFolderThatExists)
     }
 }
 
+TEST(FilePanel, MayBeKeptFromMakingFolders)
+{
+    for (const bool canCreate : { true, false }) {
+        QWidget window;
+        FilePanel { .directory = scratchPath(), .canCreateFolders = canCreate }.begin(&window, [](auto) {});
+        QDialog* sheet = Sheets::attachedSheet(window);
+        EXPECT_EQ(sheet->findChild<QToolButton*>("newFolderButton")->isEnabled(), canCreate);
+        sheet->reject();
+    }
+}
+
 struct Document : Responder {
     std::optional<Command> commandNamed(const QString& name) override
     {
@@ -126,6 +138,14 @@ TEST(ResponderChain, StartsAtTheKeyboardAndValidatesItems)
     EXPECT_FALSE(undo->isEnabled());
     menu.hide();
     EXPECT_TRUE(undo->isEnabled());
+    // The field's typing is no move of the document's.
+    QTest::keyClicks(field, "b");
+    menu.popup({});
+    EXPECT_EQ(undo->text(), "Undo");
+    EXPECT_TRUE(undo->isEnabled());
+    menu.hide();
+    undo->trigger();
+    EXPECT_EQ(field->text(), "");
     attachment.cancel();
     EXPECT_FALSE(ResponderChain::send(CommandName::Undo));
 }

@@ -36,7 +36,7 @@ struct Box {
 
 struct Message {
     MailMessage message;
-    Lazy<std::optional<MailHeaders>> headers;
+    Lazy<std::shared_ptr<const MailHeaders>> headers;
 };
 
 Descriptor textOrMissing(const QString& text)

@@ -73,17 +73,21 @@ void showOnlyItems(QWidget& view, const QList<KTShowWhenRunItem>& items)
     }
 }
 
-void handOver(const Dictionary& confirmed, KTBundleAction& action)
+/// Only the values that the user changed are stored: the others are what the action's variables gave this run, and
+/// storing them would put those values in place of the variables for good.
+void handOver(const Dictionary& confirmed, const QStringList& changed, KTBundleAction& action)
 {
     Dictionary stored = action.definition().ensureDictionary(KTActionKey::Parameters);
     Dictionary ofRun = action.parameters().copy();
     for (const auto& [key, value] : confirmed) {
         if (key == KTTemporaryItemsPathParameter)
             continue;
+        ofRun.set(key, value);
+        if (!changed.contains(key))
+            continue;
         if (action.parameterKeyIsBoundToKTTokenField(key))
             action.parameterProperties().ensureDictionary(key).set(KTParameterPropertyKey::TokenizedValue, value);
         stored.set(key, value);
-        ofRun.set(key, value);
     }
     action.setRuntimeParameters(ofRun);
     action._parametersUpdated();
@@ -143,6 +147,7 @@ KTActionPanelController::KTActionPanelController(
     buttons->addButton(KTLocalized("Continue"), QDialogButtonBox::AcceptRole)->setDefault(true);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    m_shownParameters = m_panelAction->parameters().deepCopy();
 }
 
 KTActionPanelController::~KTActionPanelController()
@@ -158,10 +163,15 @@ void KTActionPanelController::accept()
     if (QWidget* editing = focusWidget())
         editing->clearFocus();
     const bool isHandedOver = logExceptions([&] {
+        QStringList changed;
+        for (const auto& [key, value] : m_panelAction->parameters()) {
+            if (value != m_shownParameters[key])
+                changed.append(key);
+        }
         if (const std::optional<Dictionary> evaluated = m_panelAction->createRuntimeParameters())
             m_panelAction->setParameters(*evaluated);
         m_panelAction->_updateParameters();
-        handOver(m_panelAction->parameters().deepCopy(), *m_action);
+        handOver(m_panelAction->parameters().deepCopy(), changed, *m_action);
     });
     done(isHandedOver ? Accepted : Rejected);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Engine/Variables/Views/KTVariableEditing.h"
+#include "Platform/Objects/Dictionary.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -27,7 +28,8 @@ public:
     const std::shared_ptr<KTBundleAction>& action() const { return m_action; }
     const std::shared_ptr<KTBundleAction>& panelAction() const { return m_panelAction; }
 
-    /// "Continue": hands what the panel shows to the running action.
+    /// "Continue": hands what the panel shows to the running action for its run. What the user changed stays the
+    /// action's setting; the rest keeps its own, with its variables.
     void accept() override;
 
     /// Shows the variables editor as a sheet on the panel. Done commits the edit and Cancel drops it; either ends the
@@ -48,6 +50,8 @@ private:
     const std::shared_ptr<KTBundleAction> m_panelAction;
     std::unique_ptr<KTVariablesEditorController> m_variablesEditorController;
     QPointer<QDialog> m_variablesEditorSheet;
+    /// The panel action's parameters as the panel first showed them.
+    Dictionary m_shownParameters;
 };
 
 } // namespace kestrune

@@ -298,6 +298,8 @@ void KTPathPopUpButton::choosePath()
         panel.mode = choosesFiles ? FilePanel::Mode::FilesAndFolders : FilePanel::Mode::Folders;
     panel.title = panel.prompt = KTLocalized("Choose");
     panel.extensions = m_canChooseApplications ? QStringList { "app", "desktop" } : m_allowedFileTypes;
+    // The folders that hold applications are the system's.
+    panel.canCreateFolders = !m_canChooseApplications;
     if (m_canChooseApplications && !m_canChooseFiles && !m_canChooseDirectories)
         panel.directory = Locations::resolve("/Applications/");
     runPanel(panel);

@@ -2,6 +2,7 @@
 #include "Platform/Stores/Mail/MaildirIndex.h"
 #include "Platform/Stores/Mail/MessageFile.h"
 #include "Platform/Stores/MailStore.h"
+#include "Platform/Stores/ParsedFiles.h"
 #include "Platform/Stores/StoreModule.h"
 #include "Platform/System/Files.h"
 #include "Platform/System/Locations.h"
@@ -19,9 +20,10 @@ QString root()
     return Locations::path(Folder::Mail);
 }
 
-/// Fills in what the account's file says about it.
-void readAccountFile(const QString& path, MailAccount& account)
+/// What the account's file says about it.
+MailAccount readAccountFile(const QString& path, const QString& identifier)
 {
+    MailAccount account { identifier, identifier };
     static const QHash<QString, MailAccount::Kind> kinds {
         { "imap", MailAccount::Kind::Imap },
         { "pop", MailAccount::Kind::Pop },
@@ -49,6 +51,7 @@ void readAccountFile(const QString& path, MailAccount& account)
         else if (key == u"enabled")
             account.isEnabled = value.compare(u"no", Qt::CaseInsensitive) != 0;
     }
+    return account;
 }
 
 template <class Work> auto withLock(std::mutex& mutex, Work work)
@@ -57,11 +60,12 @@ template <class Work> auto withLock(std::mutex& mutex, Work work)
     return work();
 }
 
+/// What the reading gives, and why it gave nothing or only part.
 template <class Read> auto logged(const MailMessage& message, Read read)
 {
     Error error;
     auto result = read(message.path, &error);
-    if (!result)
+    if (error)
         Log::message("Skipping the unreadable file %@: %@", message.path, error.failureReason());
     return result;
 }
@@ -71,15 +75,19 @@ public:
     QList<MailAccount> accounts() override
     {
         QList<MailAccount> accounts;
-        for (const QString& identifier : withLock(m_mutex, [&] { return m_layout.accountIdentifiers(root()); }))
-            accounts.append(accountNamed(identifier));
-        return accounts;
+        return withLock(m_mutex, [&] {
+            QList<MailAccount> accounts;
+            for (const QString& identifier : m_layout.accountIdentifiers(root()))
+                accounts.append(accountNamed(identifier));
+            return accounts;
+        });
     }
 
     std::optional<MailAccount> account(const QString& identifier) override
     {
-        const bool exists = withLock(m_mutex, [&] { return m_layout.isAccount(root(), identifier); });
-        return exists ? std::optional(accountNamed(identifier)) : std::nullopt;
+        return withLock(m_mutex, [&] {
+            return m_layout.isAccount(root(), identifier) ? std::optional(accountNamed(identifier)) : std::nullopt;
+        });
     }
 
     QList<Mailbox> mailboxes(const QString& accountIdentifier) override
@@ -108,27 +116,25 @@ public:
         });
     }
 
-    std::optional<MailHeaders> headers(const MailMessage& message) override
+    std::shared_ptr<const MailHeaders> headers(const MailMessage& message) override
     {
-        const auto known = withLock(m_mutex, [&] {
-            const auto found = m_indexes.constFind(folderOf(message.mailboxIdentifier));
-            return found != m_indexes.cend() ? found->headers(message.identifier) : nullptr;
-        });
-        if (known)
-            return *known;
+        if (auto known = withLock(m_mutex, [&] {
+                const auto found = m_indexes.constFind(folderOf(message.mailboxIdentifier));
+                return found != m_indexes.cend() ? found->headers(message.identifier) : nullptr;
+            }))
+            return known;
 
-        // Read without the lock, so that other threads can go on with what the store already knows.
-        Error error;
-        const auto read = MessageFile::readHeaders(message.path, &error);
-        if (!read) {
-            Log::message("Skipping the unreadable file %@: %@", message.path, error.failureReason());
-            return std::nullopt;
-        }
+        // Read without the lock, so that other threads can go on with what the store already knows. Those of a damaged
+        // file are kept too, so that it is logged once.
+        const auto read = logged(message, MessageFile::readHeaders);
+        if (!read)
+            return nullptr;
+        auto headers = std::make_shared<const MailHeaders>(*read);
         withLock(m_mutex, [&] {
             if (const auto found = m_indexes.find(folderOf(message.mailboxIdentifier)); found != m_indexes.end())
-                found->setHeaders(message.identifier, std::make_shared<const MailHeaders>(*read));
+                found->setHeaders(message.identifier, headers);
         });
-        return read;
+        return headers;
     }
 
     std::optional<QString> content(const MailMessage& message) override
@@ -142,10 +148,17 @@ public:
     }
 
 private:
+    /// Called with the lock held. Scripts ask for an account again for each message they look at, and its file is read
+    /// again only after it has changed.
     MailAccount accountNamed(const QString& identifier)
     {
-        MailAccount account { identifier, identifier };
-        readAccountFile(Files::join(root(), identifier + '/' + AccountFileName), account);
+        const QString path = Files::join(root(), identifier + '/' + AccountFileName);
+        const auto version = FileVersion::of(path);
+        const auto cached = m_accounts.constFind(path);
+        if (cached != m_accounts.cend() && cached->version == version)
+            return cached->account;
+        const MailAccount account = readAccountFile(path, identifier);
+        m_accounts.insert(path, { version, account });
         return account;
     }
 
@@ -169,6 +182,11 @@ private:
     MailLayout m_layout;
     // By folder, since the mail folder can move.
     QHash<QString, MaildirIndex> m_indexes;
+    struct CachedAccount {
+        std::optional<FileVersion> version;
+        MailAccount account;
+    };
+    QHash<QString, CachedAccount> m_accounts;
 };
 
 } // namespace

@@ -135,6 +135,21 @@ void MailLayout::addFoldersOf(
 
 std::optional<Mailbox> MailLayout::mailbox(const QString& root, const QString& identifier)
 {
+    // Scripts ask for the mailbox of each message they look at, and one that was found stays where it was found.
+    const QString key = root + u'\n' + identifier;
+    if (const auto known = m_mailboxes.constFind(key); known != m_mailboxes.cend()) {
+        if (listing(identifier == u"." ? root : Files::join(root, identifier)).isMaildir)
+            return *known;
+        m_mailboxes.remove(key);
+    }
+    auto found = findMailbox(root, identifier);
+    if (found)
+        m_mailboxes.insert(key, *found);
+    return found;
+}
+
+std::optional<Mailbox> MailLayout::findMailbox(const QString& root, const QString& identifier)
+{
     if (identifier == u".")
         return listing(root).isMaildir ? std::optional(Mailbox { ".", {}, InboxName }) : std::nullopt;
 

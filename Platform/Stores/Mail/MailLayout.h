@@ -28,10 +28,13 @@ private:
     };
 
     Listing listing(const QString& path);
+    std::optional<Mailbox> findMailbox(const QString& root, const QString& identifier);
     void addFoldersOf(
         const QString& root, const QString& account, const QString& relativePath, int depth, QList<Mailbox>& mailboxes);
 
     QHash<QString, Listing> m_listings;
+    // By the root and the identifier.
+    QHash<QString, Mailbox> m_mailboxes;
 };
 
 } // namespace kestrune

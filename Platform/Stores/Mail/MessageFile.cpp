@@ -31,13 +31,19 @@ QString taken(char* text)
     return QString::fromUtf8(owned.get());
 }
 
-Owned<GMimeMessage> parsed(const QByteArray& text)
+/// Null for text without headers, which is no message.
+Owned<GMimeMessage> parsed(const QString& path, const QByteArray& text, Error* error)
 {
     static std::once_flag initialised;
     std::call_once(initialised, [] { g_mime_init(); });
     const Owned<GMimeStream> stream(g_mime_stream_mem_new_with_buffer(text.constData(), size_t(text.size())));
     const Owned<GMimeParser> parser(g_mime_parser_new_with_stream(stream.get()));
-    return Owned<GMimeMessage>(g_mime_parser_construct_message(parser.get(), nullptr));
+    Owned<GMimeMessage> message(g_mime_parser_construct_message(parser.get(), nullptr));
+    if (!message)
+        reportError(error,
+            Error(PlatformErrorDomain, UnreadableData, "The file " + path + " could not be read.",
+                "It holds no message."));
+    return message;
 }
 
 std::optional<QByteArray> headerText(const QString& path, Error* error)
@@ -126,9 +132,11 @@ QString plainTextOfHTML(QString html)
 std::optional<MailHeaders> readHeaders(const QString& path, Error* error)
 {
     const auto text = headerText(path, error);
-    const auto message = text ? parsed(*text) : nullptr;
-    if (!message)
+    if (!text)
         return std::nullopt;
+    const auto message = parsed(path, *text, error);
+    if (!message)
+        return MailHeaders();
 
     MailHeaders headers;
     headers.subject = QString::fromUtf8(g_mime_message_get_subject(message.get()));
@@ -147,9 +155,11 @@ std::optional<MailHeaders> readHeaders(const QString& path, Error* error)
 std::optional<QString> readContent(const QString& path, Error* error)
 {
     const auto text = Files::read(path, error);
-    const auto message = text ? parsed(*text) : nullptr;
-    if (!message)
+    if (!text)
         return std::nullopt;
+    const auto message = parsed(path, *text, error);
+    if (!message)
+        return QString();
     // Files hold the line ends of the network; scripts and actions expect those of this system.
     const auto textOf
         = [](GMimeTextPart* part) { return taken(g_mime_text_part_get_text(part)).replace("\r\n", "\n"); };
