@@ -127,8 +127,10 @@ TEST_F(DefinedActions, TheLibraryOffersThemUnderTheApplicationWithItsIcon)
     ASSERT_NE(crates, groups.end());
     EXPECT_TRUE((*crates)->icon());
     // The generic actions themselves are not offered.
+    const QStringList generic { Loader::GetSelectedItemsIdentifier, Loader::FindItemsIdentifier,
+        Loader::FilterItemsIdentifier };
     for (const auto& action : KTActionRegistry::sharedActionRegistry().regularActions())
-        EXPECT_FALSE(action->bundleIdentifier().endsWith("Items")) << qPrintable(action->bundleIdentifier());
+        EXPECT_FALSE(generic.contains(action->bundleIdentifier())) << qPrintable(action->bundleIdentifier());
 }
 
 TEST_F(DefinedActions, ASavedEntryBecomesTheApplicationsActionAgain)
