@@ -3,6 +3,7 @@
 #include "Platform/System/Locations.h"
 #include "Tests/Support/Testing.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 
 namespace kestrune {
@@ -80,6 +81,26 @@ TEST(MailStore, FindsAccountsAndMailboxesInEveryLayout)
         EXPECT_FALSE(store().mailbox(identifier)) << identifier;
     EXPECT_TRUE(store().mailboxes("..").isEmpty());
     EXPECT_FALSE(store().account(".Archive"));
+}
+
+TEST(MailStore, TakesEachFolderOnceWhereverLinksLead)
+{
+    makeMaildir("Work");
+    makeMaildir("Work/Lists/Qt");
+    // Each link back would have the walk list the account again at every level: ten of them keep it going for hours.
+    for (const char* name : { "a", "b" })
+        ASSERT_TRUE(QFile::link(".", Locations::path(Folder::Mail, QString("Work/") + name)));
+    ASSERT_TRUE(QFile::link("..", Locations::path(Folder::Mail, "Work/Lists/up")));
+    // A folder that is kept elsewhere is still taken.
+    for (const char* part : { "cur", "new", "tmp" })
+        QDir().mkpath(scratchPath(QString("Elsewhere/") + part));
+    ASSERT_TRUE(QFile::link(scratchPath("Elsewhere"), Locations::path(Folder::Mail, "Work/Linked")));
+
+    EXPECT_EQ(namesOf(store().mailboxes("Work")),
+        QStringList({ "INBOX = Work", "Linked = Work/Linked", "Lists/Qt = Work/Lists/Qt" }));
+    EXPECT_TRUE(store().mailbox("Work/Lists/Qt"));
+    for (const char* identifier : { "Work/a", "Work/a/Lists/Qt", "Work/Lists/up/Lists/Qt", "Work/b/a" })
+        EXPECT_FALSE(store().mailbox(identifier)) << identifier;
 }
 
 TEST(MailStore, ReadsMessagesAndTheirHeaders)
@@ -164,12 +185,25 @@ TEST(MailStore, FindsTheTextOfTheBody)
             "<html><style>p {}</style><p>Fish &amp; chips&#33;<br>Two</p></html>\n--m--\n",
             "Fish & chips!\nTwo" },
         { "none", "Content-Type: image/png\n\nPNG", "" },
+        { "hidden", "Content-Type: text/html\n\n<SCRIPT>x()</script >Shown<script>y()</scripts></script><style>p {}",
+            "Shown" },
     };
     makeMaildir(".");
     for (const Case& one : cases) {
         writeMessage(QString("cur/") + one.name, one.message);
         EXPECT_EQ(store().content(store().message(".", one.name).value()), one.content) << one.name;
     }
+}
+
+TEST(MailStore, ReadsAHostileBodyInLinearTime)
+{
+    // Scripts that are opened and never closed once took time by the square of their number: minutes for this one.
+    makeMaildir(".");
+    writeMessage("cur/hostile", "Content-Type: text/html\n\n<p>Hello</p>" + QByteArray("<script").repeated(150'000));
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_EQ(store().content(store().message(".", "hostile").value()), "Hello");
+    EXPECT_LT(timer.elapsed(), 5'000);
 }
 
 TEST(MailStore, LogsAndLeavesOutWhatItCannotRead)

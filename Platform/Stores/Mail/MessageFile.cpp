@@ -99,15 +99,44 @@ GMimeTextPart* textPart(GMimeObject* object, const char* subtype)
     return isWanted ? GMIME_TEXT_PART(object) : nullptr;
 }
 
-QString plainTextOfHTML(QString html)
+/// Leaves out what scripts and style sheets hold. One that is never closed hides the rest, as it does in a browser.
+///
+/// In one pass: a pattern that looks for the end of each "<script" from where it begins takes time by the square of
+/// the length of a message that opens many and closes none, and such a message is easily sent.
+QString withoutHiddenElements(const QString& html)
 {
-    static const QRegularExpression hidden("<(script|style)\\b.*?</\\1\\s*>",
-        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression opening("<(script|style)\\b", QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression closing("\\s*>");
+    QString shown;
+    qsizetype from = 0;
+    for (QRegularExpressionMatch element = opening.match(html); element.hasMatch();
+         element = opening.match(html, from)) {
+        shown += QStringView(html).sliced(from, element.capturedStart() - from);
+        const QString end = "</" + element.captured(1);
+        qsizetype at = element.capturedEnd();
+        for (;;) {
+            at = html.indexOf(end, at, Qt::CaseInsensitive);
+            if (at < 0)
+                return shown;
+            const QRegularExpressionMatch close = closing.match(
+                html, at + end.size(), QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption);
+            if (close.hasMatch()) {
+                from = close.capturedEnd();
+                break;
+            }
+            at += end.size();
+        }
+    }
+    return shown + html.sliced(from);
+}
+
+QString plainTextOfHTML(const QString& source)
+{
     static const QRegularExpression breaks(
         "<(br|/p|/div|/li|/tr|/h[1-6])\\b[^>]*>", QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression tags("<[^>]*>");
     static const QRegularExpression numbered("&#(x?)([0-9a-fA-F]+);");
-    html.remove(hidden).replace(breaks, "\n").remove(tags);
+    const QString html = withoutHiddenElements(source).replace(breaks, "\n").remove(tags);
 
     QString text;
     qsizetype last = 0;
