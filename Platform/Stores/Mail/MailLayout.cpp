@@ -112,24 +112,30 @@ QList<Mailbox> MailLayout::mailboxes(const QString& root, const QString& account
         if (isMaildirPlusPlusFolder(name) && listing(Files::join(root, identifier)).isMaildir)
             mailboxes.append({ identifier, accountIdentifier, nameOfMaildirPlusPlusFolder(name) });
     }
-    if (!accountIdentifier.isEmpty())
-        addFoldersOf(root, accountIdentifier, {}, 1, mailboxes);
+    if (!accountIdentifier.isEmpty()) {
+        QSet<FolderIdentity> visited { top.identity };
+        addFoldersOf(root, accountIdentifier, {}, 1, visited, mailboxes);
+    }
     std::ranges::sort(mailboxes, isInboxFirst);
     return mailboxes;
 }
 
-void MailLayout::addFoldersOf(
-    const QString& root, const QString& account, const QString& relativePath, int depth, QList<Mailbox>& mailboxes)
+void MailLayout::addFoldersOf(const QString& root, const QString& account, const QString& relativePath, int depth,
+    QSet<FolderIdentity>& visited, QList<Mailbox>& mailboxes)
 {
     const QString base = relativePath.isEmpty() ? account : account + u'/' + relativePath;
     for (const QString& name : listing(Files::join(root, base)).folders) {
         if (name.startsWith(u'.'))
             continue;
         const QString path = relativePath.isEmpty() ? name : relativePath + u'/' + name;
-        if (listing(Files::join(root, account + u'/' + path)).isMaildir)
+        const Listing folder = listing(Files::join(root, account + u'/' + path));
+        if (visited.contains(folder.identity))
+            continue;
+        visited.insert(folder.identity);
+        if (folder.isMaildir)
             mailboxes.append({ account + u'/' + path, account, decodedFolderName(path) });
         if (depth < MaximumDepth)
-            addFoldersOf(root, account, path, depth + 1, mailboxes);
+            addFoldersOf(root, account, path, depth + 1, visited, mailboxes);
     }
 }
 
@@ -159,14 +165,19 @@ std::optional<Mailbox> MailLayout::findMailbox(const QString& root, const QStrin
         }))
         return std::nullopt;
 
-    // Each part must be one that a listing gave, so that no link or odd name is followed that a walk would not take.
+    // Each part must be one that a listing gave, so that no link or odd name is followed that a walk would not take,
+    // and no folder may come twice, as a walk would not take it twice.
     QString folder = root;
+    QSet<FolderIdentity> passed;
     for (const QString& part : parts) {
-        if (!listing(folder).folders.contains(part))
+        const Listing container = listing(folder);
+        if (!container.folders.contains(part) || passed.contains(container.identity))
             return std::nullopt;
+        passed.insert(container.identity);
         folder = Files::join(folder, part);
     }
-    if (!listing(folder).isMaildir)
+    const Listing mailbox = listing(folder);
+    if (!mailbox.isMaildir || passed.contains(mailbox.identity))
         return std::nullopt;
 
     const QString& first = parts.first();
@@ -193,10 +204,13 @@ MailLayout::Listing MailLayout::listing(const QString& path)
         return {};
     }
     const qint64 changeTime = status->st_mtim.tv_sec * 1'000'000'000 + status->st_mtim.tv_nsec;
-    if (const auto found = m_listings.constFind(path); found != m_listings.cend() && found->changeTime == changeTime)
+    const FolderIdentity identity { quint64(status->st_dev), quint64(status->st_ino) };
+    if (const auto found = m_listings.constFind(path);
+        found != m_listings.cend() && found->changeTime == changeTime && found->identity == identity)
         return *found;
 
     Listing fresh { changeTime };
+    fresh.identity = identity;
     if (DIR* folder = opendir(QFile::encodeName(path).constData())) {
         while (const dirent* entry = readdir(folder)) {
             const QString name = QFile::decodeName(entry->d_name);

@@ -3,6 +3,7 @@
 #include "Platform/Stores/MailItems.h"
 
 #include <QHash>
+#include <QSet>
 
 namespace kestrune {
 
@@ -21,16 +22,23 @@ public:
     std::optional<Mailbox> mailbox(const QString& root, const QString& identifier);
 
 private:
+    /// Which folder a path leads to, whatever links it goes through.
+    using FolderIdentity = std::pair<quint64, quint64>;
+
     struct Listing {
         qint64 changeTime = 0;
         QStringList folders;
         bool isMaildir = false;
+        /// The device and the inode; zeros when there is no folder.
+        FolderIdentity identity;
     };
 
     Listing listing(const QString& path);
     std::optional<Mailbox> findMailbox(const QString& root, const QString& identifier);
-    void addFoldersOf(
-        const QString& root, const QString& account, const QString& relativePath, int depth, QList<Mailbox>& mailboxes);
+    /// Each folder once: a link to a folder on the way, such as one back to the account, would otherwise have its
+    /// folders listed again at every level, and a few of them would keep the walk going for hours.
+    void addFoldersOf(const QString& root, const QString& account, const QString& relativePath, int depth,
+        QSet<FolderIdentity>& visited, QList<Mailbox>& mailboxes);
 
     QHash<QString, Listing> m_listings;
     // By the root and the identifier.
