@@ -120,6 +120,18 @@ TEST_F(LumistoTest, AnswersWhatThePicturesSay)
         "error -1728");
 }
 
+TEST_F(LumistoTest, NothingIsHadThroughALinkedFolder)
+{
+    writeJPEG(scratchPath("Elsewhere/Inner/Secret.jpg"), { "Secret" });
+    ASSERT_TRUE(QFile::link(scratchPath("Elsewhere"), picture("Linked")));
+
+    EXPECT_EQ(outcomeOf(InLumisto.arg("name of albums")), R"({"Library", "Trips", "Nested"})");
+    for (const QString& album : { picture("Linked"), picture("Linked/Inner") })
+        EXPECT_EQ(outcomeOf(InLumisto.arg("name of album id \"%1\"").arg(album)), "error -1728") << qPrintable(album);
+    EXPECT_EQ(
+        outcomeOf(InLumisto.arg("name of photo id \"%1\"").arg(picture("Linked/Inner/Secret.jpg"))), "error -1728");
+}
+
 TEST_F(LumistoTest, TheThumbnailIsTheDesktopsWhileItIsCurrent)
 {
     const QString path = picture("beach.jpg");

@@ -178,6 +178,21 @@ TEST_F(MelvaryTest, HasOneSourceAndTheFolderPlaylists)
     EXPECT_EQ(outcomeOf(InMelvary.arg("POSIX path of (location of track \"Two\")")), '"' + music("Two.flac") + '"');
 }
 
+TEST_F(MelvaryTest, NothingIsHadThroughALinkedFolder)
+{
+    // The library does not enter a linked folder, so neither an id nor a playlist reaches what lies behind one.
+    writeMP3(scratchPath("Elsewhere/Secret.mp3"), { "Secret" });
+    ASSERT_TRUE(QFile::link(scratchPath("Elsewhere"), music("Linked")));
+    writeFile(music("Sneak.m3u"), "Linked/Secret.mp3\nTwo.flac\n");
+    writeFile(scratchPath("Elsewhere/Hidden.m3u"), "../Music/Two.flac\n");
+
+    EXPECT_EQ(outcomeOf(InMelvary.arg("count of file tracks")), "6");
+    EXPECT_EQ(outcomeOf(InMelvary.arg("name of tracks of playlist \"Sneak\"")), R"({"Two"})");
+    for (const QString& id : { music("Linked/Secret.mp3"), music("Sub/../Linked/Secret.mp3") })
+        EXPECT_EQ(outcomeOf(InMelvary.arg("name of file track id \"%1\"").arg(id)), "error -1728") << qPrintable(id);
+    EXPECT_EQ(outcomeOf(InMelvary.arg("name of playlist id \"%1\"").arg(music("Linked/Hidden.m3u"))), "error -1728");
+}
+
 TEST_F(MelvaryTest, TracksAreShownByTheirFiles)
 {
     const Descriptor stream = Descriptor::specifier(

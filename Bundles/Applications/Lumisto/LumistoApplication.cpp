@@ -183,9 +183,7 @@ const StoreClass<Album> applicationClass({
             },
             [](const Album& library, const Descriptor& id) {
                 const QString folder = QDir::cleanPath(id.stringValue().value_or(QString()));
-                const bool isAlbum = folder == library.root
-                    || (Files::isInside(folder, library.root) && QFileInfo(folder).isDir()
-                        && !QFileInfo(folder).isSymLink() && !folder.mid(library.root.size()).contains(u"/."));
+                const bool isAlbum = folder == library.root || StoreFolder::isListableFolder(library.root, folder);
                 return isAlbum ? albumOf(folder, library.root) : nullptr;
             } },
         { &photoClass, photosOf, photoWithID },

@@ -69,6 +69,19 @@ std::function<bool(const QFileInfo&)> acceptingFiles(const std::function<bool(co
     };
 }
 
+/// Whether a listing reaches the item: it is below the root, not hidden, and no folder on the way is a link, which a
+/// listing does not enter. Without that test an id could lead through a link out of the user's folder.
+bool isReachable(const QString& root, const QString& cleanPath)
+{
+    if (!cleanPath.startsWith(root + u'/') || isHiddenBelow(root, cleanPath))
+        return false;
+    for (QString folder = Files::parent(cleanPath); folder.size() > root.size(); folder = Files::parent(folder)) {
+        if (QFileInfo(folder).isSymLink())
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 QStringList files(const QString& folder, const std::function<bool(const QString&)>& accepts)
@@ -97,9 +110,15 @@ bool holdsMedia(const QString& fileName, const QString& mimePrefix)
 bool isListable(const QString& folder, const QString& path)
 {
     const QString cleanPath = QDir::cleanPath(path);
-    const QString root = QDir::cleanPath(folder);
     const QFileInfo item(cleanPath);
-    return cleanPath.startsWith(root + u'/') && !isHiddenBelow(root, cleanPath) && item.isFile() && item.isReadable();
+    return isReachable(QDir::cleanPath(folder), cleanPath) && item.isFile() && item.isReadable();
+}
+
+bool isListableFolder(const QString& folder, const QString& path)
+{
+    const QString cleanPath = QDir::cleanPath(path);
+    const QFileInfo item(cleanPath);
+    return isReachable(QDir::cleanPath(folder), cleanPath) && item.isDir() && !item.isSymLink();
 }
 
 } // namespace kestrune::StoreFolder

@@ -21,5 +21,7 @@ QStringList folders(const QString& folder);
 bool holdsMedia(const QString& fileName, const QString& mimePrefix);
 /// Whether the path, as a script gives it, is that of a regular file below the folder that `files` could list.
 bool isListable(const QString& folder, const QString& path);
+/// Whether the path is that of a folder below the folder that `folders` could list.
+bool isListableFolder(const QString& folder, const QString& path);
 
 } // namespace kestrune::StoreFolder
