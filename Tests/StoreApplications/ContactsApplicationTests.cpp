@@ -38,6 +38,10 @@ TEST_F(ContactsApplicationTest, AnswersForPeopleAndGroups)
             { "value of every email of person id \"ann\"", R"({"ann@example.org", "ann@acme.example"})" },
             { "label of every email of person id \"ann\"", R"({"home", "work"})" },
             { "value of email id \"ann/2\"", R"("ann@acme.example")" },
+            { "value of email id \"ann/2\" of person id \"ann\"", R"("ann@acme.example")" },
+            // A person's emails are only that person's.
+            { "value of email id \"ann/2\" of person id \"bob\"", "error -1728" },
+            { "city of address id \"ann/1\" of person id \"bob\"", "error -1728" },
             { "value of every phone", R"({"555"})" },
             { "city of address 1 of person id \"ann\"", R"("Springfield")" },
             { "count of every email of person id \"bob\"", "0" },

@@ -95,13 +95,18 @@ ScriptableObject::List entriesOf(const Person& person, const EntryClass& kind)
     return entries;
 }
 
-ScriptableObject::Pointer entryWithIdentifier(const Descriptor& id, const EntryClass& kind)
+/// Only one of that person, when one is given.
+ScriptableObject::Pointer entryWithIdentifier(
+    const Descriptor& id, const EntryClass& kind, const QString* personIdentifier = nullptr)
 {
     const QString text = id.stringValue().value_or(QString());
     const qsizetype slash = text.lastIndexOf(u'/');
     bool isNumber = false;
     const qsizetype index = text.mid(slash + 1).toLongLong(&isNumber);
-    const auto person = slash > 0 && isNumber ? store().person(text.left(slash)) : std::nullopt;
+    const QString owner = text.left(slash);
+    if (slash <= 0 || !isNumber || (personIdentifier && owner != *personIdentifier))
+        return nullptr;
+    const auto person = store().person(owner);
     return person ? entriesOf(*person, kind).value(index - 1) : nullptr;
 }
 
@@ -116,7 +121,12 @@ template <class Owner> typename StoreClass<Owner>::Elements entryElements(const 
                 entries += entriesOf(person, kind);
             return entries;
         },
-        [&kind](const Owner&, const Descriptor& id) { return entryWithIdentifier(id, kind); },
+        [&kind](const Owner& owner, const Descriptor& id) {
+            if constexpr (std::same_as<Owner, Person>)
+                return entryWithIdentifier(id, kind, &owner.identifier);
+            else
+                return entryWithIdentifier(id, kind);
+        },
     };
 }
 
