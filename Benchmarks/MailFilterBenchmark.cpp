@@ -1,8 +1,11 @@
 #include "Benchmarks/Ratio.h"
+#include "Engine/Actions/Loading/KTAppDefinitionProxyAction.h"
+#include "Engine/Actions/Loading/KTGenericActionLoader.h"
 #include "Engine/Actions/Registry/KTApplicationDefinition.h"
 #include "Engine/Actions/Registry/KTApplicationRegistry.h"
+#include "Engine/BuiltinActions/KTFilterItemsAction.h"
 #include "Platform/System/Locations.h"
-#include "Tests/StoreApplications/ScriptTemplates.h"
+#include "Tests/Scripting/ScriptTesting.h"
 
 namespace kestrune {
 namespace {
@@ -31,29 +34,47 @@ QString mailFolder(qsizetype count)
     return root;
 }
 
-/// The filter's loop for messages in the inbox, whatever account it is in, whose subject is about the budget, as the
-/// filter action writes it into the mail application's template.
+/// The mail application's Filter Mail Items, as the library offers it, set to keep the messages in the inbox, whatever
+/// account it is in, whose subject is about the budget. Null when the library has no such action.
+std::shared_ptr<KTFilterItemsAction> budgetFilter()
+{
+    const auto definition = KTApplicationRegistry::sharedApplicationRegistry().definitionForApplicationName("Mail");
+    const QString identifier = QString(KTGenericActionLoader::FilterItemsIdentifier) + ".Mail";
+    for (const auto& offered : definition ? definition->definedActions() : KTAbstractActionList()) {
+        const auto proxy = std::dynamic_pointer_cast<KTAppDefinitionProxyAction>(offered);
+        if (!proxy || proxy->bundleIdentifier() != identifier)
+            continue;
+        const auto filter = std::dynamic_pointer_cast<KTFilterItemsAction>(proxy->realAction()->copy());
+        if (filter) {
+            const auto row = [](const char* property, const char* qualifier, const char* value) {
+                return Dictionary { { "property", property }, { "qualifier", qualifier }, { "value", value } };
+            };
+            filter->parameters().set("findingName", "messages");
+            filter->parameters().set(
+                "whoseSettings", Array { row("mailbox", "is", "INBOX"), row("subject", "contains", "budget") });
+        }
+        return filter;
+    }
+    return nullptr;
+}
+
+/// The filter runs as in a workflow: it writes its script from its criteria and the application's template, and runs
+/// it over every message.
 void filterMessages(benchmark::State& state)
 {
     const Subscription folder = Locations::replace(Folder::Mail, mailFolder(state.range()));
-    const auto definition = KTApplicationRegistry::sharedApplicationRegistry().definitionForApplicationName("Mail");
-    const QString loop = mailboxLoop("INBOX", "message",
-        R"( and mailbox of currentItem is mailbox "INBOX" of theAccount and subject of currentItem contains "budget")");
-    const Script filter(
-        formatString(definition ? definition->scripts()["filter items"].toString() : QString(), "Mail", loop));
-
+    const auto filter = budgetFilter();
     Error error;
     const auto messages = Script(R"(tell application "Mail" to every message)").execute(&error);
-    if (!messages || messages->numberOfItems() != state.range()) {
-        state.SkipWithError("The messages were not there.");
+    if (!filter || !messages || messages->numberOfItems() != state.range()) {
+        state.SkipWithError(filter ? "The messages were not there." : "There is no Filter Mail Items.");
         return;
     }
-    const Descriptor event = Descriptor::runEvent(runArguments(*messages));
     // The headers are read once, and kept; what is measured is the filtering.
-    filter.executeEvent(event);
+    filter->runWithInput(*messages, &error);
     for ([[maybe_unused]] const auto pass : state) {
-        const auto kept = filter.executeEvent(event, &error);
-        if (!kept || kept->numberOfItems() != state.range() / 10)
+        const auto kept = filter->runWithInput(*messages, &error).as<Descriptor>();
+        if (error || !kept || kept->numberOfItems() != state.range() / 10)
             state.SkipWithError("The filter kept the wrong messages.");
     }
 }
