@@ -13,6 +13,8 @@
 
 #include <QMimeData>
 
+#include <thread>
+
 // The conversions and the items actions with the applications that are shipped, on real files.
 
 namespace kestrune {
@@ -115,6 +117,61 @@ TEST_F(MediaConversions, DroppedTracksAreNamedByTheirTags)
         Array { tracks.descriptorAtIndex(2)->archivedState(), tracks.descriptorAtIndex(1)->archivedState() });
     EXPECT_EQ(names, QStringList({ "Beta", "Alpha" }));
     EXPECT_EQ(output, Value(Descriptor::list({ *tracks.descriptorAtIndex(2), *tracks.descriptorAtIndex(1) })));
+}
+
+TEST_F(MediaConversions, ConvertOnSeveralThreadsAtOnce)
+{
+    // Connectors convert on the main thread while variables do on the actions' threads: each call must have the
+    // answer of a call alone, though all share the same conversion actions.
+    writeFile(Locations::path(Folder::Calendars, "home/items.ics"),
+        "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nUID:lunch\r\nSUMMARY:Lunch\r\nDTSTART:"
+            + QDateTime::currentDateTimeUtc().addDays(3).toString("yyyyMMddThhmmssZ").toLatin1()
+            + "\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
+    const Value lunch = Descriptor::list({ objectOf("Horavel", "wrev", "lunch").qualifiedSpecifier() });
+    const Value home = Array { KTEventKitSoftLinking::EKEventStore()->calendar("home").value() };
+    const struct {
+        Value input;
+        QString from;
+        QString to;
+    } conversions[] = {
+        { tracks, Track, TypeId::CocoaPath },
+        { Array(songs), TypeId::CocoaPath, Track },
+        { lunch, "com.vantrel.horavel.event-object", "com.vantrel.event-kit.event" },
+        { home, "com.vantrel.event-kit.calendar", "com.vantrel.horavel.event-object" },
+    };
+
+    // The conversions are found once on this thread, since the first search waits for it to list the actions.
+    QList<Value> alone;
+    for (const auto& one : conversions) {
+        alone.append(converter.convertValue(one.input, one.from, one.to));
+        EXPECT_FALSE(alone.last().isNil() || alone.last().isEmpty()) << qPrintable(one.to);
+    }
+
+    constexpr int Threads = 8;
+    constexpr int Turns = 8;
+    std::vector<QList<Value>> outputs(Threads);
+    std::vector<std::thread> threads;
+    std::atomic<int> finished = 0;
+    for (int thread = 0; thread < Threads; ++thread) {
+        threads.emplace_back([&, thread] {
+            for (int turn = 0; turn < Turns; ++turn) {
+                const auto& one = conversions[(thread + turn) % std::size(conversions)];
+                outputs[thread].append(converter.convertValue(one.input, one.from, one.to));
+            }
+            ++finished;
+        });
+    }
+    // An action's bundle is had on the main thread, which serves them meanwhile.
+    EXPECT_TRUE(waitUntil([&] { return finished == Threads; }));
+    for (std::thread& thread : threads)
+        thread.join();
+    for (int thread = 0; thread < Threads; ++thread) {
+        for (int turn = 0; turn < Turns; ++turn) {
+            const qsizetype which = (thread + turn) % std::size(conversions);
+            EXPECT_EQ(outputs[thread][turn], alone[which])
+                << qPrintable(conversions[which].from) << " to " << qPrintable(conversions[which].to);
+        }
+    }
 }
 
 class CalendarConversions : public testing::Test {

@@ -1,6 +1,8 @@
 #include "Engine/Actions/Registry/KTApplicationDefinition.h"
 #include "Engine/Actions/Registry/KTApplicationRegistry.h"
+#include "Engine/Core/KTDescriptorPresentation.h"
 #include "Platform/Objects/Format.h"
+#include "Platform/System/Image.h"
 #include "Platform/System/Locations.h"
 #include "Tests/StoreApplications/ScriptTemplates.h"
 
@@ -88,6 +90,14 @@ TEST_F(MailApplicationTest, AnswersForAccountsMailboxesAndMessages)
             { "mailbox id \"Work/../Home\"", "error -1728" },
         },
         InMail);
+}
+
+TEST_F(MailApplicationTest, AnAccountIsShownWithThePictureOfAnAccount)
+{
+    for (const char* account : { "account \"Office\"", "account \"Home\"" }) {
+        const QString path = _kt_imageRepresentation(runResult(InMail.arg(account)).value()).path();
+        EXPECT_TRUE(path.endsWith("Mail.app/Contents/Resources/GenericAccountLarge.svg")) << qPrintable(path);
+    }
 }
 
 TEST_F(MailApplicationTest, ListsMailboxNamesForTheCriteriaEditor)
