@@ -228,8 +228,10 @@ TEST(MailStore, LogsAndLeavesOutWhatItCannotRead)
     EXPECT_EQ(*store().headers(diary), MailHeaders());
     EXPECT_EQ(store().content(diary), "");
     EXPECT_TRUE(log.contains(diary.path + ": It holds no message."));
+    // Once, though a filter asks again at every run.
     const auto logged = log.records().size();
     store().headers(diary);
+    store().content(diary);
     EXPECT_EQ(log.records().size(), logged);
 
     const MailMessage vanished = store().message("Work", "1.A").value();

@@ -60,21 +60,10 @@ template <class Work> auto withLock(std::mutex& mutex, Work work)
     return work();
 }
 
-/// What the reading gives, and why it gave nothing or only part.
-template <class Read> auto logged(const MailMessage& message, Read read)
-{
-    Error error;
-    auto result = read(message.path, &error);
-    if (error)
-        Log::message("Skipping the unreadable file %@: %@", message.path, error.failureReason());
-    return result;
-}
-
 class FileMailStore final : public MailStore {
 public:
     QList<MailAccount> accounts() override
     {
-        QList<MailAccount> accounts;
         return withLock(m_mutex, [&] {
             QList<MailAccount> accounts;
             for (const QString& identifier : m_layout.accountIdentifiers(root()))
@@ -148,6 +137,18 @@ public:
     }
 
 private:
+    /// What the reading gives. Why it gave nothing or only part is logged once for each file: a filter asks for the
+    /// content of every message at every run.
+    template <class Read>
+    auto logged(const MailMessage& message, Read read) -> std::invoke_result_t<Read, const QString&, Error*>
+    {
+        Error error;
+        auto result = read(message.path, &error);
+        if (error && withLock(m_mutex, [&] { return !std::exchange(m_reportedPaths[message.path], true); }))
+            Log::message("Skipping the unreadable file %@: %@", message.path, error.failureReason());
+        return result;
+    }
+
     /// Called with the lock held. Scripts ask for an account again for each message they look at, and its file is read
     /// again only after it has changed.
     MailAccount accountNamed(const QString& identifier)
@@ -187,6 +188,7 @@ private:
         MailAccount account;
     };
     QHash<QString, CachedAccount> m_accounts;
+    QHash<QString, bool> m_reportedPaths;
 };
 
 } // namespace
