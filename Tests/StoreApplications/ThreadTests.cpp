@@ -27,7 +27,8 @@ TEST(StoreApplicationThreads, AnswerSeveralThreadsAtOnce)
     QStringList playlist;
     for (int index = 0; index < 12; ++index) {
         const QString name = QString("Track %1").arg(index);
-        writeMP3(scratchPath("Music/" + name + ".mp3"), { name, index % 2 ? "Ann" : "Bob", "", "", 0, 0, 0, 20 * (index % 6) });
+        writeMP3(scratchPath("Music/" + name + ".mp3"),
+            { name, index % 2 ? "Ann" : "Bob", "", "", 0, 0, 0, 20 * (index % 6) });
         playlist.append(name + ".mp3");
         writeJPEG(scratchPath(QString("Pictures/Album %1/%2.jpg").arg(index % 3).arg(index)),
             { name, "", { QString("tag %1").arg(index) }, index % 6 });
@@ -45,7 +46,8 @@ TEST(StoreApplicationThreads, AnswerSeveralThreadsAtOnce)
                       .arg(index)
                       .arg(hour + "0000Z")
                       .toUtf8();
-        cards += QString("BEGIN:VCARD\r\nVERSION:3.0\r\nUID:p%1\r\nFN:Person %1\r\nEMAIL:p%1@example.org\r\nEND:VCARD\r\n")
+        cards += QString(
+            "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:p%1\r\nFN:Person %1\r\nEMAIL:p%1@example.org\r\nEND:VCARD\r\n")
                      .arg(index)
                      .toUtf8();
     }
