@@ -31,7 +31,7 @@ protected:
         writeMP3(scratchPath("outside.mp3"), { "Outside" });
         writeFile(music("Mix.m3u"),
             "#EXTM3U\n#EXTINF:1,Two\nTwo.flac\nSub/Five.mp3\n#EXTINF:-1,Radio Example\nhttp://radio.example/stream\n"
-            "missing.mp3\n/etc/passwd\n../outside.mp3\n");
+            "missing.mp3\n/etc/passwd\n../outside.mp3\ncover.jpg\nMix.m3u\n");
     }
 
     static QString music(const QString& relativePath) { return scratchPath("Music/" + relativePath); }

@@ -75,11 +75,15 @@ const TrackTags& tagsOf(const Track& track)
     return tags ? *tags : none;
 }
 
+/// Its streams, and those of its files that the library has as tracks: a playlist may name a picture or another
+/// playlist too.
 QList<PlaylistFile::Entry> entriesOf(const Playlist& playlist)
 {
     const auto file = playlistCache.content(
         playlist.path, [&](const QString& path) { return PlaylistFile::read(path, playlist.folder); });
-    return file ? file->entries : QList<PlaylistFile::Entry>();
+    QList<PlaylistFile::Entry> entries = file ? file->entries : QList<PlaylistFile::Entry>();
+    entries.removeIf([](const PlaylistFile::Entry& entry) { return !entry.isStream && !isTrackFile(entry.location); });
+    return entries;
 }
 
 QString kindOfFile(const QString& path)
