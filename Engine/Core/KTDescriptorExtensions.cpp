@@ -96,9 +96,10 @@ QString KTPathFromAliasDescriptor(const Descriptor& alias)
 
 QString _applicationPath(const Descriptor& descriptor)
 {
-    // The string value of a process serial number is its application's name.
+    // The string value of a process serial number is its application's name. Only a name: a specifier is data from
+    // anywhere, and a path would lead to any bundle, whose code is loaded to answer for the object.
     const QString name = descriptor.stringValue().value_or(QString());
-    const auto application = name.isEmpty() ? std::nullopt : Applications::withName(name);
+    const auto application = Files::isPlainName(name) ? Applications::withName(name) : std::nullopt;
     return application ? application->path : QString();
 }
 

@@ -22,7 +22,8 @@ std::optional<Descriptor> AEDescListOfAliases(const QStringList& paths);
 /// Empty for a descriptor that stands for no path.
 QString KTPathFromAliasDescriptor(const Descriptor& alias);
 
-/// The path of the application that a process serial number or a name stands for.
+/// The path of the installed application that a process serial number or a name stands for. A path in place of the
+/// name stands for none.
 QString _applicationPath(const Descriptor& descriptor);
 /// An object specifier with null as its outermost container, and the path of the application that it named. None
 /// for any other descriptor.

@@ -1,5 +1,7 @@
 #include "Engine/Actions/Registry/KTApplicationDefinition.h"
 #include "Engine/Actions/Registry/KTApplicationRegistry.h"
+#include "Engine/Core/KTDescriptorExtensions.h"
+#include "Engine/Core/KTDescriptorPresentation.h"
 #include "Platform/System/Files.h"
 #include "Platform/System/Locations.h"
 #include "Tests/Scripting/ScriptTesting.h"
@@ -39,6 +41,25 @@ protected:
 };
 
 const QString InNotebook = R"(tell application "Notebook" to %1)";
+
+TEST_F(StoreApplicationTest, NoSpecifierNamesAnApplicationByItsPath)
+{
+    // A specifier comes from documents, drops and scripts: an application named by a path would have the code of any
+    // bundle loaded merely to name or picture the object.
+    const QString elsewhere = scratchPath("Downloads/Notebook.app");
+    Files::createFolder(elsewhere);
+    std::filesystem::copy(
+        fixturePath("Notebook.app").toStdString(), elsewhere.toStdString(), std::filesystem::copy_options::recursive);
+    const auto noteIn = [&](const Descriptor& application) {
+        return Descriptor::specifier("note", KeyForm::ID, Descriptor::text(note("readme.txt")), application);
+    };
+    const Descriptor byName = Descriptor::specifier(ClassCode::Application, KeyForm::Name, Descriptor::text(elsewhere));
+
+    EXPECT_EQ(_kt_humanReadableNameWithDelimiter(noteIn(Descriptor::application("Notebook"))), "readme");
+    EXPECT_EQ(applicationName(noteIn(Descriptor::application(elsewhere))), "");
+    for (const Descriptor& specifier : { noteIn(Descriptor::application(elsewhere)), noteIn(byName) })
+        EXPECT_NE(_kt_humanReadableNameWithDelimiter(specifier), "readme") << qPrintable(specifier.sourceForm());
+}
 
 TEST_F(StoreApplicationTest, ReadsWhatAPropertyNeedsOnceUntilTheFileChanges)
 {
