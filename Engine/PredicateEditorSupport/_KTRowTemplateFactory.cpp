@@ -32,6 +32,21 @@ RowTemplates _KTRowTemplateFactory::rowTemplatesForRowTemplateFactoryTypes(std::
     return templates;
 }
 
+RowTemplates _KTRowTemplateFactory::rowTemplatesForListedRows(std::span<const ListedRow> table) const
+{
+    RowTemplates templates { std::make_shared<CompoundRowTemplate>(compoundPredicateTypes()) };
+    for (const ListedRow& row : table) {
+        if (row.valueName)
+            templates += row.value ? trueRowTemplateWithName(row.title, row.keyPath, row.valueName)
+                                   : falseRowTemplateWithName(row.title, row.keyPath, row.valueName);
+        else
+            templates += row.builder(row.title, row.keyPath);
+        if (row.isFollowedBySeparator)
+            appendSeparator(templates);
+    }
+    return templates;
+}
+
 void _KTRowTemplateFactory::appendSeparator(const RowTemplates& templates)
 {
     QList<RowControl>* views = templates.isEmpty() ? nullptr : &templates.last()->templateViews();
@@ -91,6 +106,18 @@ std::optional<Predicate> _KTRowTemplateFactory::convertToEvaluationPredicateFrom
     if (!converter || row->matchForPredicate(predicate) <= 0)
         return predicate;
     return converter->convertToEvaluationPredicateFromUIPredicate(predicate);
+}
+
+QList<Predicate> _KTRowTemplateFactory::comparisonOnEachKeyPath(
+    const Comparison& comparison, std::span<const char* const> keyPaths)
+{
+    QList<Predicate> alternatives;
+    for (const char* keyPath : keyPaths) {
+        Comparison alternative = comparison;
+        alternative.left = Expression::forKeyPath(keyPath);
+        alternatives.append(alternative);
+    }
+    return alternatives;
 }
 
 void _KTRowTemplateFactory::failToConvert(

@@ -27,12 +27,41 @@ public:
         Builder builder = nullptr;
     };
 
+    /// A row of a table that a factory builds in code: that of a builder, or, with a value name, the row of a flag
+    /// that stands for one of its values ("Message is marked as" "flagged"). Either may divide the pop-up of
+    /// properties after it.
+    struct ListedRow {
+        const char* title;
+        const char* keyPath;
+        Builder builder = nullptr;
+        const char* valueName = nullptr;
+        bool value = false;
+        bool isFollowedBySeparator = false;
+
+        static constexpr ListedRow rows(const char* title, const char* keyPath, Builder builder)
+        {
+            return { title, keyPath, builder };
+        }
+        static constexpr ListedRow flag(const char* title, const char* keyPath, const char* valueName, bool value)
+        {
+            return { title, keyPath, nullptr, valueName, value };
+        }
+        constexpr ListedRow withSeparator() const
+        {
+            ListedRow row = *this;
+            row.isFollowedBySeparator = true;
+            return row;
+        }
+    };
+
     virtual ~_KTRowTemplateFactory() = default;
 
     /// New templates. None for an item type that the factory does not know.
     virtual RowTemplates rowTemplatesForItemType(const QString& itemType) const;
     /// The compound row and then those of the table. Throws a `GenericException` for a row without a builder.
     RowTemplates rowTemplatesForRowTemplateFactoryTypes(std::span<const TableRow> table) const;
+    /// The compound row and then those of the table.
+    RowTemplates rowTemplatesForListedRows(std::span<const ListedRow> table) const;
     /// The first template when none claims the predicate. An unknown item type is a programming error.
     std::shared_ptr<const RowTemplate> rowTemplateBestMatchingPredicate(
         const Predicate& predicate, const QString& itemType) const;
@@ -74,7 +103,17 @@ public:
     /// Divides the pop-up of properties after the last of the templates.
     static void appendSeparator(const RowTemplates& templates);
 
+    /// "Is" or "is not" one of the constants, which the items name: the kinds of an application's enumeration.
+    static std::shared_ptr<RowTemplate> constantsRowTemplateWithName(
+        const QString& name, const QString& keyPath, QList<RowControl::Item> constants);
+    /// An enumerator of a scripting dictionary as the application's objects give it: the number of its code.
+    static RowControl::Item enumeratorItem(const char* title, const char (&code)[5]);
+
 protected:
+    /// The comparison made on each of the key paths in turn, for "any content" of several properties.
+    static QList<Predicate> comparisonOnEachKeyPath(
+        const Comparison& comparison, std::span<const char* const> keyPaths);
+
     [[noreturn]] static void failToConvert(const Predicate& predicate, const QString& itemType,
         std::source_location place = std::source_location::current());
 
