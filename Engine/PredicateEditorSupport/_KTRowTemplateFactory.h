@@ -74,6 +74,10 @@ public:
     /// Divides the pop-up of properties after the last of the templates.
     static void appendSeparator(const RowTemplates& templates);
 
+    /// The deepest folder that holds all of the items at the absolute paths, where a search for them can begin. Nothing
+    /// for no paths.
+    static std::optional<QString> commonParentOfPaths(const QStringList& paths);
+
     // The text of a metadata query (see `MetadataQuery`), for a predicate whose key paths are the names of metadata
     // attributes. Both are pure functions.
 
