@@ -1,4 +1,4 @@
-#include "Platform/Stores/MediaStore.h"
+#include "Platform/Stores/Media/PictureMetadataReading.h"
 #include "Platform/Stores/StoreModule.h"
 #include "Platform/System/Files.h"
 #include "Platform/System/Locations.h"
@@ -73,6 +73,11 @@ public:
                 objects.append({ item.completeBaseName(), item.filePath() });
         }
         return sortedByName(objects);
+    }
+
+    std::shared_ptr<const PictureMetadata> pictureMetadata(const QString& path) const override
+    {
+        return readPictureMetadata(path);
     }
 };
 
