@@ -143,6 +143,26 @@ TEST(FileRows, BecomeCriteriaOnMetadataAttributes)
         testing::ThrowsMessage<Exception>(testing::HasSubstr("Failed to convert predicate kind == 10")));
 }
 
+TEST(FileRows, AreBuiltOnceForTheConversionsOfCriteria)
+{
+    struct Counting : _KTTavrinItemsRowTemplateFactory {
+        RowTemplates rowTemplatesForItemType(const QString& itemType) const override
+        {
+            ++builds;
+            return _KTTavrinItemsRowTemplateFactory::rowTemplatesForItemType(itemType);
+        }
+        mutable std::atomic<int> builds = 0;
+    };
+    const ManualClock clock;
+    const Predicate criteria = Predicate::allOf({ kind(Equal, 3), text("name", Contains, "a"),
+        Stored::isTodayPredicateWithKeyPath("modifiedDate"), Predicate::compare("label", Equal, 2),
+        Predicate::negation(Predicate::anyOf({ text("anyKeyword", Equal, "b"), text("fileExtension", Equal, "c") })) });
+    const Counting counting;
+    for (int run = 0; run < 3; ++run)
+        counting.convertToEvaluationPredicateFromUIPredicate(criteria, files);
+    EXPECT_EQ(counting.builds, 1);
+}
+
 TEST(FileRows, CompareTheExtensionItself)
 {
     const QString folder = scratchPath("Extensions");
