@@ -100,29 +100,39 @@ void _KTPredicateEditorAction::viewWillClose(const _KTPredicateEditorActionView&
 void _KTPredicateEditorAction::updateParameters()
 {
     // Without the view there is nothing newer than what is stored.
-    if (m_controls) {
-        const int tag = m_controls->selectedItemTypeTag();
-        if (tag >= 0 && tag < m_perItemTypeInfo.size())
-            setItemType(m_perItemTypeInfo[tag].acceptsTypes.last());
-        if (!m_keepsUnreadablePredicate)
-            setPredicate(m_controls->predicate());
-    }
+    if (m_controls && !m_keepsStoredParameters)
+        storeControls();
     KTBundleAction::updateParameters();
+}
+
+void _KTPredicateEditorAction::storeControls()
+{
+    const int tag = m_controls->selectedItemTypeTag();
+    if (tag >= 0 && tag < m_perItemTypeInfo.size())
+        setItemType(m_perItemTypeInfo[tag].acceptsTypes.last());
+    setPredicate(m_controls->predicate());
 }
 
 void _KTPredicateEditorAction::parametersUpdated()
 {
     KTBundleAction::parametersUpdated();
-    if (!m_controls)
+    if (!m_controls || m_perItemTypeInfo.isEmpty())
         return;
+    // A document from elsewhere may name an item type that this action does not know, or hold damaged criteria. The
+    // view then offers a fresh start, which replaces them only once the user takes it up.
     Error error;
-    const auto stored = predicate(&error);
-    m_keepsUnreadablePredicate = static_cast<bool>(error);
+    const ItemTypeInfo* info = infoForItemType(itemType());
+    const auto stored = info ? predicate(&error) : std::nullopt;
+    if (!info) {
+        error = KTError(KTActionFailedError,
+            KTLocalized("The action \\U201C%@\\U201D cannot filter items of the type %@.", name(), itemType()));
+    }
+    m_keepsStoredParameters = static_cast<bool>(error);
     if (error) {
         const auto reason = error.details()[ErrorKey::UnderlyingError].as<Error>();
         Log::message("%@ %@", error.description(), reason ? reason->failureReason() : QString());
     }
-    setUpUIForItemType(itemType(), stored);
+    setUpUIForItemType(info ? itemType() : m_perItemTypeInfo.first().acceptsTypes.last(), stored);
 }
 
 void _KTPredicateEditorAction::setUpUIForItemType(const QString& itemType, const std::optional<Predicate>& predicate)
@@ -166,7 +176,7 @@ void _KTPredicateEditorAction::itemTypePopUpButtonSelectionChanged()
         return;
     // The criteria of one kind of item mean nothing for another.
     setItemType(chosen);
-    m_keepsUnreadablePredicate = false;
+    m_keepsStoredParameters = false;
     setUpUIForItemType(chosen, std::nullopt);
     setPredicate(m_controls->predicate());
 }
@@ -187,8 +197,8 @@ void _KTPredicateEditorAction::predicateEditorChanged()
         });
         return;
     }
-    m_keepsUnreadablePredicate = false;
-    setPredicate(edited);
+    m_keepsStoredParameters = false;
+    storeControls();
 }
 
 KT_REGISTER_ACTION(_KTPredicateEditorAction, KTBundleAction)

@@ -92,14 +92,16 @@ protected:
 
 private:
     const ItemTypeInfo* infoForItemType(const QString& itemType) const;
+    /// The chosen item type and the criteria.
+    void storeControls();
     /// The stored criteria, or with none one fresh row.
     void showPredicate(const std::optional<Predicate>& predicate);
 
     QList<ItemTypeInfo> m_perItemTypeInfo;
     _KTPredicateEditorActionView* m_controls = nullptr;
     bool m_isSettingUp = false;
-    /// Stored criteria that could not be read are kept until the user edits the fresh row that stands in for them.
-    bool m_keepsUnreadablePredicate = false;
+    /// Parameters that the view cannot show are kept until the user edits the fresh row that stands in for them.
+    bool m_keepsStoredParameters = false;
 };
 
 } // namespace kestrune

@@ -192,6 +192,22 @@ TEST_F(ActionView, KeepsCriteriaThatCannotBeReadUntilTheyAreEdited)
     EXPECT_EQ(action->predicate(), editor->predicate());
 }
 
+TEST_F(ActionView, OffersAFreshStartForAnItemTypeThatItDoesNotKnow)
+{
+    const CapturedLog log;
+    const Dictionary parameters { { "itemType", "com.vantrel.other" }, { "predicate", archived(nameContains("a")) } };
+    open(parameters.copy());
+    EXPECT_TRUE(log.contains("The action “Filter” cannot filter items of the type com.vantrel.other."));
+    EXPECT_EQ(popUp->currentIndex(), 0);
+    EXPECT_EQ(row(1), "Any content|contains|");
+    action->updateParameters();
+    EXPECT_EQ(action->parameters(), parameters);
+
+    choose(1, 0, "Name");
+    EXPECT_EQ(action->itemType(), files);
+    EXPECT_EQ(action->predicate(), editor->predicate());
+}
+
 TEST_F(ActionView, ConvertsTheCriteriaWithTheFactoryOfTheItemType)
 {
     const auto action = TwoKindsAction::create(
