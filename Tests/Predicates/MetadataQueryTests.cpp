@@ -199,6 +199,15 @@ TEST(MetadataQuery, SearchesEachFolderOnce)
     EXPECT_EQ(search("kMDItemFSName == 'up' || kMDItemFSName == 'here'", folder), QStringList({ "a/b/up", "a/here" }));
 }
 
+TEST(MetadataQuery, NeverWaitsForAPipe)
+{
+    const QString folder = scratchPath("Pipes");
+    writeFile(folder + "/notes.txt", "notes");
+    ASSERT_EQ(mkfifo(QFile::encodeName(folder + "/pipe.txt").constData(), 0644), 0);
+    EXPECT_EQ(search("kMDItemTextContent == '*'", folder), QStringList({ "notes.txt" }));
+    EXPECT_EQ(search("kMDItemKind == 'Item' && kMDItemFSSize == 0", folder), QStringList({ "pipe.txt" }));
+}
+
 /// What `find` prints for the folder and the tests, which the query reaches by another way.
 QStringList found(const QString& folder, const QStringList& tests)
 {
