@@ -1,6 +1,9 @@
 #include "Benchmarks/Ratio.h"
+#include "Engine/PredicateEditorSupport/_KTPredicateUtilities.h"
+#include "Engine/PredicateEditorSupport/_KTTavrinItemsRowTemplateFactory.h"
 #include "Platform/Predicates/MetadataQuery.h"
 #include "Platform/System/ChildProcess.h"
+#include "Platform/System/TypeIdentifiers.h"
 #include "Tests/Support/Testing.h"
 
 #include <QDir>
@@ -62,6 +65,41 @@ BENCHMARK(queryByNameAndSize)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 const bool promised = promise(
     { "Filtering 100,000 files by name and size against find", "queryByNameAndSize", "findByNameAndSize", 2 });
+
+/// As often as the argument says.
+void buildFileRows(benchmark::State& state)
+{
+    const auto& factory = _KTTavrinItemsRowTemplateFactory::sharedInstance();
+    for (auto _ : state) {
+        for (int64_t count = 0; count < state.range(0); ++count)
+            benchmark::DoNotOptimize(factory.rowTemplatesForItemType(TypeId::CocoaPath));
+    }
+}
+BENCHMARK(buildFileRows)->Arg(10);
+
+/// Ten criteria, each claimed by a row of its own kind.
+void convertTenCriteria(benchmark::State& state)
+{
+    using Stored = _KTPredicateUtilities;
+    using enum PredicateOperator;
+    const auto text = [](const char* keyPath, const char* value) {
+        return Predicate::compare(keyPath, Contains, value, IgnoringCaseAndDiacritics);
+    };
+    const Predicate criteria = Predicate::allOf({ Predicate::compare("kind", Equal, 3), text("name", "report"),
+        text("anyContent", "budget"), Stored::isThisWeekPredicateWithKeyPath("modifiedDate"),
+        Stored::predicateWithKeyPathIsWithinCount("lastUsedDate", 3, CalendarUnit::Day, true),
+        Stored::predicateWithKeyPathIsAfterDate("createdDate", QDateTime({ 2014, 5, 1 }, {}, Qt::UTC)),
+        *Stored::predicateForBytesWithKeyPath("fileSize", Greater, 3, _KTByteUnit::Megabytes),
+        Predicate::compare("label", Equal, 6), text("fileExtension", "pdf"), text("anyKeyword", "tax") });
+    const auto& factory = _KTTavrinItemsRowTemplateFactory::sharedInstance();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(factory.convertToEvaluationPredicateFromUIPredicate(criteria, TypeId::CocoaPath));
+}
+BENCHMARK(convertTenCriteria);
+
+// Were the rows built for each criterion, the conversion would take longer than building them ten times.
+const bool promisedConversion = promise({ "Converting ten criteria of files against building their rows ten times",
+    "convertTenCriteria", "buildFileRows/10", 1 });
 
 } // namespace
 } // namespace kestrune

@@ -9,8 +9,8 @@ namespace {
 
 using Operator = MetadataCondition::Operator;
 
-/// A quoted text of a query, in the form in which texts are tested against it: pieces of folded text between the
-/// stars, in which `nullopt` stands for a "?".
+/// A quoted text of a query, in the form in which texts are tested against it: the pieces of folded text between the
+/// stars, each with the places of its "?".
 class TextPattern {
 public:
     TextPattern(const QString& written, TextOptions options) : m_options(options)

@@ -1,8 +1,12 @@
 #include "Engine/PredicateEditorSupport/_KTTavrinItemsRowTemplateFactory.h"
 #include "Platform/Objects/Exception.h"
+#include "Platform/Objects/Format.h"
 #include "Platform/Predicates/MetadataQuery.h"
 #include "Platform/System/Files.h"
 #include "Tests/Predicates/PredicateTesting.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace kestrune {
 namespace {
@@ -141,6 +145,64 @@ TEST(FileRows, BecomeCriteriaOnMetadataAttributes)
         testing::ThrowsMessage<Exception>(testing::HasSubstr("Failed to convert predicate colour ==[cd]")));
     EXPECT_THAT([] { factory().convertToEvaluationPredicateFromUIPredicate(kind(Equal, 10), files); },
         testing::ThrowsMessage<Exception>(testing::HasSubstr("Failed to convert predicate kind == 10")));
+}
+
+TEST(FileRows, AreBuiltOnceForTheConversionsOfCriteria)
+{
+    struct Counting : _KTTavrinItemsRowTemplateFactory {
+        RowTemplates rowTemplatesForItemType(const QString& itemType) const override
+        {
+            ++builds;
+            return _KTTavrinItemsRowTemplateFactory::rowTemplatesForItemType(itemType);
+        }
+        mutable std::atomic<int> builds = 0;
+    };
+    const ManualClock clock;
+    const Predicate criteria = Predicate::allOf({ kind(Equal, 3), text("name", Contains, "a"),
+        Stored::isTodayPredicateWithKeyPath("modifiedDate"), Predicate::compare("label", Equal, 2),
+        Predicate::negation(Predicate::anyOf({ text("anyKeyword", Equal, "b"), text("fileExtension", Equal, "c") })) });
+    const Counting counting;
+    for (int run = 0; run < 3; ++run)
+        counting.convertToEvaluationPredicateFromUIPredicate(criteria, files);
+    EXPECT_EQ(counting.builds, 1);
+}
+
+TEST(FileRows, FindWhatFindFinds)
+{
+    const ManualClock clock;
+    const QString folder = scratchPath("Found");
+    const QStringList names { "Report", "notes", "old-REPORTS", "budget" };
+    for (int index = 0; index < 120; ++index) {
+        const QString path
+            = writeFile(formatString("%@/%@/%@ %d.txt", folder, names[index % 3], names[index % 4], index),
+                QByteArray(index * 97 % 6000, 'x'));
+        const QDateTime modified = at("2014-05-01T00:00").addSecs(index * 4 * 3600 + 1);
+        const timespec times[] = { { modified.toSecsSinceEpoch(), 0 }, { modified.toSecsSinceEpoch(), 0 } };
+        ASSERT_EQ(utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+    }
+    const auto find = [&](const QStringList& tests) {
+        const ProgramResult result = runProgram("/usr/bin/find", QStringList { folder, "-mindepth", "1" } + tests);
+        QStringList paths = QString::fromUtf8(result.output).split(u'\n', Qt::SkipEmptyParts);
+        std::ranges::sort(paths);
+        return paths;
+    };
+
+    const std::pair<Predicate, QStringList> cases[] = {
+        { text("name", Contains, "report"), { "-iname", "*report*" } },
+        { text("name", BeginsWith, "budget"), { "-iname", "budget*" } },
+        { *Stored::predicateForBytesWithKeyPath("fileSize", Greater, 3, _KTByteUnit::Kilobytes),
+            { "-size", "+3072c", "!", "-type", "d" } },
+        { Stored::predicateWithKeyPathIsAfterDate("modifiedDate", at("2014-05-14")),
+            { "-newermt", "2014-05-13 23:59:59" } },
+        { Stored::predicateWithKeyPathIsWithinCount("modifiedDate", 3, CalendarUnit::Day, true),
+            { "-newermt", "2014-05-10 23:59:59", "!", "-newermt", "2014-05-13 23:59:59" } },
+    };
+    for (const auto& [criteria, tests] : cases) {
+        const auto query = MetadataQuery::withText(queryTextOf(criteria));
+        const QStringList expected = find(tests);
+        EXPECT_FALSE(expected.isEmpty()) << criteria;
+        EXPECT_EQ(query->search({ folder }), expected) << criteria;
+    }
 }
 
 TEST(FileRows, CompareTheExtensionItself)

@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QImage>
 
+#include <exiv2/exiv2.hpp>
+
 #include <fcntl.h>
 
 #include <sys/fsuid.h>
@@ -144,6 +146,41 @@ TEST(MetadataQuery, ReadsEachAttributeFromTheFile)
         QStringList({ folder + "/report.c", notes, folder + "/Reports" }));
 }
 
+TEST(MetadataQuery, ReadsHowAPhotoWasTaken)
+{
+    const QString folder = scratchPath("Photos");
+    QDir().mkpath(folder);
+    QImage(64, 48, QImage::Format_RGB32).save(folder + "/plain.jpg");
+    const QString photo = folder + "/taken.jpg";
+    ASSERT_TRUE(QImage(64, 48, QImage::Format_RGB32).save(photo));
+    const auto image = Exiv2::ImageFactory::open(QFile::encodeName(photo).toStdString());
+    Exiv2::ExifData exif;
+    exif["Exif.Image.Make"] = "Vantrel";
+    exif["Exif.Image.Model"] = "Kestrel X2";
+    exif["Exif.Photo.FNumber"] = Exiv2::URational(28, 10);
+    exif["Exif.Photo.ExposureTime"] = Exiv2::URational(1, 125);
+    exif["Exif.Photo.FocalLength"] = Exiv2::URational(50, 1);
+    exif["Exif.Photo.ISOSpeedRatings"] = uint16_t(400);
+    exif["Exif.Photo.Flash"] = uint16_t(0x19);
+    image->setExifData(exif);
+    image->writeMetadata();
+
+    const QStringList taken { "taken.jpg" };
+    const std::pair<const char*, QStringList> cases[] = {
+        { "kMDItemFNumber < 3", taken },
+        { "kMDItemExposureTimeSeconds < 0.01", taken },
+        { "kMDItemFocalLength >= 50", taken },
+        { "kMDItemISOSpeed == 400", taken },
+        { "kMDItemFlashOnOff == 1", taken },
+        { "kMDItemAcquisitionModel == 'kestrel*'c", taken },
+        { "* == 'x2'cw", taken },
+        { "kMDItemPixelWidth == 64 && kMDItemPixelHeight == 48 && kMDItemAcquisitionMake != 'x'",
+            { "plain.jpg", "taken.jpg" } },
+    };
+    for (const auto& [text, expected] : cases)
+        EXPECT_EQ(search(text, folder), expected) << text;
+}
+
 TEST(MetadataQuery, SearchesEachFolderOnce)
 {
     const QString folder = scratchPath("Circle");
@@ -160,6 +197,15 @@ TEST(MetadataQuery, SearchesEachFolderOnce)
     EXPECT_EQ(search("kMDItemFSSize == 0 && kMDItemFSName == 'file*'", folder),
         QStringList({ "a/b/file.txt", "file link.txt" }));
     EXPECT_EQ(search("kMDItemFSName == 'up' || kMDItemFSName == 'here'", folder), QStringList({ "a/b/up", "a/here" }));
+}
+
+TEST(MetadataQuery, NeverWaitsForAPipe)
+{
+    const QString folder = scratchPath("Pipes");
+    writeFile(folder + "/notes.txt", "notes");
+    ASSERT_EQ(mkfifo(QFile::encodeName(folder + "/pipe.txt").constData(), 0644), 0);
+    EXPECT_EQ(search("kMDItemTextContent == '*'", folder), QStringList({ "notes.txt" }));
+    EXPECT_EQ(search("kMDItemKind == 'Item' && kMDItemFSSize == 0", folder), QStringList({ "pipe.txt" }));
 }
 
 /// What `find` prints for the folder and the tests, which the query reaches by another way.
