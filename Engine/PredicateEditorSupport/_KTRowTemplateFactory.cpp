@@ -5,6 +5,7 @@
 #include "Platform/Objects/Exception.h"
 #include "Platform/Objects/Format.h"
 #include "Platform/Predicates/Rows/CompoundRowTemplate.h"
+#include "Platform/System/Files.h"
 
 namespace kestrune {
 
@@ -91,6 +92,21 @@ std::optional<Predicate> _KTRowTemplateFactory::convertToEvaluationPredicateFrom
     if (!converter || row->matchForPredicate(predicate) <= 0)
         return predicate;
     return converter->convertToEvaluationPredicateFromUIPredicate(predicate);
+}
+
+std::optional<QString> _KTRowTemplateFactory::commonParentOfPaths(const QStringList& paths)
+{
+    if (paths.isEmpty())
+        return std::nullopt;
+    // By whole components: "/a/b" holds "/a/b/x" but not "/a/bc/y".
+    QString parent = Files::parent(paths.first());
+    for (const QString& path : paths.sliced(1)) {
+        while (parent.size() >= 2 && !Files::isInside(path, parent))
+            parent = Files::parent(parent);
+        if (parent.size() < 2)
+            return parent;
+    }
+    return parent;
 }
 
 void _KTRowTemplateFactory::failToConvert(

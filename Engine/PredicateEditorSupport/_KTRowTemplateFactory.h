@@ -74,6 +74,21 @@ public:
     /// Divides the pop-up of properties after the last of the templates.
     static void appendSeparator(const RowTemplates& templates);
 
+    /// The deepest folder that holds all of the items at the absolute paths, where a search for them can begin. Nothing
+    /// for no paths.
+    static std::optional<QString> commonParentOfPaths(const QStringList& paths);
+
+    // The text of a metadata query (see `MetadataQuery`), for a predicate whose key paths are the names of metadata
+    // attributes. Both are pure functions.
+
+    /// Leaves out the compounds that hold nothing, and puts the one member that an `And` or an `Or` keeps in its
+    /// place. Nothing when nothing is left.
+    static std::optional<Predicate> _beaconryFriendlyPredicate(const Predicate& predicate);
+    /// Throws an `InvalidArgumentException` that names what a query cannot say. Nothing, and no exception, when a
+    /// comparison has an operator that the query can say only of texts, such as "contains" a number, and so for a
+    /// compound with such a part.
+    static std::optional<QString> generateMetadataDescriptionForPredicate(const std::optional<Predicate>& predicate);
+
 protected:
     [[noreturn]] static void failToConvert(const Predicate& predicate, const QString& itemType,
         std::source_location place = std::source_location::current());
