@@ -126,7 +126,8 @@ void KTAction::_setDefinition(const Dictionary& definition)
 
 void KTAction::writeToDictionary(Dictionary target)
 {
-    Dictionary own = definition();
+    // A copy: what the entry leaves out or names otherwise stays in the action.
+    Dictionary own = definition().copy();
     if (const Value generic = own[KTActionKey::GenericBundleIdentifier]; !generic.isNil()) {
         own.set(KTActionKey::BundleIdentifier, generic);
         own.remove(KTActionKey::GenericBundleIdentifier);

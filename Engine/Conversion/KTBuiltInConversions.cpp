@@ -2,6 +2,7 @@
 
 #include "Engine/Conversion/Actions/KTBuiltInConversionAction.h"
 #include "Engine/Conversion/Actions/KTValueConversions.h"
+#include "Engine/Conversion/Calendar/KTCalendarConversionAction.h"
 #include "Platform/System/TypeIdentifiers.h"
 
 namespace kestrune {
@@ -71,7 +72,7 @@ QList<std::shared_ptr<KTAction>> KTBuiltInConversionActions()
     QList<std::shared_ptr<KTAction>> actions;
     for (const Recipe& recipe : ListedRecipes)
         actions.append(KTBuiltInConversionAction::create(recipe));
-    return actions;
+    return actions + KTCalendarConversionAction::all();
 }
 
 std::shared_ptr<KTAction> KTBuiltInConversionActionNamed(const QString& className)
@@ -82,7 +83,7 @@ std::shared_ptr<KTAction> KTBuiltInConversionActionNamed(const QString& classNam
                 return KTBuiltInConversionAction::create(recipe);
         }
     }
-    return nullptr;
+    return KTCalendarConversionAction::named(className);
 }
 
 } // namespace kestrune

@@ -140,11 +140,11 @@ QString applicationName(const Descriptor& specifier)
 }
 
 std::optional<ScriptingObject> KTSBObjectFromObjectDescriptor(
-    const Descriptor& specifier, ScriptingApplication& application)
+    const Descriptor& specifier, ScriptingApplication& application, Error* error)
 {
     if (!specifier.isSpecifier())
         return {};
-    return application.objectWithSpecifier(objectDescriptorByRemovingApplicationPSN(specifier)).get();
+    return application.objectWithSpecifier(objectDescriptorByRemovingApplicationPSN(specifier)).get(error);
 }
 
 } // namespace kestrune

@@ -32,8 +32,9 @@ Descriptor objectDescriptorByRemovingApplicationPSN(const Descriptor& specifier)
 /// The name of the application that an object specifier points into.
 QString applicationName(const Descriptor& specifier);
 
-/// Asks the application for the object that the specifier denotes. None when it has no such object.
+/// Asks the application for the object that the specifier denotes. None, and the application's error, when it has no
+/// such object.
 std::optional<ScriptingObject> KTSBObjectFromObjectDescriptor(
-    const Descriptor& specifier, ScriptingApplication& application);
+    const Descriptor& specifier, ScriptingApplication& application, Error* error = nullptr);
 
 } // namespace kestrune

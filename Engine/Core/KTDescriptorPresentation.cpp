@@ -2,6 +2,7 @@
 
 #include "Engine/Actions/Registry/KTApplicationRegistry.h"
 #include "Engine/Actions/Registry/KTImageRegistry.h"
+#include "Engine/Conversion/ScriptingBridge/KTScriptingBridgeAppRegistry.h"
 #include "Engine/Core/KTDescriptorExtensions.h"
 #include "Engine/Core/KTStringExtensions.h"
 #include "Engine/Core/SoftLinking/KTSoftLinking.h"
@@ -32,7 +33,9 @@ std::optional<ScriptingObject> objectForSpecifier(const Descriptor& specifier)
     const auto relative = descriptorCopyWithNullApplicationFromPath(specifier, &path);
     if (!relative || path.isEmpty())
         return {};
-    const auto application = ScriptingApplication::withURL(QUrl::fromLocalFile(path));
+    // Naming the items of a long list asks one application many times.
+    const auto application
+        = KTScriptingBridgeAppRegistry::sharedAppRegistry().scriptingAppForURL(QUrl::fromLocalFile(path));
     return application ? std::optional(application->objectWithSpecifier(*relative)) : std::nullopt;
 }
 

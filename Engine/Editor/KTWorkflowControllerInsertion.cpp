@@ -5,7 +5,9 @@
 #include "Engine/Actions/KTPlaceholderAction.h"
 #include "Engine/Actions/Loading/KTActionLoader.h"
 #include "Engine/Actions/Loading/KTActionSecAssess.h"
+#include "Engine/Actions/Loading/KTGenericActionLoader.h"
 #include "Engine/Actions/Registry/KTActionRegistry.h"
+#include "Engine/Actions/Registry/KTApplicationRegistry.h"
 #include "Engine/Core/KTFramework.h"
 #include "Engine/Core/KTStringExtensions.h"
 #include "Engine/Workflow/KTWorkflow.h"
@@ -57,13 +59,30 @@ ActionRef copyOfInstalledAction(const QString& bundleIdentifier)
     return copy;
 }
 
-/// The loader also finds an application's own version of a generic action, and bundles that are not installed.
+/// A new version of a generic action for the application that its parameter "fromApplication" names, as the library
+/// would give it. Null when that application has no definition, or the generic bundle is missing.
+ActionRef newDefinedAction(const Dictionary& definition)
+{
+    const QString application = definition[KTActionKey::Parameters]["fromApplication"].toString();
+    const auto applicationDefinition = application.isEmpty()
+        ? nullptr
+        : KTApplicationRegistry::sharedApplicationRegistry().definitionForApplicationName(application);
+    const QString generic
+        = definition.value(KTActionKey::GenericBundleIdentifier, definition[KTActionKey::BundleIdentifier]).toString();
+    const auto bundle
+        = applicationDefinition ? KTGenericActionLoader::genericActionBundleForIdentifier(generic) : nullptr;
+    return bundle ? KTGenericActionLoader::sharedGenericActionLoader().definedActionWithGenericActionBundle(
+               bundle, applicationDefinition)
+                  : nullptr;
+}
+
+/// The loader also finds bundles that are not installed, and generic actions whose application is not known.
 ActionRef newActionForDefinition(const Dictionary& definition)
 {
-    if (!definition[KTActionKey::GenericAction].toBool()) {
-        if (auto action = copyOfInstalledAction(definition[KTActionKey::BundleIdentifier].toString()))
-            return action;
-    }
+    const bool isGeneric = definition[KTActionKey::GenericAction].toBool();
+    if (auto action = isGeneric ? newDefinedAction(definition)
+                                : copyOfInstalledAction(definition[KTActionKey::BundleIdentifier].toString()))
+        return action;
     const ActionRef loaded = KTActionLoader::sharedActionLoader().actionWithPropertyList(definition);
     return loaded ? loaded->copy() : nullptr;
 }

@@ -19,6 +19,10 @@ TEST(ActionView, EveryShippedActionHasOneThatBindsAndChangesNothing)
         for (const QFileInfo& bundle : QDir(Locations::path(Folder::System, folder)).entryInfoList({ "*.action" })) {
             const auto action = KTAction::createWithContentsOfURL(QUrl::fromLocalFile(bundle.canonicalFilePath()));
             ASSERT_TRUE(action) << qPrintable(bundle.fileName());
+            // Only an application's version of a generic action is ever shown, and it fills in its application's
+            // criteria; the generic actions' own tests see to that.
+            if (action->isGenericAction())
+                continue;
             const Dictionary before = action->parameters().deepCopy();
             EXPECT_TRUE(action->hasView()) << qPrintable(bundle.fileName());
             EXPECT_EQ(action->parameters(), before);

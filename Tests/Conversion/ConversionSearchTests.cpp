@@ -73,7 +73,7 @@ TEST(ConversionSearch, FailuresAreRemembered)
         { "test.undeclared", CocoaString, KTNoConversionError },
         { ScriptMovieAlias, ScriptImageAlias, KTConversionStepDownError },
         { CocoaPath, Track, KTNoConversionError },
-        { "com.vantrel.event-kit.item", "com.vantrel.event-kit.reminder", KTNoConversionError },
+        { CocoaURL, "com.vantrel.event-kit.reminder", KTNoConversionError },
     };
     auto converter = converterWith({ conversionAction(CocoaPath, MusicItem) });
     for (const auto& [from, to, code] : cases) {

@@ -26,13 +26,27 @@ Descriptor aliasList(const QStringList& paths)
     return list;
 }
 
-QString installMediaApplication(const QString& name)
+namespace {
+
+QString installApplication(const QString& fixture, const QString& name)
 {
     const QString path = Locations::path(Folder::UserApplications, name + ".app");
     Files::createFolder(path);
-    std::filesystem::copy(fixturePath("ConversionMediaApplication.app").toStdString(), path.toStdString(),
-        std::filesystem::copy_options::recursive);
+    std::filesystem::copy(
+        fixturePath(fixture).toStdString(), path.toStdString(), std::filesystem::copy_options::recursive);
     return path;
+}
+
+} // namespace
+
+QString installMediaApplication(const QString& name)
+{
+    return installApplication("ConversionMediaApplication.app", name);
+}
+
+void installCalendarApplication()
+{
+    installApplication("ConversionCalendarApplication.app", "Horavel");
 }
 
 Descriptor mediaObject(const QString& application, FourCharCode classCode, const QString& path)

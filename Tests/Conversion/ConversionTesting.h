@@ -21,6 +21,9 @@ Descriptor aliasList(const QStringList& paths);
 QString installMediaApplication(const QString& name);
 /// One of its objects.
 Descriptor mediaObject(const QString& application, FourCharCode classCode, const QString& path);
+/// Installs, as "Horavel", a scriptable application of the calendar store's calendars, events and to-dos. Reading
+/// an item whose title is "Unreadable" fails with error -10004.
+void installCalendarApplication();
 
 /// A conversion action named "<from> to <to>". Without a body its output is its input.
 std::shared_ptr<TestAction> conversionAction(const QString& from, const QString& to, TestAction::Body body = {});

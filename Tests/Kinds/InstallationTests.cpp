@@ -8,6 +8,8 @@
 #include "Platform/System/UserDefaults.h"
 #include "Tests/Kinds/KindTesting.h"
 
+#include <filesystem>
+
 namespace kestrune {
 namespace {
 
@@ -53,6 +55,26 @@ TEST(CalendarAlarmKind, AddsAnEventForEachInstallation)
     ASSERT_EQ(events.size(), 2);
     EXPECT_EQ(events[0].title, "Wake up");
     EXPECT_EQ(events[0].alarms, QList<CalendarAlarm>({ { .procedure = QUrl::fromLocalFile(path) } }));
+}
+
+TEST(CalendarAlarmKind, ShowsTheEventInTheCalendarApplication)
+{
+    const Document document(KTWorkflowTypeIdentifierHoravelAlarm);
+    const CapturedLog log;
+    EXPECT_FALSE(document.install(document.bundle("Wake up")));
+    EXPECT_FALSE(log.contains("Shown: Wake up"));
+
+    const QString application = Locations::path(Folder::UserApplications, "Horavel.app");
+    makeFolder(application);
+    std::filesystem::copy(fixturePath("ConversionCalendarApplication.app").toStdString(), application.toStdString(),
+        std::filesystem::copy_options::recursive);
+    EXPECT_FALSE(document.install(document.bundle("Stretch")));
+    EXPECT_TRUE(log.contains("Shown: Stretch"));
+    EXPECT_FALSE(log.contains("Failed to show event"));
+
+    // The application's failure to show one is no failure to install it.
+    EXPECT_FALSE(document.install(document.bundle("Unreadable")));
+    EXPECT_TRUE(log.contains("Failed to show event in Calendar:The item cannot be read."));
 }
 
 TEST(CalendarAlarmKind, ExplainsAReadOnlyCalendar)

@@ -5,6 +5,8 @@
 #include "Platform/System/TypeIdentifiers.h"
 #include "Tests/Running/RunTesting.h"
 
+#include <filesystem>
+
 namespace kestrune {
 namespace {
 
@@ -55,6 +57,24 @@ TEST(ShippedActions, SpecifiedItemsFollowTheInput)
     const TestRun run({ files }, Value());
     EXPECT_TRUE(run.runToEnd().contains("log 2 “/no/such/file” does not exist."));
     EXPECT_EQ(run.workflow->output(), Value(Array { file }));
+}
+
+TEST(ShippedActions, TracksReachAShellActionAsTheirFiles)
+{
+    const QString application = Locations::path(Folder::UserApplications, "Melvary.app");
+    std::filesystem::create_directories(application.toStdString());
+    std::filesystem::copy(fixturePath("ConversionMediaApplication.app").toStdString(), application.toStdString(),
+        std::filesystem::copy_options::recursive);
+    const QStringList songs { writeFile(Locations::path(Folder::Music, "a b.mp3"), {}),
+        writeFile(Locations::path(Folder::Music, "c.mp3"), {}) };
+    Descriptor tracks = Descriptor::list();
+    for (const QString& song : songs)
+        tracks.append(
+            Descriptor::specifier("cFlT", KeyForm::ID, Descriptor::text(song), Descriptor::application("Melvary")));
+    const auto library = TestAction::create(
+        { .accepts = {}, .provides = { "com.vantrel.melvary.track-object" } }, [=](const Value&) { return tracks; });
+
+    EXPECT_EQ(outputOf(TestRun({ library, shell("cat") }, Value())), Value(Array(songs)));
 }
 
 TEST(ShippedActions, RunShellScriptAnswersItsMessages)

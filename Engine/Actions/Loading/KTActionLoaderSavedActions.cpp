@@ -46,20 +46,41 @@ void mergeSavedEntry(Dictionary definition, const Dictionary& saved)
         definition.set(Key::ActionVersion, version.mid(prefix.size()));
 }
 
-/// The application's own version of the generic action that the entry was saved from. The last application wins.
-std::shared_ptr<KTAbstractAction> findGenericSource(const Dictionary& saved)
+/// The generic bundle's identifier, which a document saves as the bundle identifier and a pasteboard keeps apart.
+QString genericIdentifierOf(const Dictionary& saved)
 {
-    std::shared_ptr<KTAbstractAction> source;
-    for (const QString& name : saved[Key::Application].toStringList()) {
-        const auto application = KTApplicationRegistry::sharedApplicationRegistry().definitionForApplicationName(name);
-        // Known by its identifier, which a proxy answers without loading its action.
-        const QString identifier = formatString("%@.%@", saved[Key::BundleIdentifier], name);
-        const auto actions = application ? application->definedActions() : KTAbstractActionList();
-        const auto match = std::ranges::find(actions, identifier, &KTAbstractAction::bundleIdentifier);
-        if (match != actions.end())
-            source = *match;
+    return saved.value(Key::GenericBundleIdentifier, saved[Key::BundleIdentifier]).toString();
+}
+
+/// The definition of the application whose version of the generic action the entry was saved from: the one that the
+/// action's parameter "fromApplication" names, or else the last of its applications that has a definition.
+std::shared_ptr<KTApplicationDefinition> findGenericApplication(const Dictionary& saved)
+{
+    auto& applications = KTApplicationRegistry::sharedApplicationRegistry();
+    if (const QString named = saved[Key::Parameters]["fromApplication"].toString(); !named.isEmpty()) {
+        if (auto definition = applications.definitionForApplicationName(named))
+            return definition;
     }
-    return source;
+    std::shared_ptr<KTApplicationDefinition> found;
+    for (const char* key : { Key::UnlocalizedApplications, Key::Application }) {
+        for (const QString& name : saved[key].toStringList()) {
+            if (auto definition = applications.definitionForApplicationName(name))
+                found = std::move(definition);
+        }
+        if (found)
+            break;
+    }
+    return found;
+}
+
+/// The application's own version of the generic action, which a proxy answers for without loading its action.
+std::shared_ptr<KTAbstractAction> findGenericSource(
+    const Dictionary& saved, const std::shared_ptr<KTApplicationDefinition>& application)
+{
+    const QString identifier = formatString("%@.%@", genericIdentifierOf(saved), application->applicationName());
+    const auto actions = application->definedActions();
+    const auto match = std::ranges::find(actions, identifier, &KTAbstractAction::bundleIdentifier);
+    return match != actions.end() ? *match : nullptr;
 }
 
 /// Answers the generic source, if there is one.
@@ -68,13 +89,22 @@ std::shared_ptr<KTAbstractAction> specializeGenericAction(Dictionary definition,
     for (const char* key : { Key::Application, Key::UnlocalizedApplications })
         definition.set(key, saved.value(key, definition[key]).deepCopy());
 
-    const auto source = findGenericSource(saved);
+    const auto application = findGenericApplication(saved);
+    const auto source = application ? findGenericSource(saved, application) : nullptr;
     if (source) {
         const QStringList replacements = source->replacementActions();
+        definition.set(Key::GenericBundleIdentifier, genericIdentifierOf(saved));
+        definition.set(Key::BundleIdentifier, source->bundleIdentifier());
+        definition.set(Key::Application, Array(source->applications()));
+        definition.set(Key::UnlocalizedApplications, Array(source->unlocalizedApplications()));
         definition.set(Key::BundleVersion, source->bundleVersion());
         definition.set(Key::Accepts, Value(source->acceptsDictionary()).deepCopy());
         definition.set(Key::Provides, Value(source->providesDictionary()).deepCopy());
         definition.set(Key::ReplacementActions, replacements.isEmpty() ? Value() : Array(replacements));
+        // An entry that was saved before the action named its application by this parameter.
+        Dictionary parameters = definition.ensureDictionary(Key::Parameters);
+        if (parameters["fromApplication"].toString().isEmpty())
+            parameters.set("fromApplication", application->applicationName());
     }
     return source;
 }

@@ -1,6 +1,8 @@
 #include "Engine/Actions/Registry/KTApplicationDefinition.h"
 
 #include "Engine/Actions/KTAbstractAction.h"
+#include "Engine/Actions/Loading/KTAppDefinitionProxyAction.h"
+#include "Engine/Actions/Loading/KTGenericActionLoader.h"
 #include "Engine/Core/KTFramework.h"
 #include "Engine/Variables/KTVariablesRegistry.h"
 #include "Platform/Objects/PropertyList.h"
@@ -179,6 +181,25 @@ QList<std::shared_ptr<KTVariable>> KTApplicationDefinition::variables()
         }
     }
     return *m_variables;
+}
+
+KTApplicationDefinition::Actions KTApplicationDefinition::definedActions()
+{
+    if (!std::exchange(m_didLoadDefinedActions, true)) {
+        m_definedActions
+            = KTGenericActionLoader::sharedGenericActionLoader().actionsFromApplicationDefinition(sharedFrom(this));
+        for (const auto& action : isDeprecated() ? m_definedActions : Actions()) {
+            if (const auto proxy = std::dynamic_pointer_cast<KTAppDefinitionProxyAction>(action))
+                proxy->_setIsDeprecated(true);
+        }
+    }
+    return m_definedActions;
+}
+
+void KTApplicationDefinition::setDefinedActions(Actions actions)
+{
+    m_didLoadDefinedActions = true;
+    m_definedActions = std::move(actions);
 }
 
 QStringList KTApplicationDefinition::allowedIdentifiers() const

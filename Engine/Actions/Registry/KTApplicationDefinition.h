@@ -54,9 +54,10 @@ public:
     /// What the library offers for the application. Made when first asked for.
     QList<std::shared_ptr<KTVariable>> variables();
 
-    /// The application's own versions of the generic actions.
-    Actions definedActions() { return m_definedActions; }
-    void setDefinedActions(Actions actions) { m_definedActions = std::move(actions); }
+    /// The application's own versions of the generic actions, made by the generic-action loader when first asked for.
+    /// Those of a deprecated definition are deprecated.
+    Actions definedActions();
+    void setDefinedActions(Actions actions);
 
     QStringList allowedIdentifiers() const;
     QStringList allowedApplicationNames() const;
@@ -82,6 +83,7 @@ private:
     QMap<QString, QString> m_registryTypes;
     std::optional<QList<std::shared_ptr<KTVariable>>> m_variables;
     Actions m_definedActions;
+    bool m_didLoadDefinedActions = false;
 };
 
 } // namespace kestrune

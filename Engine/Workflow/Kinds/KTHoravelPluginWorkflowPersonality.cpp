@@ -1,10 +1,13 @@
 #include "Engine/Workflow/Kinds/KTHoravelPluginWorkflowPersonality.h"
 
+#include "Engine/Conversion/ScriptingBridge/KTScriptingBridgeAppRegistry.h"
+#include "Engine/Conversion/ScriptingBridge/_KTSBRetainingApplicationDelegate.h"
 #include "Engine/Core/KTFramework.h"
 #include "Engine/Core/SoftLinking/KTSoftLinking.h"
 #include "Engine/Workflow/Kinds/KTInstallation.h"
 #include "Platform/Desktop/AlarmApplications.h"
 #include "Platform/Scripting/Bridge/ScriptingApplication.h"
+#include "Platform/System/Applications.h"
 #include "Platform/System/Clock.h"
 #include "Platform/System/Files.h"
 #include "Platform/System/Log.h"
@@ -48,21 +51,26 @@ std::optional<CalendarEvent> addAlarmEvent(const QUrl& application, Error* error
 /// So that the user can move the event to the time they want.
 void showInCalendarApplication(const CalendarEvent& event)
 {
-    const auto application = ScriptingApplication::withBundleIdentifier("com.vantrel.Horavel");
+    const auto installed = Applications::withIdentifier("com.vantrel.Horavel");
+    const auto application = installed
+        ? KTScriptingBridgeAppRegistry::sharedAppRegistry().scriptingAppForURL(QUrl::fromLocalFile(installed->path))
+        : nullptr;
     if (!application)
         return;
 
-    Error error;
+    // The connection is shared, so its delegate is set for these requests only.
+    const auto delegate = _KTSBRetainingApplicationDelegate::applicationDelegate();
+    application->setDelegate(delegate);
     const auto found = application->root()
                            .elementNamed("wres", CalendarTitle)
-                           .elementWithID("wrev", Descriptor::fromValue(event.identifier))
-                           .get(&error);
-    if (found) {
-        application->root().sendEvent(Descriptor::event("misc", "actv"), &error);
-        found->sendEvent(Descriptor::event("wrbt", "aec3"), &error);
-    }
-    if (error)
+                           .elementWithID("wrev", Descriptor::text(event.identifier))
+                           .get();
+    // The application has no window to bring forward; showing the event is all there is to do.
+    if (found)
+        found->sendEvent(Descriptor::event("wrbt", "aec3"));
+    if (const Error error = delegate->error())
         Log::message("Failed to show event in Calendar:%@", error);
+    application->setDelegate(nullptr);
 }
 
 Error explained(const Error& failure)

@@ -1,5 +1,6 @@
 #include "Platform/Scripting/Bridge/ScriptableApplication.h"
 #include "Platform/System/ClassRegistry.h"
+#include "Platform/System/Locations.h"
 
 #include <QDir>
 
@@ -33,13 +34,16 @@ public:
         return {};
     }
 
+    /// A folder's files, and the application's those of the Music folder, are its tracks or photos.
     std::optional<List> elements(FourCharCode classCode) const override
     {
-        if (!QFileInfo(m_path).isDir() || (classCode != "cFlT" && classCode != "ipmr"))
+        const bool isTrack = classCode == "cFlT" || classCode == "cTrk";
+        const QString folder = m_classCode == ClassCode::Application ? Locations::path(Folder::Music) : m_path;
+        if (!QFileInfo(folder).isDir() || (!isTrack && classCode != "ipmr"))
             return {};
         List items;
-        for (const QFileInfo& file : QDir(m_path).entryInfoList(QDir::Files, QDir::Name))
-            items.append(std::make_shared<MediaItem>(classCode, file.filePath()));
+        for (const QFileInfo& file : QDir(folder).entryInfoList(QDir::Files, QDir::Name))
+            items.append(std::make_shared<MediaItem>(isTrack ? FourCharCode("cFlT") : classCode, file.filePath()));
         return items;
     }
 
