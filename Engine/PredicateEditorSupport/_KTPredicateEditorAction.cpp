@@ -80,6 +80,20 @@ std::optional<Predicate> _KTPredicateEditorAction::evaluationPredicate(Error* er
     return info->factory->convertToEvaluationPredicateFromUIPredicate(*criteria, itemType());
 }
 
+void _KTPredicateEditorAction::initWithDefinition(const Dictionary& definition, bool fromArchive)
+{
+    KTBundleAction::initWithDefinition(definition, fromArchive);
+    // Before the action joins a workflow, so that opening a document that was saved with another item type than the
+    // first changes nothing.
+    nameAfterItemType();
+}
+
+void _KTPredicateEditorAction::nameAfterItemType()
+{
+    if (const ItemTypeInfo* info = infoForItemType(itemType()); info && name() != info->name)
+        setName(info->name);
+}
+
 void _KTPredicateEditorAction::awakeFromNib(_KTPredicateEditorActionView& view)
 {
     m_controls = &view;
@@ -116,6 +130,7 @@ void _KTPredicateEditorAction::storeControls()
 void _KTPredicateEditorAction::parametersUpdated()
 {
     KTBundleAction::parametersUpdated();
+    nameAfterItemType();
     if (!m_controls || m_perItemTypeInfo.isEmpty())
         return;
     // A document from elsewhere may name an item type that this action does not know, or hold damaged criteria. The

@@ -76,6 +76,7 @@ public:
     bool hasLoadedControls() const { return m_controls != nullptr; }
 
     void opened() override { }
+    void initWithDefinition(const Dictionary& definition, bool fromArchive) override;
     /// Stores what the controls show. Without them, the parameters are left as they are.
     void updateParameters() override;
     void parametersUpdated() override;
@@ -92,6 +93,9 @@ protected:
 
 private:
     const ItemTypeInfo* infoForItemType(const QString& itemType) const;
+    /// The action's name is that of the chosen item type's entry, with the view and without it, so that a workflow
+    /// that runs names its actions as they were saved.
+    void nameAfterItemType();
     /// The chosen item type and the criteria.
     void storeControls();
     /// The stored criteria, or with none one fresh row.

@@ -175,7 +175,7 @@ TEST_F(ActionView, KeepsCriteriaThatCannotBeReadUntilTheyAreEdited)
 {
     const CapturedLog log;
     open({ { "itemType", files }, { "predicate", QByteArray("not an archive") } });
-    EXPECT_TRUE(log.contains("The criteria of the action “Filter” cannot be read."));
+    EXPECT_TRUE(log.contains("The criteria of the action “Filter Files” cannot be read."));
     EXPECT_EQ(row(1), "Any content|contains|");
     action->updateParameters();
     EXPECT_EQ(action->parameters()["predicate"], Value(QByteArray("not an archive")));
