@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <numeric>
+
 // Filtering photos: each part of the predicate goes to the domain that knows its property.
 
 namespace kestrune {
