@@ -37,8 +37,10 @@ void pairPhotos(benchmark::State& state)
 }
 BENCHMARK(pairPhotos)->Arg(1'000)->Arg(10'000)->MinTime(1)->Repetitions(3)->Unit(benchmark::kMillisecond);
 
+// Compared one with another, the photos would take a hundred times as long. What stays above ten is the file system's:
+// the listing and the photo library look at each file.
 const bool promised = promise(
-    { "Pairing 10,000 photos with the media browser's against 1,000", "pairPhotos/10000", "pairPhotos/1000", 12 });
+    { "Pairing 10,000 photos with the media browser's against 1,000", "pairPhotos/10000", "pairPhotos/1000", 14 });
 
 } // namespace
 } // namespace kestrune

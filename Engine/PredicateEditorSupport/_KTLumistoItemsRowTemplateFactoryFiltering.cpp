@@ -354,12 +354,15 @@ QList<_KTLumistoItemsRowTemplateFactory::PhotoRecord> _KTLumistoItemsRowTemplate
         return {};
 
     // By path, so that pairing takes as long as the photos and the media objects together.
+    QList<MediaObject> listed = store->mediaObjects(store->rootMediaGroup(MediaType::Image));
     QHash<QString, MediaObject> objects;
-    for (MediaObject& object : store->mediaObjects(store->rootMediaGroup(MediaType::Image))) {
+    objects.reserve(listed.size());
+    for (MediaObject& object : listed) {
         const QString path = QDir::cleanPath(object.path);
         objects.insert(path, std::move(object));
     }
     QList<PhotoRecord> batch;
+    batch.reserve(photos.size());
     for (const ScriptingObject& photo : photos) {
         const QString path = QDir::cleanPath(photo.propertyValue(FourCharCode(ImagePathCode)).toString());
         const auto found = objects.constFind(path);

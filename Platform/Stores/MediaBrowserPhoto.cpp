@@ -19,7 +19,6 @@ double secondsSinceReferenceDate(const QDateTime& date)
 MediaBrowserPhoto::MediaBrowserPhoto(const MediaStore& store, MediaObject object)
     : m_store(&store)
     , m_object(std::move(object))
-    , m_attributes(std::make_shared<Attributes>())
 {
 }
 
@@ -47,7 +46,7 @@ Dictionary MediaBrowserPhoto::attributes() const
             { Names::NVLumistoOriginalPathKey, read.originalPath.isEmpty() ? path : read.originalPath },
         };
     });
-    return m_attributes->values;
+    return *m_attributes->values;
 }
 
 Value MediaBrowserPhoto::valueForKey(const QString& key) const

@@ -40,14 +40,15 @@ struct MediaBrowserPhoto {
     bool operator==(const MediaBrowserPhoto& other) const { return path() == other.path(); }
 
 private:
+    /// Made only when first asked for, since a filter pairs every photo of a library and looks at few.
     struct Attributes {
         std::once_flag once;
-        Dictionary values;
+        std::optional<Dictionary> values;
     };
 
     const MediaStore* m_store;
     MediaObject m_object;
-    std::shared_ptr<Attributes> m_attributes;
+    std::shared_ptr<Attributes> m_attributes = std::make_shared<Attributes>();
 };
 
 } // namespace kestrune

@@ -1,3 +1,4 @@
+#include "Engine/Core/SoftLinking/KTSoftLinking.h"
 #include "Engine/PredicateEditorSupport/_KTLumistoItemsRowTemplateFactory.h"
 #include "Platform/Scripting/Bridge/ScriptingApplication.h"
 #include "Platform/System/Locations.h"
@@ -200,6 +201,19 @@ TEST_F(PhotoFilter, FailsWithAReasonWhereItCannotFilter)
     EXPECT_EQ(namesOf(photos.filterPhotos(photosAt({ "Trips/Quay.jpg", "Harbour.jpg" }), Predicate::constant(true))),
         "Harbour");
     EXPECT_EQ(namesOf(photos.filterPhotos({}, Predicate::compare("width", Greater, 1))), "");
+}
+
+TEST_F(PhotoFilter, PairsThePicturesThatTheMediaBrowserLists)
+{
+    writeJPEG(picture("Loud.JPG"), {});
+    writeFile(picture("notes.txt"), "");
+    writeFile(picture("Sound.mp3"), "");
+    const MediaStore* store = KTNVMediaBrowserSoftLinking::NVPluginManager();
+    QStringList names;
+    for (const MediaObject& object : store->mediaObjects(store->rootMediaGroup(MediaType::Image)))
+        names.append(object.name);
+    EXPECT_EQ(names, QStringList({ "Field", "Field original", "Harbour", "Loud", "Quay" }));
+    EXPECT_EQ(namesOf(photos.filterPhotos(photosAt({ "Loud.JPG" }), Predicate::constant(true))), "Loud");
 }
 
 TEST(PhotoRows, OfferWhatEitherSourceKnows)

@@ -71,13 +71,19 @@ public:
     QList<MediaObject> mediaObjects(const MediaGroup& group, std::stop_token stop) const override
     {
         QList<MediaObject> objects;
+        // The types of media go by the extension, and a library has few of them and many files.
+        QHash<QString, bool> isMediaExtension;
         // A link to a folder may lead in a circle, so it is entered only as a group of its own.
         QDirIterator items(group.path, QDir::AllEntries | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
         while (items.hasNext()) {
             if (stop.stop_requested())
                 return {};
             const QFileInfo item = items.nextFileInfo();
-            if (item.isFile() && holdsMedia(item.fileName(), group.mediaType))
+            const QString extension = item.suffix().toLower();
+            auto known = isMediaExtension.constFind(extension);
+            if (known == isMediaExtension.cend())
+                known = isMediaExtension.insert(extension, holdsMedia("name." + extension, group.mediaType));
+            if (*known && item.isFile())
                 objects.append({ item.completeBaseName(), item.filePath() });
         }
         return sortedByName(objects);
