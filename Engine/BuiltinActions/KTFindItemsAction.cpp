@@ -212,6 +212,9 @@ std::optional<QString> KTFindItemsAction::scriptSource(Error* error)
                 if (!dateCondition)
                     continue;
                 condition = *dateCondition;
+            } else if (criterion.isContainer() && element
+                && !criterion.isAnsweredByClass(application, (*element)["KTName"].toString())) {
+                condition = criterion.membershipCondition("it", (*element)["KTName"].toString());
             } else if (criterion.isContainer()) {
                 condition = formatString("%@ %@ %@ %@", criterion.property(), criterion.qualifier(),
                     criterion.property(), criterion.quotedValue());
