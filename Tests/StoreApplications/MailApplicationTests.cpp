@@ -147,8 +147,9 @@ TEST_F(MailApplicationTest, ItsTemplatesFindInEveryMailbox)
     EXPECT_EQ(found("find items", "subject", { R"(messages of mailbox "Sent" whose subject begins with "Re")" }),
         R"({"Re: Budget"})");
     EXPECT_EQ(found("find items", "name", { "accounts whose account type is pop" }), R"({"Home"})");
-    EXPECT_EQ(found("find every item", "name", { "account", R"(mailboxes of i whose name contains "s")" }),
-        R"({"Lists/Rust", "Sent"})");
+    // The mailboxes on this computer too.
+    EXPECT_EQ(found("find every item", "name", { "account", R"(mailboxes of i whose name contains "r")" }),
+        R"({"Archive", "Lists/Rust"})");
 }
 
 TEST_F(MailApplicationTest, ItsFilterKeepsTheMessagesOfAMailboxInAnAccountOrNot)
