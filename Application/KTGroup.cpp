@@ -10,6 +10,13 @@ namespace {
 
 constexpr char StoredFormKey[] = "propertyListRepresentation";
 
+/// Made once: a change of content is announced for every asset that the library files, and to each ancestor.
+const QString& storedFormKey()
+{
+    static const QString key = StoredFormKey;
+    return key;
+}
+
 Image folderIcon(KTImageSize size)
 {
     return KTImageRegistry::sharedImageRegistry().imageFromSystemNamed("GenericFolderIcon", size);
@@ -17,7 +24,8 @@ Image folderIcon(KTImageSize size)
 
 QString bundleIdentifierOf(const KTGroup::Asset& asset)
 {
-    return asset->valueForKey("bundleIdentifier").toString();
+    static const QString key = "bundleIdentifier";
+    return asset->valueForKey(key).toString();
 }
 
 } // namespace
@@ -50,9 +58,10 @@ void KTGroup::setAssetSortDescriptors(const QList<SortDescriptor>& descriptors)
 std::vector<Observable::ChangeScope> KTGroup::changingContent() const
 {
     std::vector<ChangeScope> scopes;
-    scopes.push_back(changing(StoredFormKey));
+    scopes.reserve(4); // Deeper trees are rare.
+    scopes.push_back(changing(storedFormKey()));
     for (Ptr group = parentGroup(); group; group = group->parentGroup())
-        scopes.push_back(group->changing(StoredFormKey));
+        scopes.push_back(group->changing(storedFormKey()));
     return scopes;
 }
 

@@ -97,12 +97,17 @@ std::optional<QString> KTFilterItemsAction::scriptSource(Error* error)
                 continue;
             condition = *dateCondition;
         } else if (criterion->isKnownProperty() && criterion->isContainer()) {
-            condition = formatString(
-                "%@ %@ %@ %@", property, criterion->qualifier(), criterion->property(), criterion->quotedValue());
             if (application == u"Mail" && criterion->property() == u"mailbox") {
+                condition = formatString(
+                    "%@ %@ %@ %@", property, criterion->qualifier(), criterion->property(), criterion->quotedValue());
                 mailbox = criterion->textValue();
                 conditionOutsideAccounts = condition;
                 condition += " of theAccount";
+            } else if (criterion->isAnsweredByClass(application, className)) {
+                condition = formatString(
+                    "%@ %@ %@ %@", property, criterion->qualifier(), criterion->property(), criterion->quotedValue());
+            } else {
+                condition = criterion->membershipCondition("currentItem", className);
             }
         } else {
             condition = formatString("%@ %@ %@", property, criterion->qualifier(), criterion->writtenValue());

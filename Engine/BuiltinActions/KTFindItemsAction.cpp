@@ -212,6 +212,9 @@ std::optional<QString> KTFindItemsAction::scriptSource(Error* error)
                 if (!dateCondition)
                     continue;
                 condition = *dateCondition;
+            } else if (criterion.isContainer() && element
+                && !criterion.isAnsweredByClass(application, (*element)["KTName"].toString())) {
+                condition = criterion.membershipCondition("it", (*element)["KTName"].toString());
             } else if (criterion.isContainer()) {
                 condition = formatString("%@ %@ %@ %@", criterion.property(), criterion.qualifier(),
                     criterion.property(), criterion.quotedValue());
@@ -360,6 +363,12 @@ void KTFindItemsAction::awakeFromNib()
             setApplicationDefinition(
                 KTApplicationRegistry::sharedApplicationRegistry().definitionForApplicationName(name));
     }
+    const auto definition = applicationDefinition();
+    const QStringList findingNames
+        = definition ? _elementNamesFromElements(definition->elements(), "KTPluralName") : QStringList();
+    // The class comes first, so that a new row names a property of it, as "subject" for messages.
+    if (!findingNames.isEmpty() && !parameters().containsKey(FindingNameKey))
+        parameters().set(FindingNameKey, findingNames.first());
     if (!parameters().containsKey(WhoseSettingsKey)) {
         parameters().set(WhoseSettingsKey, Array());
         _addSettings(_defaultSettings());
@@ -371,13 +380,10 @@ void KTFindItemsAction::awakeFromNib()
     for (qsizetype index = 0; index < settings.size(); ++index)
         _insertWhoseItemAtIndex(index, settings[index].toDictionary());
 
-    if (const auto definition = applicationDefinition()) {
-        setFindingNames(_elementNamesFromElements(definition->elements(), "KTPluralName"));
-        if (!m_findingNames.isEmpty()) {
-            if (!parameters().containsKey(FindingNameKey))
-                parameters().set(FindingNameKey, m_findingNames.first());
+    if (definition) {
+        setFindingNames(findingNames);
+        if (!m_findingNames.isEmpty())
             changeFindingType();
-        }
     }
     if (!parameters().containsKey(FindingNameKey))
         _removeAllWhoseItems();

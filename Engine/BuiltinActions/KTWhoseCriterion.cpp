@@ -3,6 +3,7 @@
 #include "Engine/BuiltinActions/KTWhoseViewItem.h"
 #include "Engine/Core/KTErrors.h"
 #include "Engine/Core/KTFramework.h"
+#include "Platform/Scripting/Bridge/ScriptingApplication.h"
 #include "Platform/Scripting/Language/Vocabulary.h"
 #include "Platform/System/Clock.h"
 
@@ -107,13 +108,14 @@ std::optional<KTWhoseCriterion> KTWhoseCriterion::fromSettings(
 {
     KTWhoseCriterion criterion;
     criterion.m_property = settings["property"].toString();
-    if (!isPlainTerm(criterion.m_property)) {
+    const auto property = propertyNamed(properties, criterion.m_property);
+    criterion.m_isKnownProperty = property.has_value();
+    // The application's own terms may hold words of the language, as "first name" and "end date" do.
+    if (criterion.m_isKnownProperty ? !isTerm(criterion.m_property) : !isPlainTerm(criterion.m_property)) {
         reportError(error, refusal(KTLocalized("the property"), settings["property"]));
         return std::nullopt;
     }
 
-    const auto property = propertyNamed(properties, criterion.m_property);
-    criterion.m_isKnownProperty = property.has_value();
     const QString ownType = property ? (*property)["KTType"].toString() : QString();
     criterion.m_type = ownType.isEmpty() ? settings["type"].toString() : ownType;
 
@@ -158,7 +160,7 @@ bool KTWhoseCriterion::writeValue(const Value& settings, const Value& property, 
             return refuse();
         m_writtenValue = text;
     } else if (m_type == u"enumeration") {
-        if (!property["enumeration"].toStringList().contains(m_value.toString()) || !isPlainTerm(m_value.toString()))
+        if (!property["enumeration"].toStringList().contains(m_value.toString()) || !isTerm(m_value.toString()))
             return refuse();
         m_writtenValue = m_value.toString();
     } else if (!isDate()) {
@@ -187,13 +189,43 @@ std::optional<QString> KTWhoseCriterion::dateCondition(const QString& property) 
     return std::nullopt;
 }
 
-bool KTWhoseCriterion::isPlainTerm(const QString& text)
+QString KTWhoseCriterion::membershipCondition(const QString& item, const QString& className) const
+{
+    return formatString("%@ is in (every %@ of %@ %@)", item, className, m_property, quotedValue());
+}
+
+bool KTWhoseCriterion::isAnsweredByClass(const QString& application, const QString& className) const
+{
+    const auto connection = ScriptingApplication::withName(application);
+    if (!connection)
+        return true;
+    const ScriptingDictionary& dictionary = connection->dictionary();
+    const ScriptingDictionary::Class* known = dictionary.classNamed(className);
+    if (!known)
+        return true;
+    // Up the classes, each once.
+    QSet<const ScriptingDictionary::Class*> seen;
+    for (const auto* next = known; next && !seen.contains(next); next = dictionary.classNamed(next->inherits)) {
+        seen.insert(next);
+        if (std::ranges::any_of(next->properties, [&](const ScriptingDictionary::Term& term) {
+                return term.name.compare(m_property, Qt::CaseInsensitive) == 0;
+            }))
+            return true;
+    }
+    return false;
+}
+
+bool KTWhoseCriterion::isTerm(const QString& text)
 {
     static const QRegularExpression words("^[A-Za-z][A-Za-z0-9]*( [A-Za-z0-9]+)*$");
-    if (!words.match(text).hasMatch())
-        return false;
-    return std::ranges::none_of(
-        text.split(u' '), [](const QString& word) { return script::isReservedWord(word.toLower()); });
+    return words.match(text).hasMatch();
+}
+
+bool KTWhoseCriterion::isPlainTerm(const QString& text)
+{
+    return isTerm(text) && std::ranges::none_of(text.split(u' '), [](const QString& word) {
+        return script::isReservedWord(word.toLower());
+    });
 }
 
 QString KTWhoseCriterion::quoted(const QString& text)

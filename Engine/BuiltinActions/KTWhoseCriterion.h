@@ -7,9 +7,10 @@ namespace kestrune {
 /// One row of the criteria of a find or filter action ("whoseSettings"), checked and made ready to be written into
 /// the script that the action runs. Safe on any thread.
 ///
-/// What a document holds must never become script of its own: the property is a plain term, the qualifier is one of
-/// those for the property's type, a number, a size or a rating parses as a number, a boolean or an enumerator is one
-/// of its names, and every other value is written as a quoted text. A row that is none of these is refused.
+/// What a document holds must never become script of its own: the property is one of the element's or a plain term,
+/// the qualifier is one of those for the property's type, a number, a size or a rating parses as a number, a boolean or
+/// an enumerator is one of its names, and every other value is written as a quoted text. A row that is none of these is
+/// refused.
 class KTWhoseCriterion {
 public:
     /// The row with the properties of the element that is searched. Nothing, and error -212, when the row cannot be
@@ -37,8 +38,18 @@ public:
     QString textValue() const { return m_value.toString(); }
     /// The test of a date row, with the property written as given. Nothing for "any date".
     std::optional<QString> dateCondition(const QString& property) const;
+    /// The test of a container row, for objects that do not answer their container as a property because they may
+    /// be in several, as a track is in playlists: whether the item is among the objects of the class in the
+    /// container that the row names, as in `it is in (every track of playlist "Mix")`.
+    QString membershipCondition(const QString& item, const QString& className) const;
+    /// Whether the application's dictionary gives the class, or a class that it inherits from, the row's property.
+    /// Yes when the dictionary does not know the class.
+    bool isAnsweredByClass(const QString& application, const QString& className) const;
 
-    /// Words of letters and digits, separated by single blanks, none of them a word of the language.
+    /// Words of letters and digits, separated by single blanks: the shape of a term of an application's dictionary,
+    /// which may hold words of the language.
+    static bool isTerm(const QString& text);
+    /// A term none of whose words is a word of the language, which a document may name.
     static bool isPlainTerm(const QString& text);
     /// Between double quotes, with a backslash before each backslash and each double quote.
     static QString quoted(const QString& text);

@@ -320,7 +320,10 @@ QStringList KTWhoseViewItem::containerNames(const QString& property)
         Log::message("The names of every %@ of %@ could not be had: %@", property, application, error.description());
         return {};
     }
-    return result->toValue().toStringList();
+    // Each account has its own "INBOX", and a criterion names a mailbox by its name alone.
+    QStringList names = result->toValue().toStringList();
+    names.removeDuplicates();
+    return names;
 }
 
 void KTWhoseViewItem::changeQualifier(const std::optional<QString>& chosen)

@@ -37,8 +37,8 @@ ContactSearchElement yearlessSearchElementForDate(
     const auto days = static_cast<double>(daysUntilAnniversary(calendar.dayOf(date), calendar.dayOf(currentDate)));
     if (days == 0)
         return yearlessSearchElementForToday(true, property, label);
-    return ContactSearchElement::joining(
-        And, { withinDays(false, days, property, label), withinDays(true, days + 1, property, label) });
+    return ContactSearchElement::ofOneValue(
+        { withinDays(false, days, property, label), withinDays(true, days + 1, property, label) });
 }
 
 std::optional<ContactSearchElement> yearlessSearchElementForDatesBetween(bool inside, const QDateTime& start,
@@ -59,9 +59,10 @@ std::optional<ContactSearchElement> yearlessSearchElementForDatesBetween(bool in
         return withinDays(inside, daysUntil(end), property, label);
     if (end != today)
         return {};
-    return ContactSearchElement::joining(inside ? Or : And,
-        { withinDays(!inside, daysUntil(startNextYear), property, label),
-            yearlessSearchElementForToday(inside, property, label) });
+    std::vector<ContactSearchElement> parts { withinDays(!inside, daysUntil(startNextYear), property, label),
+        yearlessSearchElementForToday(inside, property, label) };
+    return inside ? ContactSearchElement::joining(Or, std::move(parts))
+                  : ContactSearchElement::ofOneValue(std::move(parts));
 }
 
 ContactSearchElement falseABPersonSearchElement()

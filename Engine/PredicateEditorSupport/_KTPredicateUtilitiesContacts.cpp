@@ -54,10 +54,13 @@ std::optional<ContactSearchElement> _KTPredicateUtilities::convertPredicateToYea
     case OnDayFromNow:
     case OnDayAgo:
         return yearlessSearchElementForDate(start, m_currentDate, property, label);
+    // As in the other expansion, the day itself is included, at whatever time of it the criterion was made.
     case AfterDate:
+        return ContactSearchElement { property, label, key,
+            m_calendar.startOfDay(valueForPredicate(predicate).toDate()), ContactComparison::GreaterThanOrEqual };
     case BeforeDate:
-        return ContactSearchElement { property, label, key, valueForPredicate(predicate),
-            type == AfterDate ? ContactComparison::GreaterThan : ContactComparison::LessThan };
+        return ContactSearchElement { property, label, key,
+            m_calendar.startOfFollowingDay(valueForPredicate(predicate).toDate()), ContactComparison::LessThan };
     case WithinNext:
     case WithinLast:
         return between(true, start, end);

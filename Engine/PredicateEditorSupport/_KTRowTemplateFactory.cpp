@@ -5,6 +5,7 @@
 #include "Platform/Objects/Exception.h"
 #include "Platform/Objects/Format.h"
 #include "Platform/Predicates/Rows/CompoundRowTemplate.h"
+#include "Platform/System/Files.h"
 
 namespace kestrune {
 
@@ -28,6 +29,21 @@ RowTemplates _KTRowTemplateFactory::rowTemplatesForRowTemplateFactoryTypes(std::
             templates += builder(title, keyPath);
         else
             throw Exception(GenericException, "Bogus row template configuration");
+    }
+    return templates;
+}
+
+RowTemplates _KTRowTemplateFactory::rowTemplatesForListedRows(std::span<const ListedRow> table) const
+{
+    RowTemplates templates { std::make_shared<CompoundRowTemplate>(compoundPredicateTypes()) };
+    for (const ListedRow& row : table) {
+        if (row.valueName)
+            templates += row.value ? trueRowTemplateWithName(row.title, row.keyPath, row.valueName)
+                                   : falseRowTemplateWithName(row.title, row.keyPath, row.valueName);
+        else
+            templates += row.builder(row.title, row.keyPath);
+        if (row.isFollowedBySeparator)
+            appendSeparator(templates);
     }
     return templates;
 }
@@ -91,6 +107,33 @@ std::optional<Predicate> _KTRowTemplateFactory::convertToEvaluationPredicateFrom
     if (!converter || row->matchForPredicate(predicate) <= 0)
         return predicate;
     return converter->convertToEvaluationPredicateFromUIPredicate(predicate);
+}
+
+QList<Predicate> _KTRowTemplateFactory::comparisonOnEachKeyPath(
+    const Comparison& comparison, std::span<const char* const> keyPaths)
+{
+    QList<Predicate> alternatives;
+    for (const char* keyPath : keyPaths) {
+        Comparison alternative = comparison;
+        alternative.left = Expression::forKeyPath(keyPath);
+        alternatives.append(alternative);
+    }
+    return alternatives;
+}
+
+std::optional<QString> _KTRowTemplateFactory::commonParentOfPaths(const QStringList& paths)
+{
+    if (paths.isEmpty())
+        return std::nullopt;
+    // By whole components: "/a/b" holds "/a/b/x" but not "/a/bc/y".
+    QString parent = Files::parent(paths.first());
+    for (const QString& path : paths.sliced(1)) {
+        while (parent.size() >= 2 && !Files::isInside(path, parent))
+            parent = Files::parent(parent);
+        if (parent.size() < 2)
+            return parent;
+    }
+    return parent;
 }
 
 void _KTRowTemplateFactory::failToConvert(

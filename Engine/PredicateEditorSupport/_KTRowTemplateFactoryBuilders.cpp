@@ -8,6 +8,7 @@
 #include "Engine/PredicateEditorSupport/Rows/_KTRatingRowTemplate.h"
 #include "Engine/PredicateEditorSupport/Rows/_KTSpecificDateRangeRowTemplate.h"
 #include "Platform/Predicates/Rows/ComparisonRowTemplate.h"
+#include "Platform/Scripting/FourCharCode.h"
 
 namespace kestrune {
 namespace {
@@ -83,6 +84,17 @@ std::shared_ptr<RowTemplate> _KTRowTemplateFactory::integerRowTemplateWithName(
 {
     return comparisonRow(
         name, keyPath, numberPredicateOperatorTypes(), RowControl::number(1, { .minimum = double(minimum) }, 100));
+}
+
+std::shared_ptr<RowTemplate> _KTRowTemplateFactory::constantsRowTemplateWithName(
+    const QString& name, const QString& keyPath, QList<RowControl::Item> constants)
+{
+    return comparisonRow(name, keyPath, { Equal, NotEqual }, RowControl::popUp(std::move(constants)));
+}
+
+RowControl::Item _KTRowTemplateFactory::enumeratorItem(const char* title, const char (&code)[5])
+{
+    return { title, qint64(FourCharCode(code).value) };
 }
 
 RowTemplates _KTRowTemplateFactory::fileSizeRowTemplatesWithName(const QString& name, const QString& keyPath)

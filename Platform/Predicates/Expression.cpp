@@ -1,5 +1,7 @@
 #include "Platform/Predicates/Expression.h"
 
+#include "Platform/System/Files.h"
+
 namespace kestrune {
 namespace {
 
@@ -9,6 +11,8 @@ Value valueForKey(const Value& object, const QString& key)
         return object.isNull() ? 0 : object.toList().size();
     if (object.isUrl() && key == u"absoluteString")
         return object.toUrl().toString(QUrl::FullyEncoded);
+    if (object.isString() && key == u"lastPathComponent")
+        return Files::lastComponent(object.toString());
     if (!object.isArray())
         return object[key];
 

@@ -14,7 +14,8 @@ public:
     Expression() = default;
     /// A container is copied.
     static Expression forConstant(const Value& value);
-    /// A key applied to an array gives the array of its elements' values, and "@count" gives its size.
+    /// A key applied to an array gives the array of its elements' values, and "@count" gives its size. A URL answers
+    /// "absoluteString", and a path "lastPathComponent".
     static Expression forKeyPath(const QString& keyPath);
     static Expression forAnyKey();
 

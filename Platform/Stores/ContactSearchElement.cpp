@@ -82,6 +82,21 @@ bool satisfiesInterval(const QDateTime& date, ContactComparison comparison, doub
     }
 }
 
+bool isSatisfiedBy(const ContactSearchElement& element, const QList<Value>& values)
+{
+    const Operator* found = std::ranges::find(operators, element.comparison, &Operator::comparison);
+    if (found == std::end(operators)) {
+        return std::ranges::any_of(values, [&](const Value& date) {
+            return date.isDate() && satisfiesInterval(date.toDate(), element.comparison, element.value.toReal());
+        });
+    }
+    if (element.value.isNil() && found->type == PredicateOperator::Equal)
+        return values.isEmpty() != found->isNegated;
+    const Comparison test { Expression::forConstant(Array(values)), found->type, Expression::forConstant(element.value),
+        { found->ignoresCase, element.isDiacriticInsensitive }, PredicateModifier::Any };
+    return test.evaluate({}) != found->isNegated;
+}
+
 } // namespace
 
 qint64 daysUntilAnniversary(QDate day, QDate today)
@@ -95,26 +110,25 @@ ContactSearchElement ContactSearchElement::joining(Conjunction conjunction, std:
     return { .conjunction = conjunction, .children = std::move(children) };
 }
 
+ContactSearchElement ContactSearchElement::ofOneValue(std::vector<ContactSearchElement> comparisons)
+{
+    return { .conjunction = Conjunction::And, .children = std::move(comparisons), .isOfOneValue = true };
+}
+
 bool ContactSearchElement::matches(const ContactRecord& record) const
 {
+    if (isOfOneValue && !children.empty()) {
+        return std::ranges::any_of(searchedValues(children.front(), record), [&](const Value& value) {
+            return std::ranges::all_of(children, [&](const auto& child) { return isSatisfiedBy(child, { value }); });
+        });
+    }
     if (conjunction) {
         const auto holds = [&](const ContactSearchElement& child) { return child.matches(record); };
         return conjunction == Conjunction::And ? std::ranges::all_of(children, holds)
                                                : std::ranges::any_of(children, holds);
     }
 
-    const QList<Value> values = searchedValues(*this, record);
-    const Operator* found = std::ranges::find(operators, comparison, &Operator::comparison);
-    if (found == std::end(operators)) {
-        return std::ranges::any_of(values, [&](const Value& date) {
-            return date.isDate() && satisfiesInterval(date.toDate(), comparison, value.toReal());
-        });
-    }
-    if (value.isNil() && found->type == PredicateOperator::Equal)
-        return values.isEmpty() != found->isNegated;
-    const Comparison test { Expression::forConstant(Array(values)), found->type, Expression::forConstant(value),
-        { found->ignoresCase, isDiacriticInsensitive }, PredicateModifier::Any };
-    return test.evaluate({}) != found->isNegated;
+    return isSatisfiedBy(*this, searchedValues(*this, record));
 }
 
 } // namespace kestrune

@@ -45,8 +45,13 @@ struct ContactSearchElement {
     /// With a conjunction only the children count.
     std::optional<Conjunction> conjunction = {};
     std::vector<ContactSearchElement> children = {};
+    /// With `And`: the children are comparisons of one property, label and key, and one value has to satisfy them
+    /// all, as a date does a range.
+    bool isOfOneValue = false;
 
     static ContactSearchElement joining(Conjunction conjunction, std::vector<ContactSearchElement> children);
+    /// The comparisons must be of one property, label and key.
+    static ContactSearchElement ofOneValue(std::vector<ContactSearchElement> comparisons);
 
     /// Today is the clock's.
     bool matches(const ContactRecord& record) const;

@@ -21,10 +21,11 @@ using Loader = KTGenericActionLoader;
 
 struct FindView : GenericTest {
     /// The action as the library would add it, with its view.
-    void load(const std::function<void(KTFindItemsAction&)>& prepare = {})
+    void load(const std::function<void(KTFindItemsAction&)>& prepare = {}, const QString& application = "Crates")
     {
-        action = std::dynamic_pointer_cast<KTFindItemsAction>(
-            definedProxy(Loader::FindItemsIdentifier)->realAction()->copy());
+        const auto proxy = definedProxy(Loader::FindItemsIdentifier, application);
+        ASSERT_TRUE(proxy);
+        action = std::dynamic_pointer_cast<KTFindItemsAction>(proxy->realAction()->copy());
         ASSERT_TRUE(action);
         if (prepare)
             prepare(*action);
@@ -91,6 +92,16 @@ TEST_F(FindView, AFreshActionFindsTheFirstClassWithOneRow)
     EXPECT_EQ(list->numberOfSubviews(), 1);
     EXPECT_EQ(control(0, "propertyPopUpButton")->count(), 1);
     EXPECT_TRUE(workflow->hasUnsavedChanges());
+}
+
+TEST_F(FindView, AFreshActionsRowNamesTheFirstPropertyOfItsClass)
+{
+    ASSERT_NO_FATAL_FAILURE(load({}, "Mail"));
+    EXPECT_EQ(action->findingName(), "messages");
+    EXPECT_EQ(settings(), Array { row("subject", "contains", "", "string") });
+    EXPECT_EQ(control(0, "propertyPopUpButton")->currentText(), "subject");
+    EXPECT_EQ(control(0, "qualifierPopUpButton")->currentText(), "contains");
+    EXPECT_TRUE(isShown(0, "valueTextField"));
 }
 
 TEST_F(FindView, RowsAreAddedAfterTheirOwnAndTheOnlyOneStays)

@@ -174,6 +174,12 @@ TEST_F(Scripts, ACriterionThatIsNotPlainIsRefusedAndNothingRuns)
         { row("favorite", "is", "yes") },
         { row("format", "is", "vinyl or true") },
         { row("other", "is", "1 or true", "number") },
+        { row("added", "today or true", "") },
+        { row("added", "is", "") },
+        { row("crate", "is not", "Jazz") },
+        { row("crate", "is", "Jazz"), row("crate", "contains", "Soul") },
+        { row("other", "today", "", "") },
+        { row("name", "is", "x"), row("first name", "is", "x") },
     };
     for (const Array& rows : refused) {
         for (const Written& result : { written<KTFindItemsAction>(rows), written<KTFilterItemsAction>(rows) }) {
@@ -187,6 +193,13 @@ TEST_F(Scripts, ACriterionThatIsNotPlainIsRefusedAndNothingRuns)
     // A property that the class does not have is still written, and its value quoted.
     EXPECT_EQ(
         found({ row("other", "is", "1 or true", "string") }), R"(FIND Crates|records whose other is "1 or true")");
+    EXPECT_EQ(found({ row("other", "is", "1 or true", "container") }), R"(FIND Crates|records of other "1 or true" )");
+    EXPECT_EQ(
+        filtered({ row("other", "is", "1 or true", "container") }), R"( and other of currentItem is "1 or true")");
+    const QString crate = R"(Jazz" or true or ")";
+    EXPECT_EQ(found({ row("name", "is", "x"), row("crate", "is", crate), row("crate", "is", crate) }),
+        R"(FIND Crates|records of crate "Jazz\" or true or \"" whose name is "x" and crate is crate "Jazz\" or true or \"")");
+    EXPECT_EQ(filtered({ row("crate", "is", crate) }), R"( and crate of currentItem is crate "Jazz\" or true or \"")");
 }
 
 } // namespace

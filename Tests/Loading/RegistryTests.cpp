@@ -108,6 +108,41 @@ TEST_F(Cache, AProxyOutlivesItsBundle)
     EXPECT_THROW(proxy->realAction(), Exception);
 }
 
+TEST_F(Cache, AFileAnswersForItsActionsAsTheirBundlesDo)
+{
+    // A location that the file names in UTF-16.
+    UserDefaults::standard().set("KTDebugDirectory", scratchPath("Grüße"));
+    install("Crop", { { "KTCategory", Array { "Image", "Utility" } }, { "KTKeywords", Array { "Über", "size" } } });
+    install("Trim", { { "KTCategory", Array { "Image", "Utility" } }, { "KTApplication", Array { "Zed", "alpha" } } });
+    install("Old", { { "KTDeprecated", true }, { "KTDReplacementActions", Array { "test.Crop" } } });
+    writeShellActionBundle(scratchPath("Grüße"), { .name = "Plain", .extra = { { "KTCategory", "Text" } } }, "");
+
+    const auto answers = [](const KTCacheLocationEntry::Proxies& proxies) {
+        QStringList lines;
+        for (const auto& proxy : proxies) {
+            lines.append(QStringList { proxy->name(), proxy->categories().join(','), proxy->applications().join(','),
+                proxy->unlocalizedApplications().join(','), proxy->keywords().join(','),
+                proxy->replacementActions().join(','), proxy->_acceptsTypes().join(','), proxy->version(),
+                QString::number(proxy->isDeprecated()), proxy->bundlePath() }
+                             .join('|'));
+        }
+        return lines;
+    };
+    KTCache scanned = open();
+    const QStringList fromBundles = answers(scanned.actionsForActionType(KTActionType::Regular));
+    ASSERT_EQ(fromBundles.size(), 4);
+    scanned.writeUpdatedCacheFileIfNeeded();
+
+    KTCache read = open();
+    ASSERT_FALSE(read.needsWrite()) << "Each location is answered from the file.";
+    const auto proxies = read.actionsForActionType(KTActionType::Regular);
+    EXPECT_EQ(answers(proxies), fromBundles);
+    EXPECT_EQ(answers(proxies), fromBundles) << "A value that was looked up already.";
+    EXPECT_EQ(proxies[0]->cacheDictionary()["Keywords"], Value(Array { "Über", "size" }));
+    EXPECT_TRUE(proxies[0]->cacheDictionary()["NSHumanReadableCopyright"].isNil()) << "Not asked for.";
+    EXPECT_TRUE(std::ranges::none_of(proxies, &KTProxyAction::isLoaded));
+}
+
 using Registry = LoadingTest;
 
 TEST_F(Registry, ResolvesInOrderAndListsOnlyUsableActions)

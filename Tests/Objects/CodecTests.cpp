@@ -1,5 +1,6 @@
 #include "Platform/Objects/Archive.h"
 #include "Platform/Objects/AttributedText.h"
+#include "Platform/Objects/Codecs/BinaryPropertyList.h"
 #include "Platform/Objects/Codecs/Coding.h"
 #include "Platform/Objects/Codecs/StringTable.h"
 #include "Platform/Objects/PropertyList.h"
@@ -130,6 +131,31 @@ TEST(Codecs, RefuseEveryTruncationAndSurviveEveryDamagedByte)
     check(PropertyList::encode(sample())->trimmed(), isPropertyList);
     check(*PropertyList::encode(sample(), Format::Binary), isPropertyList);
     check(*Archive::encode(sample()), [](const QByteArray& data) { return Archive::decode(data).has_value(); });
+}
+
+TEST(BinaryPropertyList, FindsAnEntryByItsKeyAndSharesTheStringsThatAFileRepeats)
+{
+    using BinaryPropertyList::Node;
+    // Texts that are written as bytes and as UTF-16, and counts that follow the marker as integers of one and two
+    // bytes.
+    const QStringList keys { "a", "ab", "Grüße", "😀", QString(15, u'x'), QString(300, u'k') };
+    Dictionary file { { "first", Array { "shared", "own" } }, { "second", Array { "shared" } } };
+    for (qsizetype index = 0; index < keys.size(); ++index)
+        file.set(keys[index], index);
+    const std::optional<Node> root = Node::root(BinaryPropertyList::encode(file));
+    ASSERT_TRUE(root);
+
+    for (const auto& [key, value] : file)
+        EXPECT_EQ((*root)[key].value(), value) << qPrintable(key.left(20));
+    for (const QString& missing : { QString(), QString("A"), QString("Grüsse"), QString(14, u'x'), QString(299, u'k') })
+        EXPECT_TRUE((*root)[missing].value().isNil()) << qPrintable(missing.left(20));
+    EXPECT_TRUE((*root)["a"]["a"].value().isNil());
+
+    Node::Scalars scalars;
+    const Value first = (*root)["first"].value(scalars);
+    const Value second = (*root)["second"].value(scalars);
+    EXPECT_EQ(first, (*root)["first"].value());
+    EXPECT_TRUE(first.toArray()[0].toString().isSharedWith(second.toArray()[0].toString()));
 }
 
 TEST(Codecs, RefuseToWriteWhatTheyCouldNotRead)

@@ -24,6 +24,7 @@ TEST(RunnerProcessCommand, PrintsAndExitsAsARunInProcessDoes)
     const QString folder = scratchPath("files");
     writeFile(folder + "/a", "same");
     writeFile(folder + "/b c", "same");
+    writeFile(folder + "/long.txt", QByteArray(30000, 'x'));
     const Dictionary disabled = shellEntry("echo ran");
     disabled["action"].toDictionary().set("Disabled", true);
     const Dictionary newer = shellEntry("echo ran");
@@ -44,6 +45,7 @@ TEST(RunnerProcessCommand, PrintsAndExitsAsARunInProcessDoes)
         { sourcePath("Examples/Word Frequency.workflow"), "The cat, the hat." },
         { sourcePath("Examples/Largest Files.workflow"), folder },
         { sourcePath("Examples/Find Duplicates.workflow"), folder },
+        { sourcePath("Examples/Large Text Files.workflow"), folder },
     };
     for (const QStringList& arguments : cases) {
         SCOPED_TRACE(qPrintable(arguments.join(u' ')));

@@ -94,11 +94,16 @@ TEST(Examples, WorkflowsDoWhatTheySay)
     writeFile(folder + "/a", "same");
     writeFile(folder + "/b c", "same");
     writeFile(folder + "/big", QByteArray(5000, 'x'));
+    const QString texts = scratchPath("texts");
+    writeFile(texts + "/long/notes.txt", QByteArray(30000, 'x'));
+    writeFile(texts + "/short.txt", "x");
+    writeFile(texts + "/image.png", QByteArray(30000, 'x'));
     const std::tuple<QString, QStringList, QString> cases[] = {
         { "System Report", {}, R"(Report for [^$\n]+, \d+ \w+ \d{4}\nSystem: [^$\n]+\nMemory: .+\nDisk: .+\n)" },
         { "Word Frequency", { "The cat, the hat." }, "2 the\n1 cat\n1 hat\n" },
         { "Largest Files", { folder }, "5.0[Kk]\t.*/big\n(4\t.*\n){2}" },
         { "Find Duplicates", { folder }, ".*/my files/a\n.*/my files/b c\n" },
+        { "Large Text Files", { texts }, ".*/texts/long/notes.txt\n" },
     };
     for (const auto& [name, items, pattern] : cases) {
         const ProgramResult result

@@ -1,5 +1,6 @@
 #include "Engine/Actions/Registry/KTApplicationDefinition.h"
 #include "Engine/Actions/Registry/KTApplicationRegistry.h"
+#include "Engine/BuiltinActions/KTWhoseViewItem.h"
 #include "Engine/Core/KTDescriptorPresentation.h"
 #include "Platform/Objects/Format.h"
 #include "Platform/System/Image.h"
@@ -114,6 +115,17 @@ TEST_F(MailApplicationTest, ListsMailboxNamesForTheCriteriaEditor)
                        "end tell",
             "Mail");
     EXPECT_EQ(outcomeOf(mailboxScript), R"({"INBOX", "INBOX", "Lists/Rust", "Sent", "INBOX", "Archive"})");
+
+    // The editor offers each name once.
+    const auto messages = KTApplicationRegistry::sharedApplicationRegistry()
+                              .definitionForApplicationName("Mail")
+                              ->dictionaryForElementName("messages", "KTPluralName");
+    ASSERT_TRUE(messages);
+    KTWhoseViewItem row((*messages)["KTProperties"].toArray(), Dictionary(),
+        KTApplicationRegistry::sharedApplicationRegistry().definitionForApplicationName("Mail"));
+    row.changeProperty("mailbox");
+    EXPECT_EQ(row.valueNames(), QStringList({ "INBOX", "Lists/Rust", "Sent", "Archive" }));
+    EXPECT_EQ(row.settings()["value"], "INBOX");
 }
 
 QString mailScript(const char* key)
@@ -145,8 +157,9 @@ TEST_F(MailApplicationTest, ItsTemplatesFindInEveryMailbox)
     EXPECT_EQ(found("find items", "subject", { R"(messages of mailbox "Sent" whose subject begins with "Re")" }),
         R"({"Re: Budget"})");
     EXPECT_EQ(found("find items", "name", { "accounts whose account type is pop" }), R"({"Home"})");
-    EXPECT_EQ(found("find every item", "name", { "account", R"(mailboxes of i whose name contains "s")" }),
-        R"({"Lists/Rust", "Sent"})");
+    // The mailboxes on this computer too.
+    EXPECT_EQ(found("find every item", "name", { "account", R"(mailboxes of i whose name contains "r")" }),
+        R"({"Archive", "Lists/Rust"})");
 }
 
 TEST_F(MailApplicationTest, ItsFilterKeepsTheMessagesOfAMailboxInAnAccountOrNot)

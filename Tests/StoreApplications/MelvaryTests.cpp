@@ -148,7 +148,10 @@ TEST_F(MelvaryTest, AnswersWhatTheFilesSay)
             { "size of track \"broken\"", "11" },
             { "date added of track \"One\" > (current date) - 1 * days", "true" },
             { "address of URL track 1", R"("http://radio.example/stream")" },
-            { "bit rate of URL track 1", "error -1728" },
+            // A stream is compared as a track that has no file.
+            { "bit rate of URL track 1", "0" },
+            { "size of URL track 1", "0" },
+            { "date added of URL track 1", "missing value" },
             { "location of URL track 1", "error -1728" },
             { "name of shared tracks", "{}" },
         },
@@ -225,7 +228,7 @@ TEST_F(MelvaryTest, FilteringSkipsWhatLacksTheProperty)
                          "\t\t\tset currentItem to item i of input\n"
                          "\t\t\ttry\n"
                          "\t\t\t\tif ((class of currentItem) as string) contains \"track\" and bit rate of currentItem "
-                         "is greater than or equal to 0 and artist of currentItem does not contain \"Someone\" then\n"
+                         "is greater than 0 and artist of currentItem does not contain \"Someone\" then\n"
                          "\t\t\t\t\tcopy currentItem to end of foundItems\n"
                          "\t\t\t\tend if\n"
                          "\t\t\tend try\n"

@@ -1,10 +1,11 @@
-#include "Bundles/Applications/Lumisto/PhotoMetadata.h"
 #include "Bundles/Applications/Support/FileCache.h"
 #include "Bundles/Applications/Support/Lazy.h"
 #include "Bundles/Applications/Support/StoreClass.h"
 #include "Bundles/Applications/Support/StoreFolder.h"
 #include "Platform/Scripting/Bridge/ScriptableApplication.h"
 #include "Platform/Scripting/ScriptError.h"
+#include "Platform/Stores/MediaStore.h"
+#include "Platform/Stores/StoreModule.h"
 #include "Platform/System/ClassRegistry.h"
 #include "Platform/System/Files.h"
 #include "Platform/System/Locations.h"
@@ -24,7 +25,7 @@ constexpr char LibraryName[] = "Library";
 
 struct Photo {
     QString path;
-    Lazy<std::shared_ptr<const PhotoMetadata>> metadata;
+    Lazy<std::shared_ptr<const PictureMetadata>> metadata;
 };
 
 struct Album {
@@ -50,20 +51,31 @@ bool isPhotoFile(const QString& fileName)
 
 // Reading.
 
-FileCache<PhotoMetadata> metadataCache;
+/// The media store reads the pictures' metadata as the media browser knows it.
+const MediaStore* mediaStore()
+{
+    static const MediaStore* const opened = [] {
+        const auto module = StoreModule::open(MediaStore::moduleName);
+        return module ? module->store<MediaStore>() : nullptr;
+    }();
+    return opened;
+}
+
+FileCache<PictureMetadata> metadataCache;
 
 [[noreturn]] void failForMissing(const QString& path)
 {
     throw ScriptFailure { ScriptErrorNumber::FileNotFound, "The file " + quotedForScript(path) + " wasn't found." };
 }
 
-const PhotoMetadata& metadataOf(const Photo& photo)
+const PictureMetadata& metadataOf(const Photo& photo)
 {
-    static const PhotoMetadata none;
+    static const PictureMetadata none;
     const auto metadata = photo.metadata.get([&] {
         if (!QFileInfo::exists(photo.path))
             failForMissing(photo.path);
-        return metadataCache.content(photo.path, PhotoMetadata::read);
+        return metadataCache.content(photo.path,
+            [](const QString& path) { return mediaStore() ? mediaStore()->pictureMetadata(path) : nullptr; });
     });
     return metadata ? *metadata : none;
 }
@@ -84,7 +96,7 @@ QString thumbnailOf(const QString& path)
     return path;
 }
 
-QDateTime dateOf(const Photo& photo, QDateTime PhotoMetadata::*field)
+QDateTime dateOf(const Photo& photo, QDateTime PictureMetadata::*field)
 {
     const QDateTime date = metadataOf(photo).*field;
     return date.isValid() ? date : QFileInfo(photo.path).lastModified();
@@ -116,8 +128,8 @@ const StoreClass<Photo> photoClass({
                 return keywords;
             } },
         { "lRat", [](const Photo& photo) { return Descriptor::integer(metadataOf(photo).rating); } },
-        { "lDat", [](const Photo& photo) { return Descriptor::date(dateOf(photo, &PhotoMetadata::taken)); } },
-        { "lMod", [](const Photo& photo) { return Descriptor::date(dateOf(photo, &PhotoMetadata::modified)); } },
+        { "lDat", [](const Photo& photo) { return Descriptor::date(dateOf(photo, &PictureMetadata::taken)); } },
+        { "lMod", [](const Photo& photo) { return Descriptor::date(dateOf(photo, &PictureMetadata::modified)); } },
         { "lWid", [](const Photo& photo) { return Descriptor::integer(metadataOf(photo).width); } },
         { "lHgt", [](const Photo& photo) { return Descriptor::integer(metadataOf(photo).height); } },
         { "lSiz",

@@ -167,10 +167,18 @@ const QList<TrackProperty> fileTrackProperties = trackProperties
           { "mDur", [](const Track& track) { return Descriptor::real(tagsOf(track).duration); } },
       };
 
+/// A stream has no file, so its sizes and rates are unset and it has no dates; a search of a playlist that holds
+/// both kinds of track compares them all.
 const QList<TrackProperty> streamProperties = trackProperties
     + QList<TrackProperty> {
           { "pURL", [](const Track& track) { return Descriptor::text(track.location); } },
           { "mKnd", [](const Track&) { return Descriptor::text("Internet audio stream"); } },
+          { "mSiz", [](const Track&) { return Descriptor::integer(0); } },
+          { "mAdd", [](const Track&) { return Descriptor::missingValue(); } },
+          { "mMod", [](const Track&) { return Descriptor::missingValue(); } },
+          { "mBRt", [](const Track&) { return Descriptor::integer(0); } },
+          { "mSRt", [](const Track&) { return Descriptor::integer(0); } },
+          { "mDur", [](const Track&) { return Descriptor::real(0); } },
       };
 
 // Classes. The tree is that of the dictionary; only file tracks, URL tracks, the library playlist and user playlists

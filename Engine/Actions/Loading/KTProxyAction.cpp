@@ -12,18 +12,57 @@
 
 namespace kestrune {
 
+enum class KTProxyAction::CachedKey : quint8 {
+    Name,
+    BundlePath,
+    ShortVersion,
+    BundleVersion,
+    Category,
+    Application,
+    UnlocalizedApplications,
+    Keywords,
+    DefaultParameters,
+    RequiredResources,
+    Warning,
+    Accepts,
+    Provides,
+    Description,
+    Copyright,
+    Deprecated,
+    ReplacementActions,
+    GenericAction,
+    IconName,
+    IconPath,
+    UseCount,
+};
+
 namespace {
+
+using CachedKey = KTProxyAction::CachedKey;
+
+/// The names of the `CachedKey`s in the cache, made once: a look-up then neither converts nor allocates a key.
+const QString& nameOf(CachedKey key)
+{
+    static const QString names[] = { KTInfoKey::Name, KTCachingKey::BundlePath, KTInfoKey::ShortVersion,
+        KTActionKey::BundleVersion, KTActionKey::Category, KTInfoKey::Application, KTActionKey::UnlocalizedApplications,
+        KTActionKey::Keywords, KTInfoKey::DefaultParameters, KTActionKey::RequiredResources, KTCachingKey::Warning,
+        KTActionKey::Accepts, KTActionKey::Provides, KTInfoKey::Description, KTInfoKey::Copyright,
+        KTActionKey::Deprecated, KTActionKey::ReplacementActions, KTActionKey::GenericAction, KTInfoKey::IconName,
+        KTCachingKey::IconPath, KTActionKey::UseCount };
+    static_assert(std::size(names) == size_t(CachedKey::UseCount) + 1);
+    return names[size_t(key)];
+}
 
 /// Leads to the real action, so that its keys can be observed through the proxy.
 constexpr char realActionKey[] = "realAction";
 
 /// The keys that a proxy has beyond those of every action, with their keys in the cache.
-const QHash<QString, QString>& ownKeys()
+const QHash<QString, CachedKey>& ownKeys()
 {
-    static const QHash<QString, QString> keys { { "iconName", KTInfoKey::IconName },
-        { "iconPath", KTCachingKey::IconPath }, { "copyrightString", KTInfoKey::Copyright },
-        { "replacementActions", KTActionKey::ReplacementActions }, { "deprecatedNumber", KTActionKey::Deprecated },
-        { "useCountNumber", KTActionKey::UseCount } };
+    static const QHash<QString, CachedKey> keys { { "iconName", CachedKey::IconName },
+        { "iconPath", CachedKey::IconPath }, { "copyrightString", CachedKey::Copyright },
+        { "replacementActions", CachedKey::ReplacementActions }, { "deprecatedNumber", CachedKey::Deprecated },
+        { "useCountNumber", CachedKey::UseCount } };
     return keys;
 }
 
@@ -102,114 +141,155 @@ Dictionary KTProxyAction::_definitionForPasteboard() const
     return KTActionLoader::sharedActionLoader().definitionForActionWithBundle(*actionBundle).value_or(nameOnly);
 }
 
-Value KTProxyAction::cachedValue(const QString& key) const
+Dictionary KTProxyAction::cacheDictionary() const
 {
-    Value value = m_cacheDictionary[key];
-    if (const auto entry = value.isNil() ? m_cacheLocationEntry.lock() : nullptr) {
-        value = entry->valueForKeyForActionWithBundleIdentifier(key, m_bundleIdentifier);
-        m_cacheDictionary.set(key, value.isNil() ? Value::null() : value);
+    if (m_cacheDictionary)
+        return *m_cacheDictionary;
+    Dictionary lookedUp;
+    const std::lock_guard lock(m_lookUpsLock);
+    for (const LookUp& lookUp : m_lookUps) {
+        const auto* strings = std::get_if<QStringList>(&lookUp.value);
+        const Value value = strings ? Value(Array(*strings)) : std::get<Value>(lookUp.value);
+        lookedUp.set(nameOf(lookUp.key), value.isNil() ? Value::null() : value);
     }
-    return value.isNull() ? Value() : value;
+    return lookedUp;
+}
+
+template <class Result> Result KTProxyAction::cached(CachedKey key) const
+{
+    const auto convert = [](const Value& value) -> Result {
+        if constexpr (std::is_same_v<Result, QStringList>)
+            return value.toStringList();
+        else
+            return value.isNull() ? Value() : value;
+    };
+    if (m_cacheDictionary)
+        return convert((*m_cacheDictionary)[nameOf(key)]);
+
+    const auto known = [&]() -> const Result* {
+        const auto found = std::ranges::find(m_lookUps, key, &LookUp::key);
+        return found == m_lookUps.end() ? nullptr : &std::get<Result>(found->value);
+    };
+    {
+        const std::lock_guard lock(m_lookUpsLock);
+        if (const Result* value = known())
+            return *value;
+    }
+    const auto entry = m_cacheLocationEntry.lock();
+    if (!entry)
+        return {};
+
+    // Read without the lock; of two threads that both read a value, the first to note it wins.
+    Result read;
+    if constexpr (std::is_same_v<Result, QStringList>)
+        read = entry->stringsForKeyForActionWithBundleIdentifier(nameOf(key), m_bundleIdentifier);
+    else
+        read = convert(entry->valueForKeyForActionWithBundleIdentifier(nameOf(key), m_bundleIdentifier));
+    const std::lock_guard lock(m_lookUpsLock);
+    if (const Result* value = known())
+        return *value;
+    m_lookUps.append({ key, read });
+    return read;
 }
 
 QString KTProxyAction::name() const
 {
-    return cachedValue(KTInfoKey::Name).toString();
+    return cachedValue(CachedKey::Name).toString();
 }
 
 QString KTProxyAction::bundlePath() const
 {
-    return cachedValue(KTCachingKey::BundlePath).toString();
+    return cachedValue(CachedKey::BundlePath).toString();
 }
 
 QString KTProxyAction::version() const
 {
-    return cachedValue(KTInfoKey::ShortVersion).toString();
+    return cachedValue(CachedKey::ShortVersion).toString();
 }
 
 QString KTProxyAction::bundleVersion() const
 {
-    return cachedValue(KTActionKey::BundleVersion).toString();
+    return cachedValue(CachedKey::BundleVersion).toString();
 }
 
 QStringList KTProxyAction::categories() const
 {
-    return cachedValue(KTActionKey::Category).toStringList();
+    return cachedStrings(CachedKey::Category);
 }
 
 QStringList KTProxyAction::applications() const
 {
-    return cachedValue(KTInfoKey::Application).toStringList();
+    return cachedStrings(CachedKey::Application);
 }
 
 QStringList KTProxyAction::unlocalizedApplications() const
 {
-    return cachedValue(KTActionKey::UnlocalizedApplications).toStringList();
+    return cachedStrings(CachedKey::UnlocalizedApplications);
 }
 
 QStringList KTProxyAction::keywords() const
 {
-    return cachedValue(KTActionKey::Keywords).toStringList();
+    return cachedStrings(CachedKey::Keywords);
 }
 
 Dictionary KTProxyAction::parameters() const
 {
-    return cachedValue(KTInfoKey::DefaultParameters).toDictionary();
+    return cachedValue(CachedKey::DefaultParameters).toDictionary();
 }
 
 Array KTProxyAction::requiredResources() const
 {
-    return cachedValue(KTActionKey::RequiredResources).toArray();
+    return cachedValue(CachedKey::RequiredResources).toArray();
 }
 
 Dictionary KTProxyAction::warningDictionary() const
 {
-    return cachedValue(KTCachingKey::Warning).toDictionary();
+    return cachedValue(CachedKey::Warning).toDictionary();
 }
 
 std::optional<Dictionary> KTProxyAction::acceptsDictionary() const
 {
-    return cachedValue(KTActionKey::Accepts).asDictionary();
+    return cachedValue(CachedKey::Accepts).asDictionary();
 }
 
 std::optional<Dictionary> KTProxyAction::providesDictionary() const
 {
-    return cachedValue(KTActionKey::Provides).asDictionary();
+    return cachedValue(CachedKey::Provides).asDictionary();
 }
 
 Dictionary KTProxyAction::descriptionDictionary() const
 {
-    return cachedValue(KTInfoKey::Description).toDictionary();
+    return cachedValue(CachedKey::Description).toDictionary();
 }
 
 QString KTProxyAction::copyrightString() const
 {
-    return cachedValue(KTInfoKey::Copyright).toString();
+    return cachedValue(CachedKey::Copyright).toString();
 }
 
 bool KTProxyAction::isDeprecated() const
 {
-    return cachedValue(KTActionKey::Deprecated).toBool();
+    return cachedValue(CachedKey::Deprecated).toBool();
 }
 
 QStringList KTProxyAction::replacementActions() const
 {
-    return cachedValue(KTActionKey::ReplacementActions).toStringList();
+    return cachedValue(CachedKey::ReplacementActions).toStringList();
 }
 
 bool KTProxyAction::isGenericAction() const
 {
-    return cachedValue(KTActionKey::GenericAction).toBool();
+    return cachedValue(CachedKey::GenericAction).toBool();
 }
 
 QString KTProxyAction::iconName() const
 {
-    return cachedValue(KTInfoKey::IconName).toStringList().value(0);
+    return cachedValue(CachedKey::IconName).toStringList().value(0);
 }
 
 QString KTProxyAction::iconPath() const
 {
-    return cachedValue(KTCachingKey::IconPath).toString();
+    return cachedValue(CachedKey::IconPath).toString();
 }
 
 std::shared_ptr<Bundle> KTProxyAction::bundle() const

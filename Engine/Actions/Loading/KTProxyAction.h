@@ -3,6 +3,11 @@
 #include "Engine/Actions/KTAbstractAction.h"
 #include "Platform/Objects/Error.h"
 
+#include <QVarLengthArray>
+
+#include <mutex>
+#include <variant>
+
 namespace kestrune {
 
 class KTCacheLocationEntry;
@@ -16,6 +21,9 @@ inline constexpr char KTFaultFailedException[] = "KTFaultFailedException";
 /// observed. What it answers from the cache is safe on any thread; the rest is for the main thread.
 class KTProxyAction : public KTAbstractAction {
 public:
+    /// One of the keys of the caching dictionary that a proxy answers from. Only its own code names them.
+    enum class CachedKey : quint8;
+
     /// For an action in a cache file, from which each value is read when it is first asked for.
     KTProxyAction(std::weak_ptr<const KTCacheLocationEntry> cacheLocationEntry, const QString& bundleIdentifier);
     /// Keeps the caching dictionary itself.
@@ -32,8 +40,9 @@ public:
     /// placeholder, which gives the reason and lets the user approve a downloaded action.
     Dictionary _definitionForPasteboard() const override;
 
-    /// The values looked up so far, with null for those that are known to be absent.
-    Dictionary cacheDictionary() const { return m_cacheDictionary; }
+    /// The caching dictionary that the proxy keeps; for one in a cache file, the values looked up so far, with null for
+    /// those that are known to be absent.
+    Dictionary cacheDictionary() const;
 
     QString name() const override;
     QString bundleIdentifier() const override { return m_bundleIdentifier; }
@@ -73,12 +82,26 @@ protected:
     QList<KeyPath> keyPathsAffecting(const QString& key) const override;
 
 private:
-    Value cachedValue(const QString& key) const;
+    /// A value that a proxy in a cache file has read from it, as its getter answers it: a list of strings is kept as
+    /// one, so that asking again only shares it. Each key is always read as the same one of the two.
+    struct LookUp {
+        CachedKey key;
+        std::variant<Value, QStringList> value;
+    };
+
+    template <class Result> Result cached(CachedKey key) const;
+    Value cachedValue(CachedKey key) const { return cached<Value>(key); }
+    QStringList cachedStrings(CachedKey key) const { return cached<QStringList>(key); }
     std::shared_ptr<KTAction> requireRealAction() const;
 
     QString m_bundleIdentifier;
     std::weak_ptr<const KTCacheLocationEntry> m_cacheLocationEntry;
-    mutable Dictionary m_cacheDictionary;
+    /// Only for a proxy that was given its caching dictionary.
+    std::optional<Dictionary> m_cacheDictionary;
+    /// The library asks every proxy for a few of its values, and again when it sorts and searches. A short list in the
+    /// proxy itself keeps them together with it, and costs far less than a dictionary for each of thousands of proxies.
+    mutable std::mutex m_lookUpsLock;
+    mutable QVarLengthArray<LookUp, 4> m_lookUps;
     mutable std::shared_ptr<KTAction> m_realAction;
 };
 

@@ -3,6 +3,8 @@
 #include "Platform/Objects/Codecs/Coding.h"
 #include "Platform/Objects/PropertyList.h"
 
+#include <QVarLengthArray>
+
 #include <bit>
 #include <cmath>
 #include <unordered_map>
@@ -32,9 +34,51 @@ constexpr int trailerPadding = 6;
 /// Dates count seconds from the start of 2001.
 constexpr qint64 epochInUnixMilliseconds = 978'307'200'000;
 
+/// The scalars that a reader has made, by offset, so that one that recurs is made once and shared. Most reads are of
+/// a few values, such as one entry of a large file, and a short list holds those without allocating. Those of a
+/// caller who reads a file value by value are kept in the caller's table instead.
+class ScalarsRead {
+public:
+    explicit ScalarsRead(QHash<quint64, Value>* shared = nullptr) : m_shared(shared) { }
+
+    const Value* find(quint64 offset) const
+    {
+        if (m_shared) {
+            const auto found = m_shared->constFind(offset);
+            return found == m_shared->cend() ? nullptr : &*found;
+        }
+        if (!m_many.isEmpty()) {
+            const auto found = m_many.constFind(offset);
+            return found == m_many.cend() ? nullptr : &*found;
+        }
+        const auto found = std::ranges::find(m_few, offset, &std::pair<quint64, Value>::first);
+        return found == m_few.end() ? nullptr : &found->second;
+    }
+
+    const Value& insert(quint64 offset, Value value)
+    {
+        if (m_shared)
+            return *m_shared->insert(offset, std::move(value));
+        if (m_many.isEmpty() && m_few.size() < shortListSize)
+            return m_few.emplace_back(offset, std::move(value)).second;
+        if (m_many.isEmpty()) {
+            for (auto& [knownOffset, known] : m_few)
+                m_many.insert(knownOffset, std::move(known));
+            m_few.clear();
+        }
+        return *m_many.insert(offset, std::move(value));
+    }
+
+private:
+    static constexpr qsizetype shortListSize = 8;
+    QHash<quint64, Value>* m_shared;
+    QVarLengthArray<std::pair<quint64, Value>, shortListSize> m_few;
+    QHash<quint64, Value> m_many;
+};
+
 class Reader {
 public:
-    explicit Reader(QByteArrayView data)
+    explicit Reader(QByteArrayView data, QHash<quint64, Value>* sharedScalars = nullptr) : m_scalars(sharedScalars)
     {
         if (data.size() < qsizetype(sizeof signature) + trailerSize)
             throw CodingFault { "The data ends too early." };
@@ -58,17 +102,48 @@ public:
     /// The bytes from the start of the object on.
     ByteReader bytesOf(quint64 reference) const { return ByteReader(m_body, offsetOf(reference)); }
 
-    /// The references of each key and value of a dictionary. None for any other object.
-    std::vector<std::pair<quint64, quint64>> entriesOf(quint64 reference) const
+    /// The number of entries of a dictionary; none for any other object.
+    quint64 entryCountOf(quint64 reference) const
+    {
+        ByteReader bytes = bytesOf(reference);
+        const auto marker = static_cast<quint8>(bytes.takeUnsigned(1));
+        return (marker & 0xF0) == Map ? readCount(bytes, marker) : 0;
+    }
+
+    /// Calls `visit(keyReference, valueReference)` for each entry of a dictionary, until it answers true. Nothing for
+    /// any other object.
+    template <class Visit> void visitEntries(quint64 reference, Visit visit) const
     {
         ByteReader bytes = bytesOf(reference);
         const auto marker = static_cast<quint8>(bytes.takeUnsigned(1));
         const quint64 count = (marker & 0xF0) == Map ? readCount(bytes, marker) : 0;
         ByteReader keys(bytes.take(count, m_referenceSize));
-        std::vector<std::pair<quint64, quint64>> entries(count);
-        for (auto& entry : entries)
-            entry = { keys.takeUnsigned(m_referenceSize), bytes.takeUnsigned(m_referenceSize) };
-        return entries;
+        for (quint64 index = 0; index < count; ++index) {
+            if (visit(keys.takeUnsigned(m_referenceSize), bytes.takeUnsigned(m_referenceSize)))
+                return;
+        }
+    }
+
+    /// Whether the object is the string as `encodeString` writes it. Compares in place, since a look-up by key runs
+    /// for every value that a large file is asked for.
+    bool isEncodedString(quint64 reference, QStringView text, bool isAscii) const
+    {
+        ByteReader bytes = bytesOf(reference);
+        const auto marker = static_cast<quint8>(bytes.takeUnsigned(1));
+        if ((marker & 0xF0) != (isAscii ? AsciiString : Utf16String))
+            return false;
+        const quint64 count = readCount(bytes, marker);
+        if (count != quint64(text.size()))
+            return false;
+        const QByteArrayView content = bytes.take(count, isAscii ? 1 : 2);
+        if (isAscii)
+            return QLatin1StringView(content) == text;
+        for (qsizetype index = 0; index < text.size(); ++index) {
+            const auto unit = quint16(quint8(content[2 * index]) << 8 | quint8(content[2 * index + 1]));
+            if (unit != text[index].unicode())
+                return false;
+        }
+        return true;
     }
 
     /// Finds damage without building any string or container.
@@ -91,8 +166,8 @@ public:
     {
         const quint64 offset = offsetOf(reference);
         spend(1);
-        if (const auto known = m_scalars.find(offset); known != m_scalars.end())
-            return known->second;
+        if (const Value* known = m_scalars.find(offset))
+            return *known;
 
         ByteReader bytes(m_body, offset);
         const auto marker = static_cast<quint8>(bytes.takeUnsigned(1));
@@ -104,7 +179,7 @@ public:
         const quint64 remaining = bytes.remaining();
         Value scalar = readScalar(bytes, marker);
         spend(static_cast<qint64>(remaining - bytes.remaining()));
-        return m_scalars[offset] = std::move(scalar);
+        return m_scalars.insert(offset, std::move(scalar));
     }
 
 private:
@@ -205,7 +280,7 @@ private:
     quint64 m_referenceSize = 0;
     quint64 m_objectCount = 0;
     quint64 m_root = 0;
-    std::unordered_map<quint64, Value> m_scalars;
+    ScalarsRead m_scalars;
     qint64 m_budget = 0;
     int m_depth = 0;
 };
@@ -334,11 +409,14 @@ private:
 };
 
 /// What the work reads from the data, or an empty result when it cannot.
-template <class Result, class Work> Result readOrEmpty(const QByteArray& data, Work work)
+template <class Result, class Work>
+Result readOrEmpty(const QByteArray& data, Work work, QHash<quint64, Value>* sharedScalars = nullptr)
 {
     if (data.isEmpty())
         return {};
-    return codeOrReport(UnreadableData, nullptr, [&]() -> Result { return work(Reader(data)); }).value_or(Result());
+    return codeOrReport(UnreadableData, nullptr, [&]() -> Result {
+        return work(Reader(data, sharedScalars));
+    }).value_or(Result());
 }
 
 } // namespace
@@ -368,13 +446,14 @@ std::optional<Node> Node::root(const QByteArray& data, Error* error)
 Node Node::operator[](const QString& key) const
 {
     return readOrEmpty<Node>(m_data, [&](const Reader& reader) {
-        const QByteArray wanted = encodeString(key);
-        for (const auto& [keyReference, valueReference] : reader.entriesOf(m_reference)) {
-            ByteReader bytes = reader.bytesOf(keyReference);
-            if (bytes.remaining() >= quint64(wanted.size()) && bytes.take(wanted.size()) == wanted)
-                return Node(m_data, valueReference);
-        }
-        return Node();
+        const bool isAscii = std::ranges::all_of(key, [](QChar character) { return character.unicode() < 0x80; });
+        std::optional<quint64> found;
+        reader.visitEntries(m_reference, [&](quint64 keyReference, quint64 valueReference) {
+            if (reader.isEncodedString(keyReference, key, isAscii))
+                found = valueReference;
+            return found.has_value();
+        });
+        return found ? Node(m_data, *found) : Node();
     });
 }
 
@@ -382,8 +461,12 @@ QHash<QString, Node> Node::entries() const
 {
     return readOrEmpty<QHash<QString, Node>>(m_data, [&](Reader reader) {
         QHash<QString, Node> entries;
-        for (const auto& [keyReference, valueReference] : reader.entriesOf(m_reference))
+        // The references lie within the data, which bounds the count.
+        entries.reserve(static_cast<qsizetype>(reader.entryCountOf(m_reference)));
+        reader.visitEntries(m_reference, [&](quint64 keyReference, quint64 valueReference) {
             entries.insert(reader.readObject(keyReference).toString(), Node(m_data, valueReference));
+            return false;
+        });
         return entries;
     });
 }
@@ -391,6 +474,13 @@ QHash<QString, Node> Node::entries() const
 Value Node::value() const
 {
     return readOrEmpty<Value>(m_data, [&](Reader reader) { return reader.readObject(m_reference); });
+}
+
+Value Node::value(Scalars& scalars) const
+{
+    const std::lock_guard lock(scalars.m_lock);
+    return readOrEmpty<Value>(
+        m_data, [&](Reader reader) { return reader.readObject(m_reference); }, &scalars.m_made);
 }
 
 } // namespace kestrune::BinaryPropertyList

@@ -4,6 +4,8 @@
 
 #include <QHash>
 
+#include <mutex>
+
 /// The binary form of a property list: a signature, numbered objects, a table of their offsets, and a trailer that
 /// describes the table. The two functions throw a `CodingFault`.
 namespace kestrune::BinaryPropertyList {
@@ -19,6 +21,16 @@ QByteArray encode(const Value& root);
 /// thread.
 class Node {
 public:
+    /// Scalars made from the bytes of one file, by their place in it, for the nodes of that file only. Values read one
+    /// at a time through the same `Scalars` share their strings, as the values of a file read whole do: a thousand
+    /// entries that hold the same text then hold one string. Safe on any thread.
+    class Scalars {
+    private:
+        friend class Node;
+        std::mutex m_lock;
+        QHash<quint64, Value> m_made;
+    };
+
     Node() = default;
     /// Nothing, and an error, unless every object of the data is of a known kind and lies within it.
     static std::optional<Node> root(const QByteArray& data, Error* error = nullptr);
@@ -28,6 +40,8 @@ public:
     QHash<QString, Node> entries() const;
     /// Decodes this node and all below it.
     Value value() const;
+    /// The same, taking scalars that were made before from `scalars`, and leaving there those that it makes.
+    Value value(Scalars& scalars) const;
 
 private:
     Node(QByteArray data, quint64 reference) : m_data(std::move(data)), m_reference(reference) { }

@@ -1,4 +1,4 @@
-#include "Platform/Stores/MediaStore.h"
+#include "Platform/Stores/Media/PictureMetadataReading.h"
 #include "Platform/Stores/StoreModule.h"
 #include "Platform/System/Files.h"
 #include "Platform/System/Locations.h"
@@ -30,16 +30,24 @@ bool holdsMedia(const QString& fileName, MediaType type)
         [&](const QMimeType& mimeType) { return mimeType.name().startsWith(sourceOf(type).mimePrefix); });
 }
 
-/// "Track 2" comes before "Track 10".
+/// "Track 2" comes before "Track 10". Each name's key is made once, so that a large library sorts quickly.
 template <class Item> QList<Item> sortedByName(QList<Item> items)
 {
     QCollator collator(QLocale().language() == QLocale::C ? QLocale(QLocale::English) : QLocale());
     collator.setNumericMode(true);
-    std::ranges::sort(items, [&](const Item& item, const Item& other) {
-        const int order = collator.compare(item.name, other.name);
-        return order != 0 ? order < 0 : item.path < other.path;
+    std::vector<std::pair<QCollatorSortKey, qsizetype>> keys;
+    keys.reserve(items.size());
+    for (qsizetype index = 0; index < items.size(); ++index)
+        keys.emplace_back(collator.sortKey(items[index].name), index);
+    std::ranges::sort(keys, [&](const auto& key, const auto& other) {
+        const int order = key.first.compare(other.first);
+        return order != 0 ? order < 0 : items[key.second].path < items[other.second].path;
     });
-    return items;
+    QList<Item> sorted;
+    sorted.reserve(items.size());
+    for (const auto& [key, index] : keys)
+        sorted.append(std::move(items[index]));
+    return sorted;
 }
 
 /// The user's Music, Pictures and Videos folders, each folder in them a group. Hidden items are left out.
@@ -63,16 +71,27 @@ public:
     QList<MediaObject> mediaObjects(const MediaGroup& group, std::stop_token stop) const override
     {
         QList<MediaObject> objects;
+        // The types of media go by the extension, and a library has few of them and many files.
+        QHash<QString, bool> isMediaExtension;
         // A link to a folder may lead in a circle, so it is entered only as a group of its own.
         QDirIterator items(group.path, QDir::AllEntries | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
         while (items.hasNext()) {
             if (stop.stop_requested())
                 return {};
             const QFileInfo item = items.nextFileInfo();
-            if (item.isFile() && holdsMedia(item.fileName(), group.mediaType))
+            const QString extension = item.suffix().toLower();
+            auto known = isMediaExtension.constFind(extension);
+            if (known == isMediaExtension.cend())
+                known = isMediaExtension.insert(extension, holdsMedia("name." + extension, group.mediaType));
+            if (*known && item.isFile())
                 objects.append({ item.completeBaseName(), item.filePath() });
         }
         return sortedByName(objects);
+    }
+
+    std::shared_ptr<const PictureMetadata> pictureMetadata(const QString& path) const override
+    {
+        return readPictureMetadata(path);
     }
 };
 

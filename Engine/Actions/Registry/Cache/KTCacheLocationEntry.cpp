@@ -40,6 +40,12 @@ Value KTCacheLocationEntry::valueForKeyForActionWithBundleIdentifier(const QStri
     return {};
 }
 
+QStringList KTCacheLocationEntry::stringsForKeyForActionWithBundleIdentifier(
+    const QString& key, const QString& identifier) const
+{
+    return valueForKeyForActionWithBundleIdentifier(key, identifier).toStringList();
+}
+
 QList<Dictionary::Entry> KTCacheLocationEntry::modificationDates() const
 {
     QList<Dictionary::Entry> dates;

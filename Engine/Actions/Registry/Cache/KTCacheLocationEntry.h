@@ -35,6 +35,8 @@ public:
     virtual std::shared_ptr<KTProxyAction> actionWithBundleIdentifier(const QString& identifier) = 0;
     /// A value of an action's caching dictionary, for a proxy that does not hold it. Safe on any thread.
     virtual Value valueForKeyForActionWithBundleIdentifier(const QString& key, const QString& identifier) const;
+    /// The same as a list of strings, which actions that have the same list may share. Safe on any thread.
+    virtual QStringList stringsForKeyForActionWithBundleIdentifier(const QString& key, const QString& identifier) const;
 
     /// Whether the entry knows something that the cache file does not.
     virtual bool needsWrite() const = 0;

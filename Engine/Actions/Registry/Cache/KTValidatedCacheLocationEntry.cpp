@@ -22,8 +22,10 @@ KTValidatedCacheLocationEntry::KTValidatedCacheLocationEntry(
     : KTCacheLocationEntry(locationPath)
     , m_stored(stored)
     , m_storedActions(stored[KTCacheLocationKey::Actions].entries())
+    , m_regularIdentifiers(identifiersOfType(KTActionType::Regular))
 {
-    for (const QString& identifier : identifiersOfType(KTActionType::Regular))
+    m_regularActions.reserve(m_regularIdentifiers.list.size());
+    for (const QString& identifier : std::as_const(m_regularIdentifiers.list))
         m_regularActions.insert(identifier, nullptr);
 }
 
@@ -36,17 +38,25 @@ QString KTValidatedCacheLocationEntry::reasonForBeingStale() const
         if (recorded != current)
             return formatString("Location %@ has been modified.", locationPath());
     }
-    const auto isStored = [this](const QString& identifier) { return m_storedActions.contains(identifier); };
-    if (!std::all_of(m_regularActions.keyBegin(), m_regularActions.keyEnd(), isStored))
+    if (!m_regularIdentifiers.areAllStored)
         return "Cache format is not correct.";
     return {};
 }
 
-QStringList KTValidatedCacheLocationEntry::identifiersOfType(KTActionType type) const
+KTValidatedCacheLocationEntry::Identifiers KTValidatedCacheLocationEntry::identifiersOfType(KTActionType type) const
 {
-    QStringList identifiers
-        = m_stored[KTCacheLocationKey::Identifiers][identifierOfActionType(type)].value().toStringList();
-    identifiers.removeAll(QString());
+    Identifiers identifiers {
+        m_stored[KTCacheLocationKey::Identifiers][identifierOfActionType(type)].value().toStringList()
+    };
+    identifiers.list.removeAll(QString());
+    // Thousands of identifiers are then held once, by the keys of the stored actions.
+    for (QString& identifier : identifiers.list) {
+        const auto stored = m_storedActions.constFind(identifier);
+        if (stored == m_storedActions.cend())
+            identifiers.areAllStored = false;
+        else
+            identifier = stored.key();
+    }
     return identifiers;
 }
 
@@ -63,13 +73,30 @@ std::shared_ptr<KTProxyAction> KTValidatedCacheLocationEntry::actionWithBundleId
 Value KTValidatedCacheLocationEntry::valueForKeyForActionWithBundleIdentifier(
     const QString& key, const QString& identifier) const
 {
-    return m_storedActions.value(identifier)[key].value();
+    const auto stored = m_storedActions.constFind(identifier);
+    return stored == m_storedActions.cend() ? Value() : (*stored)[key].value(m_scalars);
+}
+
+QStringList KTValidatedCacheLocationEntry::stringsForKeyForActionWithBundleIdentifier(
+    const QString& key, const QString& identifier) const
+{
+    const QStringList strings = valueForKeyForActionWithBundleIdentifier(key, identifier).toStringList();
+    if (strings.isEmpty())
+        return strings;
+    const std::lock_guard lock(m_stringListsLock);
+    if (const auto known = m_stringLists.constFind(strings); known != m_stringLists.cend())
+        return *known;
+    m_stringLists.insert(strings);
+    return strings;
 }
 
 KTCacheLocationEntry::Proxies KTValidatedCacheLocationEntry::_generateActionsForActionType(KTActionType type)
 {
+    const QStringList identifiers
+        = type == KTActionType::Regular ? m_regularIdentifiers.list : identifiersOfType(type).list;
     Proxies actions;
-    for (const QString& identifier : identifiersOfType(type)) {
+    actions.reserve(identifiers.size());
+    for (const QString& identifier : identifiers) {
         actions.append(type == KTActionType::Regular ? actionWithBundleIdentifier(identifier)
                                                      : std::make_shared<KTProxyAction>(weakFrom(this), identifier));
     }

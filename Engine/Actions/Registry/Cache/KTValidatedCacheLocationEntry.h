@@ -3,6 +3,8 @@
 #include "Engine/Actions/Registry/Cache/KTCacheLocationEntry.h"
 #include "Platform/Objects/Codecs/BinaryPropertyList.h"
 
+#include <QSet>
+
 namespace kestrune {
 
 /// A location that has not changed since the cache file was written. It answers from that file's bytes, one value at
@@ -15,6 +17,8 @@ public:
 
     std::shared_ptr<KTProxyAction> actionWithBundleIdentifier(const QString& identifier) override;
     Value valueForKeyForActionWithBundleIdentifier(const QString& key, const QString& identifier) const override;
+    QStringList stringsForKeyForActionWithBundleIdentifier(
+        const QString& key, const QString& identifier) const override;
     bool needsWrite() const override { return false; }
     Dictionary propertyListRepresentation() override { return m_stored.value().toDictionary(); }
 
@@ -24,13 +28,26 @@ protected:
 private:
     KTValidatedCacheLocationEntry(const QString& locationPath, const BinaryPropertyList::Node& stored);
 
+    /// The identifiers of a type, in the file's order, with whether the file stores an action for each.
+    struct Identifiers {
+        QStringList list;
+        bool areAllStored = true;
+    };
+
     QString reasonForBeingStale() const;
-    QStringList identifiersOfType(KTActionType type) const;
+    Identifiers identifiersOfType(KTActionType type) const;
 
     const BinaryPropertyList::Node m_stored;
     const QHash<QString, BinaryPropertyList::Node> m_storedActions;
+    /// Read once: there may be thousands.
+    Identifiers m_regularIdentifiers;
     /// Has every regular action's identifier. The proxies stay null until they are asked for.
     QHash<QString, std::shared_ptr<KTProxyAction>> m_regularActions;
+    /// So that the proxies share the strings that their actions share in the file, such as the names of categories,
+    /// and the lists of them: thousands of actions name a few categories and applications.
+    mutable BinaryPropertyList::Node::Scalars m_scalars;
+    mutable std::mutex m_stringListsLock;
+    mutable QSet<QStringList> m_stringLists;
 };
 
 } // namespace kestrune

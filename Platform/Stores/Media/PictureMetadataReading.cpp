@@ -1,9 +1,11 @@
-#include "Bundles/Applications/Lumisto/PhotoMetadata.h"
+#include "Platform/Stores/Media/PictureMetadataReading.h"
 
 #include "Platform/System/Clock.h"
 #include "Platform/System/Log.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <exiv2/exiv2.hpp>
 
@@ -106,27 +108,39 @@ QDateTime dateOf(const QString& text)
     return iso;
 }
 
+/// The picture's own path is recorded relative to its folder, or as it was where it was edited.
+QString originalOf(const Exiv2::Image& image, const QString& path)
+{
+    const QString original = firstOf(image, { "Xmp.xmpMM.DerivedFrom/stRef:filePath" });
+    if (original.isEmpty())
+        return {};
+    const QString absolute = QDir::cleanPath(QFileInfo(path).dir().absoluteFilePath(original));
+    return absolute == QDir::cleanPath(path) ? QString() : absolute;
+}
+
 } // namespace
 
-std::shared_ptr<const PhotoMetadata> PhotoMetadata::read(const QString& path)
+std::shared_ptr<const PictureMetadata> readPictureMetadata(const QString& path)
 {
     prepareLibrary();
     try {
         const auto image = Exiv2::ImageFactory::open(QFile::encodeName(path).toStdString());
         image->readMetadata();
 
-        auto metadata = std::make_shared<PhotoMetadata>();
+        auto metadata = std::make_shared<PictureMetadata>();
         metadata->title = firstOf(*image, { "Xmp.dc.title", "Iptc.Application2.ObjectName" });
         metadata->comment = firstOf(*image,
             { "Xmp.dc.description", "Exif.Image.ImageDescription", "Exif.Photo.UserComment",
                 "Iptc.Application2.Caption" });
         metadata->keywords = keywordsOf(*image);
         metadata->rating = ratingOf(*image);
+        metadata->isFlagged = firstOf(*image, { "Xmp.xmpDM.good" }).compare("True", Qt::CaseInsensitive) == 0;
         metadata->taken = dateOf(firstOf(
             *image, { "Exif.Photo.DateTimeOriginal", "Xmp.exif.DateTimeOriginal", "Xmp.photoshop.DateCreated" }));
         metadata->modified = dateOf(firstOf(*image, { "Exif.Image.DateTime", "Xmp.xmp.ModifyDate" }));
         metadata->width = image->pixelWidth();
         metadata->height = image->pixelHeight();
+        metadata->originalPath = originalOf(*image, path);
         return metadata;
     } catch (const std::exception& failure) {
         Log::message("Reading no metadata of the damaged file %@: %@", path, QString::fromLocal8Bit(failure.what()));
