@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 namespace kestrune {
 namespace {
@@ -131,6 +132,21 @@ TEST_F(ActionView, ShowsTheStoredItemTypeAndCriteria)
     EXPECT_EQ(action->predicate(), criteria);
     EXPECT_TRUE(waitUntil([&] { return editor->rowViews().size() == 2; }));
     EXPECT_EQ(row(1), "Name|contains|");
+}
+
+TEST_F(ActionView, TheWheelOverACriterionLeavesItAsItIs)
+{
+    open({ { "itemType", files } });
+    const QString before = row(1);
+    auto* choice = qobject_cast<QComboBox*>(editor->rowViews().at(1)->controls().at(0));
+    ASSERT_TRUE(choice);
+    const QPoint centre = choice->rect().center();
+    for (const int delta : { -120, 120, -120 }) {
+        QWheelEvent wheel(centre, choice->mapToGlobal(centre), {}, { 0, delta }, Qt::NoButton, Qt::NoModifier,
+            Qt::NoScrollPhase, false);
+        QApplication::sendEvent(choice, &wheel);
+    }
+    EXPECT_EQ(row(1), before);
 }
 
 TEST_F(ActionView, StoresEachEditAndStartsAfreshForAnotherItemType)

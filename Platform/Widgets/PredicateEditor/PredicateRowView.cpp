@@ -7,12 +7,22 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QToolButton>
+#include <QWheelEvent>
 
 namespace kestrune {
 namespace {
 
 constexpr int indentation = 20;
 constexpr int spacing = 6;
+
+/// A criterion changes only when the user chooses another: the wheel scrolls the view that holds the rows.
+class RowPopUp : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+
+protected:
+    void wheelEvent(QWheelEvent* event) override { event->ignore(); }
+};
 
 void discard(QWidget& widget)
 {
@@ -107,7 +117,7 @@ QWidget* PredicateRowView::makePopUp(qsizetype column)
     if (choices.size() == 1 && column > 0)
         return makeRowField(RowControl::label(localized(choices.first().title)), *this, {});
 
-    auto* popUp = new QComboBox(this);
+    auto* popUp = new RowPopUp(this);
     popUp->setMaxVisibleItems(40);
     for (const RowControl::Item& item : choices) {
         if (item.isSeparator)
