@@ -83,8 +83,7 @@ TEST(ActionView, AButtonsScriptChangesTheParameters)
 TEST(PlaceholderView, LoadsAnUntrustedActionOnlyAfterApproval)
 {
     const QString bundle = installShellAction({}, "cat");
-    if (!Quarantine::mark(bundle))
-        GTEST_SKIP() << "The file system has no extended attributes.";
+    ASSERT_TRUE(Quarantine::mark(bundle)) << "The sandbox keeps no extended attributes.";
     const auto workflow
         = openDocument({ actionEntry(TestActionInfo().bundleIdentifier()), actionEntry("not.installed") });
     EXPECT_TRUE(workflow->actions().last()->view()->findChildren<QPushButton*>().isEmpty());

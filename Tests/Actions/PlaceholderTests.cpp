@@ -51,8 +51,7 @@ TEST(Placeholder, ReloadingApprovesOnlyWhatNeedsNoMoreThanConsent)
 {
     const QString path = installShellAction({}, "cat");
     const QByteArray archive = Archive::encode(KTAction::createWithContentsOfURL(QUrl::fromLocalFile(path))).value();
-    if (!Quarantine::mark(path))
-        GTEST_SKIP() << "The file system has no extended attributes.";
+    ASSERT_TRUE(Quarantine::mark(path)) << "The sandbox keeps no extended attributes.";
 
     EXPECT_FALSE(KTPlaceholderAction::create(savedEntry(), KTError(KTMalwareDetectedError, "Bad."))->reloadAction());
     EXPECT_TRUE(Quarantine::isQuarantined(path));

@@ -103,8 +103,7 @@ TEST_F(Insertion, DefinitionsBringTheirParametersCommentsAndVariables)
 TEST_F(Insertion, AQuarantinedActionArrivesAsAPlaceholderWhichIsNeitherCopiedNorCut)
 {
     const auto pasteboard = pasteboardWith("QA");
-    if (!Quarantine::mark(quarantinedBundle))
-        GTEST_SKIP() << "The file system has no extended attributes.";
+    ASSERT_TRUE(Quarantine::mark(quarantinedBundle)) << "The sandbox keeps no extended attributes.";
     drop(*pasteboard, 0);
     drop(*pasteboard, 0);
     ASSERT_EQ(order(), "QAQA");

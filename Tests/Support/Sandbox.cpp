@@ -1,12 +1,37 @@
 #include "Tests/Support/Sandbox.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include <ctime>
+#include <sys/xattr.h>
 
 namespace kestrune {
+namespace {
 
-Sandbox::Sandbox() : m_folder(QDir::tempPath() + "/kt-XXXXXX")
+bool keepsExtendedAttributes(const QString& folder)
+{
+    QTemporaryDir probe(folder + "/kt-probe-XXXXXX");
+    const char value = 1;
+    return probe.isValid()
+        && ::setxattr(QFile::encodeName(probe.path()).constData(), "user.kestrune.probe", &value, 1, 0) == 0;
+}
+
+/// Quarantine marks, labels and keywords are extended attributes, which some temporary folders cannot keep; the
+/// build tree, beside the test programs, then holds the sandboxes instead.
+QString sandboxesFolder()
+{
+    const QString temporary = QDir::tempPath();
+    if (keepsExtendedAttributes(temporary))
+        return temporary;
+    const QString besideTests = QFileInfo(QFileInfo("/proc/self/exe").canonicalFilePath()).path() + "/../sandboxes";
+    QDir().mkpath(besideTests);
+    return QDir::cleanPath(besideTests);
+}
+
+} // namespace
+
+Sandbox::Sandbox() : m_folder(sandboxesFolder() + "/kt-XXXXXX")
 {
     if (!m_folder.isValid())
         qFatal("The sandbox could not be made: %s", qPrintable(m_folder.errorString()));
