@@ -6,8 +6,6 @@
 
 #include <QComboBox>
 #include <QDir>
-#include <QLabel>
-#include <QLineEdit>
 #include <QToolButton>
 
 namespace kestrune {
@@ -70,23 +68,7 @@ struct FilterFilesView : testing::Test {
         showAndActivate(*action->view());
     }
 
-    QStringList rows() const
-    {
-        QStringList texts;
-        for (const PredicateRowView* row : editor->rowViews()) {
-            QStringList parts;
-            for (const QWidget* control : row->controls()) {
-                if (const auto* choice = qobject_cast<const QComboBox*>(control))
-                    parts.append(choice->currentText());
-                else if (const auto* field = qobject_cast<const QLineEdit*>(control))
-                    parts.append(field->text());
-                else if (const auto* label = qobject_cast<const QLabel*>(control))
-                    parts.append(label->text());
-            }
-            texts.append(parts.join(u'|'));
-        }
-        return texts;
-    }
+    QStringList rows() const { return rowTexts(*editor); }
 
     QWidget* control(int row, int column) const { return editor->rowViews().at(row)->controls().at(column); }
 

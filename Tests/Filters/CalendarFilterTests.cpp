@@ -8,8 +8,6 @@
 #include "Tests/ActionViews/ActionViewTesting.h"
 
 #include <QComboBox>
-#include <QLabel>
-#include <QLineEdit>
 
 namespace kestrune {
 namespace {
@@ -83,23 +81,7 @@ struct CalendarFilterView : testing::Test {
         showAndActivate(*action->view());
     }
 
-    QStringList rows() const
-    {
-        QStringList texts { itemTypes->currentText() };
-        for (const PredicateRowView* row : editor->rowViews()) {
-            QStringList parts;
-            for (const QWidget* control : row->controls()) {
-                if (const auto* choice = qobject_cast<const QComboBox*>(control))
-                    parts.append(choice->currentText());
-                else if (const auto* field = qobject_cast<const QLineEdit*>(control))
-                    parts.append(field->text());
-                else if (const auto* label = qobject_cast<const QLabel*>(control))
-                    parts.append(label->text());
-            }
-            texts.append(parts.join(u'|'));
-        }
-        return texts;
-    }
+    QStringList rows() const { return QStringList { itemTypes->currentText() } + rowTexts(*editor); }
 
     void choose(int row, int column, const QString& title) const
     {

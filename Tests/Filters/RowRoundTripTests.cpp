@@ -15,21 +15,6 @@
 namespace kestrune {
 namespace {
 
-/// What a row's controls show.
-QString textOf(const PredicateRowView& row)
-{
-    QStringList parts;
-    for (const QWidget* control : row.controls()) {
-        for (const char* name : { "currentText", "text", "value" }) {
-            if (const QVariant text = control->property(name); text.isValid()) {
-                parts.append(text.toString());
-                break;
-            }
-        }
-    }
-    return parts.join(u'|');
-}
-
 template <class T> T* control(const PredicateEditor& editor, int column)
 {
     return qobject_cast<T*>(editor.rowViews().at(1)->controls().value(column));

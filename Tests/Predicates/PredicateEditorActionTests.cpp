@@ -7,8 +7,6 @@
 #include "Tests/Support/Views/ViewTesting.h"
 
 #include <QComboBox>
-#include <QLabel>
-#include <QLineEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -79,19 +77,7 @@ struct ActionView : testing::Test {
     }
 
     /// The row's controls as they read.
-    QString row(int index) const
-    {
-        QStringList parts;
-        for (const QWidget* control : editor->rowViews().at(index)->controls()) {
-            if (const auto* choice = qobject_cast<const QComboBox*>(control))
-                parts.append(choice->currentText());
-            else if (const auto* field = qobject_cast<const QLineEdit*>(control))
-                parts.append(field->text());
-            else if (const auto* label = qobject_cast<const QLabel*>(control))
-                parts.append(label->text());
-        }
-        return parts.join(u'|');
-    }
+    QString row(int index) const { return popUpsAndFieldsOf(*editor->rowViews().at(index)); }
 
     void choose(int index, int column, const QString& title) const
     {

@@ -21,20 +21,6 @@ namespace {
 using Stored = _KTPredicateUtilities;
 using enum PredicateOperator;
 
-QString textOf(const PredicateRowView& row)
-{
-    QStringList parts;
-    for (const QWidget* control : row.controls()) {
-        for (const char* name : { "currentText", "text", "value" }) {
-            if (const QVariant text = control->property(name); text.isValid()) {
-                parts.append(text.toString());
-                break;
-            }
-        }
-    }
-    return parts.join(u'|');
-}
-
 template <class T> T* control(const PredicateEditor& editor, int row, int column)
 {
     return qobject_cast<T*>(editor.rowViews().at(row)->controls().value(column));

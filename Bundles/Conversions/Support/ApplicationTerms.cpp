@@ -1,6 +1,7 @@
 #include "Bundles/Conversions/Support/ApplicationTerms.h"
 
 #include "Engine/Actions/KTBundleAction.h"
+#include "Engine/Conversion/ScriptingBridge/KTScriptingBridgeConversionAction.h"
 #include "Engine/Core/KTStringExtensions.h"
 #include "Platform/System/Bundle.h"
 
@@ -25,6 +26,12 @@ bool isOfClass(const KTSBApplication& application, const ScriptingObject& object
 {
     const FourCharCode code = application.codesForClassNames().value(className);
     return code && application.dictionary().isKindOf(object.classCode(), code);
+}
+
+bool isOfTermsClass(KTScriptingBridgeConversionAction& action, const ScriptingObject& object)
+{
+    const auto application = std::dynamic_pointer_cast<KTSBApplication>(action.sbApplication());
+    return application && isOfClass(*application, object, ApplicationTerms::of(action).className);
 }
 
 QString fileOf(const KTSBApplication& application, const ScriptingObject& object, const QString& property)

@@ -5,6 +5,7 @@
 namespace kestrune {
 
 class KTBundleAction;
+class KTScriptingBridgeConversionAction;
 
 /// What a conversion bundle's Info.plist says, under "KTScriptingBridge", of the application that it asks:
 ///
@@ -38,6 +39,8 @@ template <class Work> auto withoutDelegate(ScriptingApplication& application, Wo
 
 /// Whether the object is of the named class, or of one that inherits from it.
 bool isOfClass(const KTSBApplication& application, const ScriptingObject& object, const QString& className);
+/// Whether the object is, in the application of the action's run, of the class that the action's Info.plist names.
+bool isOfTermsClass(KTScriptingBridgeConversionAction& action, const ScriptingObject& object);
 /// The existing file or folder that the object's property names, or the empty string.
 QString fileOf(const KTSBApplication& application, const ScriptingObject& object, const QString& property);
 

@@ -9,8 +9,7 @@ std::shared_ptr<ScriptingApplication> ElementsConversion::scriptingBridgeApplica
 
 bool ElementsConversion::isTypeValidForObject(const ScriptingObject& object)
 {
-    const auto application = std::dynamic_pointer_cast<KTSBApplication>(sbApplication());
-    return application && isOfClass(*application, object, ApplicationTerms::of(*this).className);
+    return isOfTermsClass(*this, object);
 }
 
 Array ElementsConversion::outputObjectArrayForInput(const ScriptingObject& object)

@@ -19,8 +19,7 @@ std::shared_ptr<ScriptingApplication> FileObjectsConversion::scriptingBridgeAppl
 
 bool FileObjectsConversion::isTypeValidForObject(const ScriptingObject& object)
 {
-    const auto application = std::dynamic_pointer_cast<KTSBApplication>(sbApplication());
-    return application && isOfClass(*application, object, ApplicationTerms::of(*this).className);
+    return isOfTermsClass(*this, object);
 }
 
 std::optional<ScriptingObject> FileObjectsConversion::sbObjectForPath(const QString& path)
