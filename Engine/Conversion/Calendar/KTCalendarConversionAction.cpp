@@ -1,8 +1,7 @@
 #include "Engine/Conversion/Calendar/KTCalendarConversionAction.h"
 
 #include "Engine/Conversion/Actions/KTConversionActionSupport.h"
-#include "Engine/Conversion/Calendar/KTCalendarStoreAdapter.h"
-#include "Engine/Conversion/Calendar/KTEventKitAdapter.h"
+#include "Engine/Conversion/Calendar/KTCalendarFramework.h"
 #include "Engine/Core/KTDescriptorExtensions.h"
 #include "Engine/Core/KTErrors.h"
 #include "Engine/Core/KTFramework.h"
@@ -53,15 +52,7 @@ std::shared_ptr<ScriptingApplication> calendarApplication()
     return application;
 }
 
-template <class Framework> std::optional<Framework> openFramework()
-{
-    if constexpr (std::same_as<Framework, KTCalendarStoreAdapter>)
-        return KTCalendarStoreAdapter::defaultCalendarStore();
-    else
-        return KTEventKitAdapter::sharedEventStore();
-}
-
-template <class Framework> Array eventsNearNow(const Framework& framework, const Array& calendars)
+Array eventsNearNow(const KTCalendarFramework& framework, const Array& calendars)
 {
     const QDateTime now = Clock::current()->now();
     return framework.events(calendars, now.addSecs(-EventWindowSeconds), now.addSecs(EventWindowSeconds));
@@ -101,7 +92,7 @@ QString uidOf(const ScriptingObject& object, Error& failure)
 }
 
 /// Nil unless the object is an event.
-template <class Framework> Value eventFor(const Framework& framework, const ScriptingObject& object, Error& failure)
+Value eventFor(const KTCalendarFramework& framework, const ScriptingObject& object, Error& failure)
 {
     if (object.classCode() != EventClass)
         return {};
@@ -114,9 +105,8 @@ template <class Framework> Value eventFor(const Framework& framework, const Scri
     return framework.event(uid, recurs && start ? start->dateValue() : QDateTime());
 }
 
-template <class Framework>
-Value frameworkObjectFor(const Framework& framework, ScriptingApplication& application, const Descriptor& item,
-    Scripted kind, Error& failure)
+Value frameworkObjectFor(const KTCalendarFramework& framework, ScriptingApplication& application,
+    const Descriptor& item, Scripted kind, Error& failure)
 {
     const auto object = KTSBObjectFromObjectDescriptor(item, application, &failure);
     if (!object)
@@ -139,20 +129,21 @@ Value frameworkObjectFor(const Framework& framework, ScriptingApplication& appli
     }
 }
 
-template <class Framework, Scripted kind> Value scriptedToFramework(const Value& input, Error* error)
+template <KTCalendarFramework::Kind framework, Scripted kind>
+Value scriptedToFramework(const Value& input, Error* error)
 {
     const auto list = scriptedList(input, error);
     if (!list || list->numberOfItems() == 0)
         return {};
-    const auto framework = openFramework<Framework>();
+    const auto store = KTCalendarFramework::open(framework);
     const auto application = calendarApplication();
-    if (!framework || !application)
+    if (!store || !application)
         return {};
 
     Array objects;
     for (const Descriptor& item : list->items()) {
         Error failure;
-        const Value object = frameworkObjectFor(*framework, *application, item, kind, failure);
+        const Value object = frameworkObjectFor(*store, *application, item, kind, failure);
         if (failure) {
             // What was converted before the failure is the answer. An item tells the application's own code.
             const qint64 code = kind == Scripted::Item ? failure.code() : qint64(KTConversionActionError);
@@ -169,7 +160,9 @@ template <class Framework, Scripted kind> Value scriptedToFramework(const Value&
 Value scriptedCalendarsToEventKit(const Value& input, Error* error)
 {
     const auto list = scriptedList(input, error);
-    const auto framework = list && list->numberOfItems() > 0 ? KTEventKitAdapter::sharedEventStore() : std::nullopt;
+    const auto framework = list && list->numberOfItems() > 0
+        ? KTCalendarFramework::open(KTCalendarFramework::Kind::EventKit)
+        : std::nullopt;
     if (!framework)
         return {};
 
@@ -275,9 +268,9 @@ Value eventKitItemsToScripted(const Value& input, Error*)
 
 enum class Contents { Events, ToDos };
 
-template <class Framework, Contents wanted> Value calendarContents(const Value& input, Error*)
+template <KTCalendarFramework::Kind kind, Contents wanted> Value calendarContents(const Value& input, Error*)
 {
-    const auto framework = input.isArray() && !input.isEmpty() ? openFramework<Framework>() : std::nullopt;
+    const auto framework = input.isArray() && !input.isEmpty() ? KTCalendarFramework::open(kind) : std::nullopt;
     if (!framework)
         return {};
     return wanted == Contents::Events ? eventsNearNow(*framework, input.toArray()) : framework->toDos(input.toArray());
@@ -287,7 +280,9 @@ template <class Framework, Contents wanted> Value calendarContents(const Value& 
 template <Contents wanted> Value eventKitItemsFiltered(const Value& input, Error*)
 {
     Array output;
-    const auto framework = input.isArray() && !input.isEmpty() ? KTEventKitAdapter::sharedEventStore() : std::nullopt;
+    const auto framework = input.isArray() && !input.isEmpty()
+        ? KTCalendarFramework::open(KTCalendarFramework::Kind::EventKit)
+        : std::nullopt;
     if (!framework)
         return output;
     for (const Value& item : input.toList()) {
@@ -302,8 +297,8 @@ template <Contents wanted> Value eventKitItemsFiltered(const Value& input, Error
 }
 
 using Recipe = KTCalendarConversionAction::Recipe;
-using CalendarStore = KTCalendarStoreAdapter;
-using EventKit = KTEventKitAdapter;
+constexpr auto CalendarStore = KTCalendarFramework::Kind::CalendarStore;
+constexpr auto EventKit = KTCalendarFramework::Kind::EventKit;
 
 /// In the order in which a search prefers them.
 constexpr Recipe Recipes[] {
