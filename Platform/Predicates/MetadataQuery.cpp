@@ -4,8 +4,10 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <ranges>
 #include <unordered_set>
 
 namespace kestrune {
@@ -14,12 +16,25 @@ namespace {
 /// How many entries of a folder are looked at between two checks for a request to stop.
 constexpr int entriesBetweenChecks = 1024;
 
+/// A folder's device and inode, which stay the same by whatever path it is reached.
+using Identity = std::pair<quint64, quint64>;
+
 struct IdentityHash {
-    size_t operator()(const std::pair<quint64, quint64>& identity) const
+    size_t operator()(const Identity& identity) const
     {
         return std::hash<quint64>()(identity.first * 0x9E37'79B9'7F4A'7C15 ^ identity.second);
     }
 };
+
+using Identities = std::unordered_set<Identity, IdentityHash>;
+
+std::optional<Identity> identityOf(const QString& folder)
+{
+    struct stat status { };
+    if (stat(QFile::encodeName(folder).constData(), &status) != 0 || !S_ISDIR(status.st_mode))
+        return std::nullopt;
+    return Identity(status.st_dev, status.st_ino);
+}
 
 bool isQuote(QChar character)
 {
@@ -105,16 +120,26 @@ QStringList MetadataQuery::filter(const QStringList& paths, std::stop_token stop
 
 QStringList MetadataQuery::search(const QStringList& folders, std::stop_token stop) const
 {
-    std::unordered_set<std::pair<quint64, quint64>, IdentityHash> searched;
+    // A folder that was given is searched under the path it was given by, and not again where another of them holds
+    // it or a link leads to it, so that nothing is found twice.
+    Identities given;
+    for (const QString& folder : folders) {
+        if (const auto identity = identityOf(folder))
+            given.insert(*identity);
+    }
+    Identities searched;
     QStringList found;
-    QStringList pending(folders.rbegin(), folders.rend());
+    QList<std::pair<QString, bool>> pending;
+    for (const QString& folder : folders | std::views::reverse)
+        pending.append({ folder, true });
     while (!pending.isEmpty() && !stop.stop_requested()) {
-        const QString folder = pending.takeLast();
+        const auto [folder, isGiven] = pending.takeLast();
         const int descriptor = open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         struct stat status { };
         if (descriptor < 0)
             continue;
-        if (fstat(descriptor, &status) != 0 || !searched.emplace(status.st_dev, status.st_ino).second) {
+        if (fstat(descriptor, &status) != 0 || (!isGiven && given.contains({ status.st_dev, status.st_ino }))
+            || !searched.emplace(status.st_dev, status.st_ino).second) {
             close(descriptor);
             continue;
         }
@@ -133,7 +158,8 @@ QStringList MetadataQuery::search(const QStringList& folders, std::stop_token st
             if (item.isFolder())
                 subfolders.append(item.path());
         }
-        std::ranges::reverse_copy(subfolders, std::back_inserter(pending));
+        for (const QString& subfolder : subfolders | std::views::reverse)
+            pending.append({ subfolder, false });
     }
     std::ranges::sort(found);
     return found;

@@ -51,6 +51,12 @@ TEST(FilterFiles, KeepsTheFilesAndSearchesTheFoldersThatItIsGiven)
     EXPECT_EQ(run.recorder->error, Error());
     EXPECT_EQ(relativeTo(folder, run.workflow->output()), QStringList({ "notes/reporting" }));
 
+    // What is given twice, or inside another folder that is given, is kept once.
+    const TestRun overlapping({ filter }, Array { folder + "/Old report", folder, folder + "/notes", folder });
+    overlapping.runToEnd();
+    EXPECT_EQ(relativeTo(folder, overlapping.workflow->output()),
+        QStringList({ "2014 Reports", "Old report", "notes/reporting" }));
+
     filter->parameters().set("predicate", QByteArray("damaged"));
     const TestRun damaged({ filter }, Array { folder });
     damaged.runToEnd();

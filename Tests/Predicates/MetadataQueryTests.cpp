@@ -197,6 +197,11 @@ TEST(MetadataQuery, SearchesEachFolderOnce)
     EXPECT_EQ(search("kMDItemFSSize == 0 && kMDItemFSName == 'file*'", folder),
         QStringList({ "a/b/file.txt", "file link.txt" }));
     EXPECT_EQ(search("kMDItemFSName == 'up' || kMDItemFSName == 'here'", folder), QStringList({ "a/b/up", "a/here" }));
+
+    // Folders given that hold one another, or that a link leads to, are each searched once, by the path given.
+    const auto query = MetadataQuery::withText("kMDItemFSName == '*.txt'");
+    EXPECT_EQ(relativeTo(folder, query->search({ folder + "/a/b", folder, folder + "/a/b" })),
+        QStringList({ "a/b/file.txt", "broken.txt", "file link.txt", "outside/other.txt" }));
 }
 
 TEST(MetadataQuery, NeverWaitsForAPipe)

@@ -6,6 +6,7 @@
 #include "Platform/System/TypeIdentifiers.h"
 
 #include <QFileInfo>
+#include <QSet>
 
 namespace kestrune {
 
@@ -37,15 +38,27 @@ public:
 
         std::stop_source stopping;
         const Subscription stopped = whenStopped([stopping]() mutable { stopping.request_stop(); });
-        Array output;
+        QStringList folders;
+        QStringList files;
         for (const QString& path : input.toStringList()) {
             const QFileInfo item(path);
-            if (item.isDir())
-                output.appendAll(Array(query->search({ item.absoluteFilePath() }, stopping.get_token())));
-            else if (query->matches(item.absoluteFilePath()))
-                output.append(item.absoluteFilePath());
+            (item.isDir() ? folders : files).append(item.absoluteFilePath());
         }
-        return output;
+        // The files first, then one search of all the folders, so that a folder inside another, or given twice, and
+        // a file given that is also inside a folder, are each in the output once.
+        QStringList output;
+        QSet<QString> kept;
+        for (const QString& file : files) {
+            if (!kept.contains(file) && query->matches(file)) {
+                output.append(file);
+                kept.insert(file);
+            }
+        }
+        for (const QString& path : query->search(folders, stopping.get_token())) {
+            if (!kept.contains(path))
+                output.append(path);
+        }
+        return Array(output);
     }
 };
 KT_REGISTER_ACTION(FilterFilesAction, _KTPredicateEditorAction)
