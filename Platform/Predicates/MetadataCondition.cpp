@@ -44,6 +44,9 @@ public:
     const QString& literal() const { return m_literal; }
     TextOptions options() const { return m_options; }
 
+    /// Whether the text ends in a "*", so that what matches may go on.
+    bool isPrefix() const { return m_pieces.size() > 1 && m_pieces.last().text.isEmpty(); }
+
     /// The text must already be folded.
     bool matches(QStringView text) const
     {
@@ -101,8 +104,8 @@ private:
     TextOptions m_options;
 };
 
-/// Runs of letters and digits.
-template <class Function> bool anyWord(QStringView text, const Function& test)
+/// Runs of letters and digits, each alone, or each with all that follows it.
+template <class Function> bool anyWord(QStringView text, bool withTheRest, const Function& test)
 {
     qsizetype start = -1;
     for (qsizetype index = 0; index <= text.size(); ++index) {
@@ -110,7 +113,7 @@ template <class Function> bool anyWord(QStringView text, const Function& test)
         if (isInWord && start < 0)
             start = index;
         if (!isInWord && start >= 0) {
-            if (test(text.sliced(start, index - start)))
+            if (test(withTheRest ? text.sliced(start) : text.sliced(start, index - start)))
                 return true;
             start = -1;
         }
@@ -161,7 +164,8 @@ struct MetadataCondition::Test {
         if (type != Operator::Equal)
             return isOrdered(type, folded.compare(pattern->literal()), 0);
         const auto matches = [this](QStringView part) { return pattern->matches(part); };
-        return matches(folded) || (matchesWords && anyWord(folded, matches));
+        // A beginning of several words, such as "annual report*", begins at a word of the text, not in one word.
+        return matches(folded) || (matchesWords && anyWord(folded, pattern->isPrefix(), matches));
     }
 
     bool holdsFor(MetadataItem& item) const
