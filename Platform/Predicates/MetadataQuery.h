@@ -18,8 +18,8 @@ namespace kestrune {
 /// text a backslash takes the next character as it is, `*` stands for any characters and `?` for one; the letters
 /// after the closing quote ignore case (`c`) and diacritics (`d`), and let each word of the attribute's text match in
 /// place of the whole (`w`), or, for a text that ends in `*`, each word with all that follows it, so that a beginning
-/// of several words is found where it begins at a word. An attribute with several values meets a comparison when one of them does, `!=` is the
-/// contrary of `==`, and an item that lacks the attribute meets only `!=`.
+/// of several words is found where it begins at a word. An attribute with several values meets a comparison when one
+/// of them does, `!=` is the contrary of `==`, and an item that lacks the attribute meets only `!=`.
 ///
 /// A query never changes once made. Any number of threads may run it at once.
 class MetadataQuery {
