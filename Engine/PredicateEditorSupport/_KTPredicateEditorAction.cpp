@@ -77,7 +77,9 @@ std::optional<Predicate> _KTPredicateEditorAction::evaluationPredicate(Error* er
                 : KTError(KTActionFailedError, KTLocalized("The action \\U201C%@\\U201D has no criteria.", name())));
         return std::nullopt;
     }
-    return info->factory->convertToEvaluationPredicateFromUIPredicate(*criteria, itemType());
+    // A document may name the item type by another of the identifiers that the entry accepts; the factory knows the
+    // item type by the last.
+    return info->factory->convertToEvaluationPredicateFromUIPredicate(*criteria, info->acceptsTypes.last());
 }
 
 void _KTPredicateEditorAction::initWithDefinition(const Dictionary& definition, bool fromArchive)

@@ -68,6 +68,21 @@ TEST(CalendarFilter, CarriesTheNewerFrameworksTypes)
     EXPECT_EQ(error.code(), -212);
 }
 
+TEST(CalendarFilter, RunsCriteriaSavedWithTheOlderFrameworksTypeWithoutAView)
+{
+    const auto filter = calendarFilter();
+    ASSERT_TRUE(filter);
+    CalendarTask urgent;
+    urgent.priority = CalendarTask::High;
+    CalendarTask later;
+    later.priority = CalendarTask::Low;
+    filter->setItemType("com.vantrel.calendar-store.todo");
+    filter->setPredicate(Predicate::allOf({ Predicate::compare("priority", Equal, 1) }));
+    Error error;
+    EXPECT_EQ(filter->runWithInput(Array { urgent, later }, &error), Value(Array { urgent }));
+    EXPECT_FALSE(error);
+}
+
 struct CalendarFilterView : testing::Test {
     void open(const QString& path)
     {
