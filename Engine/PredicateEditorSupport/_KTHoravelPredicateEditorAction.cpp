@@ -67,7 +67,9 @@ Value _KTHoravelPredicateEditorAction::runWithInput(const Value& input, Error* e
 {
     setProgressValue(0);
     const auto predicate = evaluationPredicate(error);
-    return predicate ? runWithInputItemType(input, itemType(), *predicate, error) : Value();
+    return predicate
+        ? runWithInputItemType(input, translateCalendarStoreIdentifierToEventKit(itemType()), *predicate, error)
+        : Value();
 }
 
 KT_REGISTER_ACTION(_KTHoravelPredicateEditorAction, _KTPredicateEditorAction)

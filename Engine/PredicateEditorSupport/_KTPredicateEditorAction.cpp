@@ -77,7 +77,9 @@ std::optional<Predicate> _KTPredicateEditorAction::evaluationPredicate(Error* er
                 : KTError(KTActionFailedError, KTLocalized("The action \\U201C%@\\U201D has no criteria.", name())));
         return std::nullopt;
     }
-    return info->factory->convertToEvaluationPredicateFromUIPredicate(*criteria, itemType());
+    // A document may name the item type by another of the identifiers that the entry accepts; the factory knows the
+    // item type by the last.
+    return info->factory->convertToEvaluationPredicateFromUIPredicate(*criteria, info->acceptsTypes.last());
 }
 
 void _KTPredicateEditorAction::initWithDefinition(const Dictionary& definition, bool fromArchive)
@@ -158,8 +160,9 @@ void _KTPredicateEditorAction::setUpUIForItemType(const QString& itemType, const
     if (!requireParameter(info != nullptr, "itemInfo != nil") || !m_controls)
         return;
 
-    if (m_controls->selectedItemType() != itemType)
-        m_controls->selectItemType(itemType);
+    // The items stand for the last type of their entries, which a document may name by another.
+    if (m_controls->selectedItemType() != info->acceptsTypes.last())
+        m_controls->selectItemType(info->acceptsTypes.last());
     // Choosing a type, even the same, changes the document.
     if (selectedInputType() != info->acceptsTypes.last())
         setSelectedInputType(info->acceptsTypes.last());
@@ -186,8 +189,9 @@ void _KTPredicateEditorAction::showPredicate(const std::optional<Predicate>& pre
 
 void _KTPredicateEditorAction::itemTypePopUpButtonSelectionChanged()
 {
+    // The stored type may be another of those that the chosen entry accepts.
     const QString chosen = m_controls ? m_controls->selectedItemType() : QString();
-    if (chosen.isEmpty() || chosen == itemType())
+    if (chosen.isEmpty() || infoForItemType(chosen) == infoForItemType(itemType()))
         return;
     // The criteria of one kind of item mean nothing for another.
     setItemType(chosen);

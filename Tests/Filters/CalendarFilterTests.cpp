@@ -68,6 +68,21 @@ TEST(CalendarFilter, CarriesTheNewerFrameworksTypes)
     EXPECT_EQ(error.code(), -212);
 }
 
+TEST(CalendarFilter, RunsCriteriaSavedWithTheOlderFrameworksTypeWithoutAView)
+{
+    const auto filter = calendarFilter();
+    ASSERT_TRUE(filter);
+    CalendarTask urgent;
+    urgent.priority = CalendarTask::High;
+    CalendarTask later;
+    later.priority = CalendarTask::Low;
+    filter->setItemType("com.vantrel.calendar-store.todo");
+    filter->setPredicate(Predicate::allOf({ Predicate::compare("priority", Equal, 1) }));
+    Error error;
+    EXPECT_EQ(filter->runWithInput(Array { urgent, later }, &error), Value(Array { urgent }));
+    EXPECT_FALSE(error);
+}
+
 struct CalendarFilterView : testing::Test {
     void open(const QString& path)
     {
@@ -95,6 +110,23 @@ struct CalendarFilterView : testing::Test {
     _KTPredicateEditor* editor = nullptr;
     QComboBox* itemTypes = nullptr;
 };
+
+TEST_F(CalendarFilterView, ShowsAToDoFilterSavedWithTheOlderFrameworksTypeAsOne)
+{
+    const Predicate urgent = Predicate::allOf({ Predicate::compare("priority", Equal, 1) });
+    const Dictionary toDos { { "itemType", "com.vantrel.calendar-store.todo" }, { "predicate", *urgent.archive() } };
+    ASSERT_NO_FATAL_FAILURE(open(writeDocument("Old.workflow",
+        { actionEntry("com.vantrel.Kestrune.RunScript", { { "source", "return {}" } }),
+            actionEntry(Identifier, toDos) })));
+    EXPECT_EQ(rows(), QStringList({ "to-dos", "All|of the following are true", "Priority|is|high" }));
+    // Choosing the item type that is shown keeps the criteria.
+    Q_EMIT itemTypes->activated(itemTypes->currentIndex());
+    EXPECT_EQ(rows(), QStringList({ "to-dos", "All|of the following are true", "Priority|is|high" }));
+    action->updateParameters();
+    const auto filter = std::dynamic_pointer_cast<_KTPredicateEditorAction>(action);
+    EXPECT_EQ(filter->itemType(), Reminder);
+    EXPECT_EQ(filter->predicate(), urgent);
+}
 
 TEST_F(CalendarFilterView, AToDoFilterMadeInTheEditorRunsWithoutAViewAndReopens)
 {

@@ -3,6 +3,7 @@
 #include "Engine/PredicateEditorSupport/_KTLumistoItemsRowTemplateFactory.h"
 #include "Engine/PredicateEditorSupport/_KTMailItemsRowTemplateFactory.h"
 #include "Engine/PredicateEditorSupport/_KTMelvaryItemsRowTemplateFactory.h"
+#include "Engine/PredicateEditorSupport/_KTTavrinItemsRowTemplateFactory.h"
 #include "Platform/Widgets/PredicateEditor/PredicateEditor.h"
 #include "Platform/Widgets/PredicateEditor/PredicateRowView.h"
 #include "Tests/Filters/FilterTesting.h"
@@ -41,6 +42,7 @@ TEST(RowRoundTrip, EveryRowOfEveryFactoryComesBackAsItWasStored)
             { "com.vantrel.lumisto.photo-object", "com.vantrel.lumisto.album-object" } },
         { _KTAddressBookItemsRowTemplateFactory::sharedInstance(),
             { "com.vantrel.addressbook.person-object", "com.vantrel.addressbook.group-object" } },
+        { _KTTavrinItemsRowTemplateFactory::sharedInstance(), { "com.vantrel.cocoa.path" } },
     };
 
     for (const auto& [factory, itemTypes] : factories) {
