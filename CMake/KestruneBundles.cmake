@@ -1,10 +1,61 @@
-# kestrune_copy_files(<target> FROM <folder> TO <folder> FILES <glob>...)
+# Building bundles. Kestrune's own build and a project of actions that finds the installed Kestrune use the same
+# functions: in the build of Kestrune, KESTRUNE_SYSTEM_DIR is set.
+
+# kestrune_bundle_destination(<variable> <bundle folder>)
 #
-# Keeps copies of files up to date as part of a target. The globs are relative to FROM and match at any depth.
+# Sets the variable to where `cmake --install` puts the bundle, below the prefix, or to nothing if it is not installed.
+# A bundle of Kestrune's own is installed if it lies in KESTRUNE_SYSTEM_DIR, at the same place; one of another project
+# goes straight into the prefix, which is then a Library folder.
+function(kestrune_bundle_destination variable path)
+    if(NOT DEFINED KESTRUNE_SYSTEM_DIR)
+        cmake_path(GET path FILENAME name)
+        set(${variable} "${name}" PARENT_SCOPE)
+        return()
+    endif()
+    cmake_path(IS_PREFIX KESTRUNE_SYSTEM_DIR "${path}" NORMALIZE shipped)
+    if(shipped)
+        file(RELATIVE_PATH destination "${CMAKE_BINARY_DIR}" "${path}")
+        set(${variable} "${destination}" PARENT_SCOPE)
+    else()
+        set(${variable} "" PARENT_SCOPE)
+    endif()
+endfunction()
+
+# kestrune_install_target(<target> DESTINATION <folder>)
+#
+# Installs a program or a module of Kestrune's own build at the folder below the prefix, where it finds the libraries in
+# lib by a path relative to itself, so that the prefix can move. Elsewhere the programs that load a module have
+# already loaded the libraries.
+function(kestrune_install_target target)
+    cmake_parse_arguments(PARSE_ARGV 1 arg "" "DESTINATION" "")
+    if(DEFINED KESTRUNE_SYSTEM_DIR)
+        set(libraries "/prefix/lib")
+        cmake_path(RELATIVE_PATH libraries BASE_DIRECTORY "/prefix/${arg_DESTINATION}")
+        set_target_properties(${target} PROPERTIES INSTALL_RPATH "$ORIGIN/${libraries}")
+    endif()
+    # A module is executable too, as it is in the build tree.
+    set(permissions OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+    install(TARGETS ${target} LIBRARY DESTINATION "${arg_DESTINATION}" PERMISSIONS ${permissions}
+        RUNTIME DESTINATION "${arg_DESTINATION}")
+endfunction()
+
+# kestrune_copy_files(<target> FROM <folder> TO <folder> [INSTALL <folder>] FILES <glob>...)
+#
+# Keeps copies of files up to date as part of a target. The globs are relative to FROM; one that names a folder, such as
+# Resources/*, matches at any depth below it, and others only in FROM, so that a build folder inside FROM is left out.
+# With INSTALL, `cmake --install` puts the files into that folder below the prefix as well, executables still executable.
 function(kestrune_copy_files target)
-    cmake_parse_arguments(PARSE_ARGV 1 arg "" "FROM;TO" "FILES")
-    list(TRANSFORM arg_FILES PREPEND "${arg_FROM}/")
-    file(GLOB_RECURSE files CONFIGURE_DEPENDS RELATIVE "${arg_FROM}" ${arg_FILES})
+    cmake_parse_arguments(PARSE_ARGV 1 arg "" "FROM;TO;INSTALL" "FILES")
+    set(files "")
+    foreach(glob IN LISTS arg_FILES)
+        if(glob MATCHES "/")
+            file(GLOB_RECURSE found CONFIGURE_DEPENDS RELATIVE "${arg_FROM}" "${arg_FROM}/${glob}")
+        else()
+            file(GLOB found LIST_DIRECTORIES false CONFIGURE_DEPENDS RELATIVE "${arg_FROM}" "${arg_FROM}/${glob}")
+        endif()
+        list(APPEND files ${found})
+    endforeach()
+    set(installation "")
     foreach(file IN LISTS files)
         add_custom_command(OUTPUT "${arg_TO}/${file}"
             COMMAND "${CMAKE_COMMAND}" -E copy "${arg_FROM}/${file}" "${arg_TO}/${file}"
@@ -12,7 +63,13 @@ function(kestrune_copy_files target)
             COMMENT "Copying ${file}"
             VERBATIM)
         target_sources(${target} PRIVATE "${arg_TO}/${file}")
+        cmake_path(GET file PARENT_PATH folder)
+        string(APPEND installation "file(INSTALL \"${arg_FROM}/${file}\" USE_SOURCE_PERMISSIONS "
+            "DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${arg_INSTALL}/${folder}\")\n")
     endforeach()
+    if(arg_INSTALL)
+        install(CODE "${installation}")
+    endif()
 endfunction()
 
 # kestrune_add_bundle(<target> PATH <bundle folder> [PROGRAM] [FROM <folder>] [SOURCES <file>...] [LIBRARIES <lib>...]
@@ -21,14 +78,20 @@ endfunction()
 # Builds a bundle from the Info.plist and the Resources folder in FROM, by default the current folder. The sources
 # become Contents/Linux/<target>, which is what "CFBundleExecutable" must name: a shared object, or with PROGRAM an
 # executable. A bundle without sources has no code. The view sources, which alone may use widgets, become
-# Contents/Linux/<target>Views, which is what "KTViewExecutable" must name.
+# Contents/Linux/<target>Views, which is what "KTViewExecutable" must name. `cmake --install` puts the bundle where
+# kestrune_bundle_destination says.
 function(kestrune_add_bundle target)
     cmake_parse_arguments(PARSE_ARGV 1 arg "PROGRAM" "PATH;FROM" "SOURCES;LIBRARIES;VIEW_SOURCES")
     get_filename_component(arg_FROM "./${arg_FROM}" ABSOLUTE)
     set(contents "${arg_PATH}/Contents")
+    kestrune_bundle_destination(destination "${arg_PATH}")
+    set(code "${destination}/Contents/Linux")
+    if(destination)
+        set(installation INSTALL "${destination}/Contents")
+    endif()
 
     add_custom_target(${target}Files ALL)
-    kestrune_copy_files(${target}Files FROM "${arg_FROM}" TO "${contents}" FILES Info.plist Resources/*)
+    kestrune_copy_files(${target}Files FROM "${arg_FROM}" TO "${contents}" ${installation} FILES Info.plist Resources/*)
 
     if(NOT arg_SOURCES)
         add_custom_target(${target} ALL)
@@ -41,6 +104,9 @@ function(kestrune_add_bundle target)
         target_link_libraries(${target} PRIVATE Kestrune::Kestrune ${arg_LIBRARIES})
         set_target_properties(${target} PROPERTIES PREFIX "" SUFFIX ""
             LIBRARY_OUTPUT_DIRECTORY "${contents}/Linux" RUNTIME_OUTPUT_DIRECTORY "${contents}/Linux")
+        if(destination)
+            kestrune_install_target(${target} DESTINATION "${code}")
+        endif()
     endif()
     add_dependencies(${target} ${target}Files)
 
@@ -48,41 +114,10 @@ function(kestrune_add_bundle target)
         add_library(${target}Views MODULE ${arg_VIEW_SOURCES})
         target_link_libraries(${target}Views PRIVATE Kestrune::Views)
         set_target_properties(${target}Views PROPERTIES PREFIX "" SUFFIX "" LIBRARY_OUTPUT_DIRECTORY "${contents}/Linux")
+        if(destination)
+            kestrune_install_target(${target}Views DESTINATION "${code}")
+        endif()
         set_property(GLOBAL APPEND PROPERTY KESTRUNE_BUNDLES ${target}Views)
     endif()
     set_property(GLOBAL APPEND PROPERTY KESTRUNE_BUNDLES ${target})
-endfunction()
-
-# kestrune_add_store(<name> [LIBRARIES <lib>...])
-#
-# Makes the module of a store, the target <name>Store, of the sources in the current folder.
-function(kestrune_add_store name)
-    cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "LIBRARIES")
-    file(GLOB files CONFIGURE_DEPENDS *.cpp)
-    add_library(${name}Store MODULE ${files})
-    target_link_libraries(${name}Store PRIVATE Kestrune::Kestrune ${arg_LIBRARIES})
-    set_target_properties(${name}Store PROPERTIES PREFIX "" OUTPUT_NAME ${name}
-        LIBRARY_OUTPUT_DIRECTORY "${KESTRUNE_SYSTEM_DIR}/Library/Stores")
-    set_property(GLOBAL APPEND PROPERTY KESTRUNE_BUNDLES ${name}Store)
-endfunction()
-
-# kestrune_add_store_application(<name> [PATH <bundle folder>] [SOURCES <file>...] [LIBRARIES <lib>...])
-#
-# Builds <name>.app, an application without windows that scripts read the user's data through: the Info.plist and the
-# Resources folder (with its Scripting.plist) of the current folder, its Library folder (such as the application's
-# definition in Library/Kestrune) and a module of the sources, which may use Bundles/Applications/Support. It goes into
-# the system's Applications folder, where `Applications::withName` finds it, unless PATH says otherwise.
-function(kestrune_add_store_application name)
-    cmake_parse_arguments(PARSE_ARGV 1 arg "" "PATH" "SOURCES;LIBRARIES")
-    if(NOT arg_PATH)
-        set(arg_PATH "${KESTRUNE_SYSTEM_DIR}/Applications/${name}.app")
-    endif()
-    if(NOT TARGET KestruneStoreApplicationSupport)
-        file(GLOB support CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/Bundles/Applications/Support/*.cpp")
-        add_library(KestruneStoreApplicationSupport STATIC ${support})
-        target_link_libraries(KestruneStoreApplicationSupport PUBLIC Kestrune::Kestrune)
-    endif()
-    kestrune_add_bundle(${name} PATH "${arg_PATH}" SOURCES ${arg_SOURCES}
-        LIBRARIES KestruneStoreApplicationSupport ${arg_LIBRARIES})
-    kestrune_copy_files(${name}Files FROM "${CMAKE_CURRENT_SOURCE_DIR}" TO "${arg_PATH}/Contents" FILES Library/*)
 endfunction()

@@ -12,12 +12,16 @@ list(FILTER views_files INCLUDE REGEX "${views_pattern}")
 
 add_library(Kestrune SHARED ${engine_files})
 add_library(Kestrune::Kestrune ALIAS Kestrune)
-target_include_directories(Kestrune PUBLIC "${PROJECT_SOURCE_DIR}")
+target_include_directories(Kestrune PUBLIC "$<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}>" "$<INSTALL_INTERFACE:include/kestrune>")
+# Bundles built elsewhere compile the headers as the libraries do.
+target_compile_features(Kestrune PUBLIC cxx_std_20)
+target_compile_definitions(Kestrune PUBLIC QT_NO_KEYWORDS)
 target_link_libraries(Kestrune PUBLIC Qt6::Core PRIVATE ICU::uc ICU::i18n PkgConfig::Sodium ${CMAKE_DL_LIBS})
 target_precompile_headers(Kestrune PRIVATE ${KESTRUNE_COMMON_HEADERS})
 
 add_library(KestruneViews SHARED ${views_files})
 add_library(Kestrune::Views ALIAS KestruneViews)
+set_target_properties(KestruneViews PROPERTIES EXPORT_NAME Views)
 target_link_libraries(KestruneViews PUBLIC Kestrune Qt6::Widgets PRIVATE Qt6::Svg Qt6::UiTools)
 target_precompile_headers(KestruneViews PRIVATE ${KESTRUNE_COMMON_HEADERS} ${KESTRUNE_WIDGET_HEADERS})
 set_target_properties(KestruneViews PROPERTIES AUTOMOC ON)
@@ -32,3 +36,14 @@ set(interface_version 1)
 set_target_properties(Kestrune KestruneViews PROPERTIES SOVERSION ${interface_version})
 set_source_files_properties(Platform/System/BundleCode.cpp Engine/Core/KTViewsLibrary.cpp PROPERTIES
     COMPILE_DEFINITIONS KESTRUNE_INTERFACE_VERSION="${interface_version}")
+
+# Installed with their headers and a CMake package, for building bundles against them.
+set_target_properties(Kestrune KestruneViews PROPERTIES INSTALL_RPATH "$ORIGIN")
+install(TARGETS Kestrune KestruneViews EXPORT KestruneTargets LIBRARY DESTINATION lib)
+file(GLOB_RECURSE headers CONFIGURE_DEPENDS RELATIVE "${PROJECT_SOURCE_DIR}"
+    Platform/*.h Engine/*.h Application/*.h WorkflowServiceRunner/*.h)
+list(FILTER headers EXCLUDE REGEX "^Platform/Stores/[^/]+/")
+foreach(header IN LISTS headers)
+    cmake_path(GET header PARENT_PATH folder)
+    install(FILES "${header}" DESTINATION "include/kestrune/${folder}")
+endforeach()
