@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTreeWidgetItemIterator>
 
 namespace kestrune {
 namespace {
@@ -355,6 +356,28 @@ TEST_F(LibraryPane, TheSelectionAndTheCollapsedDescriptionComeBack)
     EXPECT_EQ(descriptionHeight(), height);
 }
 
+TEST_F(LibraryPane, TheGroupsColumnFitsTheirNamesInALargeFont)
+{
+    const QFont usual = QApplication::font();
+    QFont large = usual;
+    large.setPointSize(18);
+    QApplication::setFont(large);
+    open();
+    for (const auto display :
+        { &KTLibraryViewController::displayActions, &KTLibraryViewController::displayVariables }) {
+        std::invoke(display, *pane);
+        QCoreApplication::processEvents();
+        const int room = outline().viewport()->width();
+        for (QTreeWidgetItemIterator row(&outline()); *row; ++row) {
+            const QString name = (*row)->text(0);
+            const int end = outline().visualItemRect(*row).left() + outline().iconSize().width()
+                + outline().fontMetrics().horizontalAdvance(name);
+            EXPECT_LT(end, room) << qPrintable(name);
+        }
+    }
+    QApplication::setFont(usual);
+}
+
 /// Its divider is 300 points long.
 std::unique_ptr<KTSplitView> shownSplitView(
     const QString& autosaveName = {}, Qt::Orientation orientation = Qt::Vertical)
@@ -398,25 +421,38 @@ TEST(CollapsibleSplitView, DrawsAThinGreyLineOrABarWithAGripInItsMiddle)
     EXPECT_EQ(split->handleWidth(), 1);
     EXPECT_EQ(split->handle(1)->grab().toImage().pixelColor(150, 0), QColor(153, 153, 153));
 
-    // Across the divider of side by side panes the bar stands on its end, with its edge on the right.
-    for (const Qt::Orientation orientation : { Qt::Vertical, Qt::Horizontal }) {
-        const auto thick = shownSplitView({}, orientation);
-        thick->setDividerStyle(KTSplitView::DividerStyle::Thick);
-        EXPECT_EQ(thick->handleWidth(), 9);
-        QCoreApplication::processEvents();
-        const QImage divider = thick->handle(1)->grab().toImage();
-        const auto lightness = [&](int along, int across) {
-            const QColor color = orientation == Qt::Vertical ? divider.pixelColor(along, across)
-                                                             : divider.pixelColor(8 - across, along);
-            return color.lightness();
-        };
-        // The grip is 13 points wide, and starts 144 points in; the bar is lighter, with a darker edge.
-        for (const int along : { 146, 150, 154 })
-            EXPECT_LT(lightness(along, 4), 160) << along;
-        for (const int along : { 10, 141, 148, 152, 159, 290 })
-            EXPECT_GT(lightness(along, 4), 200) << along;
-        EXPECT_EQ(lightness(10, 0), 168);
+    // Across the divider of side by side panes the bar stands on its end, with its edge on the right. Bar and grip
+    // are shades of the palette's text over the window, so that a dark scheme has no light bar.
+    const QPalette usual = QApplication::palette();
+    QPalette dark = usual;
+    dark.setColor(QPalette::Window, QColor(48, 47, 46));
+    dark.setColor(QPalette::WindowText, Qt::white);
+    for (const QPalette& palette : { usual, dark }) {
+        QApplication::setPalette(palette);
+        const int window = palette.color(QPalette::Window).lightness();
+        const int text = palette.color(QPalette::WindowText).lightness();
+        for (const Qt::Orientation orientation : { Qt::Vertical, Qt::Horizontal }) {
+            const auto thick = shownSplitView({}, orientation);
+            thick->setDividerStyle(KTSplitView::DividerStyle::Thick);
+            EXPECT_EQ(thick->handleWidth(), 9);
+            QCoreApplication::processEvents();
+            const QImage divider = thick->handle(1)->grab().toImage();
+            // How far from the window's lightness towards the text's: 0 is the window, 1 the text.
+            const auto shade = [&](int along, int across) {
+                const QColor color = orientation == Qt::Vertical ? divider.pixelColor(along, across)
+                                                                 : divider.pixelColor(8 - across, along);
+                return double(color.lightness() - window) / (text - window);
+            };
+            // The grip is 13 points wide, and starts 144 points in; the bar is near the window, with a stronger edge.
+            for (const int along : { 146, 150, 154 })
+                EXPECT_GT(shade(along, 4), 0.35) << along;
+            for (const int along : { 10, 141, 148, 152, 159, 290 })
+                EXPECT_LT(shade(along, 4), 0.15) << along;
+            EXPECT_GT(shade(10, 0), 0.2);
+            EXPECT_LT(shade(10, 0), 0.5);
+        }
     }
+    QApplication::setPalette(usual);
 }
 
 TEST(CollapsibleSplitView, ABreadthConstraintHoldsAPaneWhileTheViewGrows)

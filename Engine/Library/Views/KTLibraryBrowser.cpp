@@ -45,8 +45,9 @@ KTLibraryBrowser::KTLibraryBrowser(const KTAssetKind& kind, QWidget* parent)
     m_table->setAccessibleName(KTLocalized(kind.name));
 
     using Pane = KTSplitView::CollapsiblePane;
+    const int outlineBreadth = std::max(170, m_outline->sizeHint().width());
     auto* minorSplitView
-        = new KTSplitView(Qt::Horizontal, m_outline, m_table, Pane::LeftOrTop, 170, kind.name + "Minor");
+        = new KTSplitView(Qt::Horizontal, m_outline, m_table, Pane::LeftOrTop, outlineBreadth, kind.name + "Minor");
     minorSplitView->setChildrenCollapsible(false);
     m_majorSplitView
         = new KTSplitView(Qt::Vertical, minorSplitView, m_description, Pane::RightOrBottom, 220, kind.name + "Major");

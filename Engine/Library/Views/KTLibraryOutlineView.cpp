@@ -62,6 +62,13 @@ void KTLibraryOutlineView::reload()
     reloadChildren(*invisibleRootItem(), m_tree.groups());
 }
 
+QSize KTLibraryOutlineView::sizeHint() const
+{
+    QSize size = QTreeWidget::sizeHint();
+    size.setWidth(sizeHintForColumn(0) + 2 * frameWidth());
+    return size;
+}
+
 void KTLibraryOutlineView::reloadChildren(QTreeWidgetItem& parent, const KTGroup::List& groups)
 {
     for (int row = 0; row < groups.size() || row < parent.childCount();) {

@@ -26,6 +26,9 @@ public:
     /// Brings the rows up to date. A row whose group has stayed in its place stays too, with its selection.
     void reload();
 
+    /// As wide as the widest group's row, so that a larger font does not cut the names short.
+    QSize sizeHint() const override;
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void startDrag(Qt::DropActions) override;
