@@ -133,10 +133,12 @@ private:
 /// One run: carries out its plan, and stops it for good should it hang.
 class RunDriver {
 public:
-    RunDriver(KTRunner& runner, Recorder& recorder, QList<Moment> plan)
+    /// A runner in the runner process takes a command when its message arrives, by which time the run may be over.
+    RunDriver(KTRunner& runner, Recorder& recorder, QList<Moment> plan, bool takesCommandsAtOnce)
         : m_runner(runner)
         , m_recorder(recorder)
         , m_plan(std::move(plan))
+        , m_takesCommandsAtOnce(takesCommandsAtOnce)
     {
     }
 
@@ -206,8 +208,9 @@ private:
         case Command::Stop:
         case Command::StopWithError:
             if (isActive && !m_hasStopped) {
-                m_hasStopped = true;
-                m_allowed = { command == Command::Stop ? "didStop" : "didError" };
+                m_hasStopped = m_takesCommandsAtOnce;
+                const QString outcome = command == Command::Stop ? "didStop" : "didError";
+                m_allowed = m_takesCommandsAtOnce ? QStringList { outcome } : m_allowed + QStringList { outcome };
             }
             m_runner.stopWithError(command == Command::Stop ? Error() : Error("stress", 1, "Stopped on purpose"));
             break;
@@ -245,6 +248,7 @@ private:
     }();
     QStringList m_allowed { "didRun" };
     QStringList m_applied;
+    const bool m_takesCommandsAtOnce;
     bool m_hasStopped = false;
     std::atomic<int> m_stoppers = 0;
     std::vector<std::thread> m_threads;
@@ -357,6 +361,7 @@ public:
             m_warm = resident;
         m_end = resident;
         m_peak = std::max(m_peak, resident);
+        m_samples.append(QString::number(resident));
     }
 
     /// Memory must not grow after the warm-up by more than a quarter.
@@ -365,7 +370,9 @@ public:
         const double ratio = m_warm ? double(m_end) / double(m_warm) : 1;
         std::cout << m_name << ": " << m_total << " runs in " << milliseconds / 1000.0 << " s; resident " << m_warm
                   << " kB after warm-up, " << m_end << " kB at the end (ratio " << ratio << ", bound 1.25), peak "
-                  << m_peak << " kB; " << m_leftoverCount << " processes left" << std::endl;
+                  << m_peak << " kB; " << m_leftoverCount
+                  << " processes left\n  resident kB at each checkpoint: " << qPrintable(m_samples.join(' '))
+                  << std::endl;
         if (ratio > 1.25)
             fail(QString("%1: memory grew from %2 kB to %3 kB").arg(m_name).arg(m_warm).arg(m_end));
     }
@@ -380,6 +387,7 @@ private:
     qint64 m_warm = 0;
     qint64 m_end = 0;
     qint64 m_peak = 0;
+    QStringList m_samples;
 };
 
 void runInProcess(const Options& options)
@@ -405,7 +413,7 @@ void runInProcess(const Options& options)
         recorder.outcomes.clear();
         recorder.finishes = 0;
 
-        RunDriver driver(*fixture->runner, recorder, plan);
+        RunDriver driver(*fixture->runner, recorder, plan, true);
         fixture->runner->run();
         const QString folder = fixture->runner->temporaryItemsPath();
         const bool hasEnded = driver.await([&] { return recorder.finishes > 0; }, options.watchdog);
@@ -471,7 +479,7 @@ void runOutOfProcess(const Options& options)
         const qint64 processId = interface->processId();
         // The interface takes the runner back from its delegate when the process has gone.
         const auto runner = recorder->remoteRunner;
-        RunDriver driver(*runner, *recorder, plan);
+        RunDriver driver(*runner, *recorder, plan, false);
         const bool hasEnded = driver.await([&] { return recorder->deaths > 0; }, options.watchdog);
         checkEnding(name, *recorder, driver, hasEnded, plan);
         if (!hasEnded) {
