@@ -29,18 +29,19 @@ int setSettings(const QStringList& arguments)
 {
     const int round = arguments.value(0).toInt();
     const int process = arguments.value(1).toInt();
+    // Each has read the settings before any of them saves, as processes that live side by side have.
+    UserDefaults& defaults = UserDefaults::standard();
     char go = 0;
     if (std::cin.get(go); go != 'g')
         return 2;
 
     // Three ways to save: all at once, one key at a time, and only by quitting.
-    UserDefaults& defaults = UserDefaults::standard();
     for (int key = 0; key < keysEach; ++key) {
         defaults.set(keyName(round, process, key), key);
         defaults.set("last writer", process);
         if (process % 3 == 1 && !defaults.synchronize())
             return 1;
-        QThread::usleep(100 * key);
+        QThread::usleep(300 * key);
     }
     if (process % 3 == 0 && !defaults.synchronize())
         return 1;
