@@ -5,9 +5,11 @@
 #include "Platform/System/StagedItem.h"
 
 #include <QDir>
+#include <QSet>
 
 #include <fcntl.h>
 #include <filesystem>
+#include <mutex>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -152,9 +154,24 @@ std::optional<QByteArray> read(const QString& path, Error* error)
     return content;
 }
 
+/// A process that was killed while it saved leaves its unfinished file behind, and settings, caches and variables are
+/// saved often. Listing a folder on every save would cost too much, so each process clears a folder once.
+void removeAbandonedItemsOnce(const StagedItem& staged)
+{
+    static std::mutex mutex;
+    static auto& clearedFolders = *new QSet<QString>;
+    const QString folder = parent(staged.destination());
+    if (const std::lock_guard lock(mutex); !clearedFolders.contains(folder))
+        clearedFolders.insert(folder);
+    else
+        return;
+    staged.removeAbandonedItems();
+}
+
 bool writeAtomically(const QString& path, const QByteArray& content, Error* error)
 {
     StagedItem staged(path);
+    removeAbandonedItemsOnce(staged);
     struct stat existing { };
     std::optional<unsigned> mode;
     if (::stat(QFile::encodeName(staged.destination()), &existing) == 0)

@@ -21,7 +21,7 @@ public:
     bool commit();
 
     /// Removes what processes that were killed while they saved have left in the destination's folder. This lists the
-    /// folder, so it is for documents and not for every small file.
+    /// folder, so a small file that is saved often has it done once for its folder by `Files::writeAtomically`.
     void removeAbandonedItems() const;
 
     /// Makes a new file whose content is on the disk when this returns. False, with `errno` set, on failure.

@@ -60,6 +60,28 @@ TEST(Files, NeverTakesAFolderOrAPipeForAFile)
     EXPECT_FALSE(Files::read(scratchPath("pipe")));
 }
 
+TEST(Files, AWriteThatIsKilledLeavesTheOldFileAndTheNextClearsUp)
+{
+    const QString path = writeFile(scratchPath("settings.plist"), "old");
+    const pid_t writer = ::fork();
+    if (writer == 0) {
+        const rlimit small { 1000, 1000 };
+        std::signal(SIGXFSZ, [](int) { std::raise(SIGKILL); });
+        ::setrlimit(RLIMIT_FSIZE, &small);
+        ::_exit(Files::writeAtomically(path, QByteArray(100'000, 'x')));
+    }
+    ASSERT_EQ(::waitpid(writer, nullptr, 0), writer);
+    EXPECT_EQ(readFile(path), "old");
+    ASSERT_EQ(entriesOf(scratchPath()).size(), 2);
+
+    // What a save under way in this process has made is not abandoned.
+    const StagedItem inProgress(path);
+    writeFile(inProgress.path(), "another save");
+    ASSERT_TRUE(Files::writeAtomically(path, "new"));
+    EXPECT_EQ(readFile(path), "new");
+    EXPECT_EQ(entriesOf(scratchPath()), (QStringList { Files::lastComponent(inProgress.path()), "settings.plist" }));
+}
+
 TEST(FileWrapper, ExchangesAFolderAndKeepsForeignFilesModesAndLinks)
 {
     const QString path = scratchPath("a.bundle");
