@@ -46,7 +46,7 @@ QRegularExpression wildcardExpression(const QString& pattern)
     return QRegularExpression(QRegularExpression::anchoredPattern(expression));
 }
 
-/// "Date 3" is "Date" and 3. A name that does not end in a number is whole, and counts from 1.
+/// "Date 3" is "Date" and 3, and "3" is "" and 3. A name that does not end in a number is whole, and counts from 1.
 std::pair<QString, qint64> splitCounter(const QString& name)
 {
     static const QRegularExpression leadingNumber("^[+-]?[0-9]{1,18}");
@@ -76,8 +76,10 @@ void KTWorkflow::setVariables(const Variables& variables)
 QStringList KTWorkflow::variableNames() const
 {
     QStringList names;
-    for (const auto& variable : variables())
-        names.append(variable->name());
+    for (const auto& variable : variables()) {
+        if (!variable->name().isEmpty())
+            names.append(variable->name());
+    }
     return names;
 }
 
@@ -178,9 +180,12 @@ void KTWorkflow::createNewNameForVariable(const std::shared_ptr<KTVariable>& var
 {
     const QStringList takenNames = variableNames();
     auto [base, counter] = splitCounter(variable->name());
+    // A name that is only a number goes on counting, and gets no blank in front.
+    if (!base.isEmpty())
+        base += u' ';
     QString candidate;
     do
-        candidate = base + u' ' + QLocale().toString(counter++);
+        candidate = base + QLocale().toString(counter++);
     while (takenNames.contains(candidate));
     variable->setName(candidate);
 }

@@ -40,9 +40,11 @@ TEST_F(VariableList, AddingAnnouncesACopy)
 
 TEST_F(VariableList, ATakenNameGetsTheNextFreeNumber)
 {
-    workflow->setVariables({ text("Date"), text("Date 1"), text("Date 3"), text("Top 0"), text("Take 2b") });
-    for (const auto& [name, expected] :
-        { std::pair("Date", "Date 2"), { "Date 3", "Date 4" }, { "Top 0", "Top 0 1" }, { "Take 2b", "Take 2" } })
+    workflow->setVariables(
+        { text("Date"), text("Date 1"), text("Date 3"), text("Top 0"), text("Take 2b"), text("5"), text("") });
+    EXPECT_FALSE(workflow->variableNames().contains("")) << "a variable without a name has none to list";
+    for (const auto& [name, expected] : { std::pair("Date", "Date 2"), { "Date 3", "Date 4" }, { "Top 0", "Top 0 1" },
+             { "Take 2b", "Take 2" }, { "5", "6" }, { "", "1" } })
         EXPECT_EQ(workflow->addVariable(text(name))->name(), expected);
 }
 
