@@ -233,8 +233,14 @@ void KTAction::setSelectedOutputType(const QString& type)
 void KTAction::selectType(Side& side, const QString& key, const QString& type)
 {
     const KTConnectionPointList points = read(side.points);
-    for (const auto& point : points)
-        point->resetToDefault();
+    // An action may choose its output type while it runs, and its points belong to the main thread, where the editor
+    // draws them and the workflow connects them.
+    for (const auto& point : points) {
+        if (&side == &m_inputSide)
+            point->resetToDefault();
+        else
+            point->resetToDefaultOnMainThread();
+    }
     if (points.isEmpty())
         addConnectionPoint(side, std::make_shared<KTConnectionPoint>(sharedFrom(this), &side == &m_inputSide));
 

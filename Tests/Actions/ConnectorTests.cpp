@@ -1,6 +1,7 @@
 #include "Engine/Actions/KTActionConnector.h"
 #include "Engine/Actions/KTConnectionPoint.h"
 #include "Engine/Conversion/KTConversion.h"
+#include "Platform/System/MainThread.h"
 #include "Platform/System/UserDefaults.h"
 #include "Tests/Actions/ActionTesting.h"
 
@@ -55,6 +56,28 @@ TEST(ConnectionPoint, TakesItsTypeFromTheAction)
     const auto passing = TestAction::create(passThrough);
     EXPECT_EQ(passing->inputConnectionPoints().first()->typeDictionary(), typeDictionary({ "*" }));
     EXPECT_EQ(passing->acceptsDictionary(), typeDictionary({}));
+}
+
+TEST(ConnectionPoint, AnOutputTypeChosenDuringARunResetsThePointOnTheMainThread)
+{
+    const auto action = TestAction::create({ .provides = { "x.one", "x.two" } });
+    const auto point = action->outputConnectionPoints().first();
+    const auto connector = std::make_shared<KTActionConnector>();
+    connector->setPointA(point);
+    std::atomic<bool> wasResetOnMainThread = false;
+    const Subscription reset
+        = point->observe("connector", [&](const Change&) { wasResetOnMainThread = MainThread::isCurrent(); });
+
+    std::atomic<bool> isChosen = false;
+    std::thread run([&] {
+        action->setSelectedOutputType("x.two");
+        isChosen = true;
+    });
+    EXPECT_TRUE(waitUntil([&] { return isChosen.load(); }));
+    run.join();
+    EXPECT_TRUE(wasResetOnMainThread);
+    EXPECT_FALSE(point->connector());
+    EXPECT_EQ(action->selectedOutputType(), "x.two");
 }
 
 TEST_F(Connector, SelectsTheFirstOfTheShortestSoundConversions)

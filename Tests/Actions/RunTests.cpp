@@ -1,3 +1,4 @@
+#include "Engine/Workflow/KTWorkflow.h"
 #include "Platform/Objects/Exception.h"
 #include "Platform/Scripting/Descriptor.h"
 #include "Platform/System/Completion.h"
@@ -257,6 +258,24 @@ TEST(Run, StoppingHappensOnceAndResettingForgetsTheRun)
     EXPECT_FALSE(action->isStopped() || action->hasBeenRun() || action->errorNumber());
     EXPECT_TRUE(action->output().isNil());
     EXPECT_EQ(action->progressValue(), -1);
+}
+
+TEST(Run, ResettingForALoopForgetsTheOutputsThatLeadToTheAction)
+{
+    struct WorkflowRunner : RecordingRunner {
+        std::shared_ptr<KTWorkflow> workflow() const override { return running; }
+        const std::shared_ptr<KTWorkflow> running = KTWorkflow::create();
+    };
+    const auto runner = std::make_shared<WorkflowRunner>();
+    const KTActionList actions { TestAction::create(), TestAction::create(), TestAction::create() };
+    runner->running->addActions(actions);
+    for (const auto& action : actions)
+        runner->run(action, "a");
+
+    actions[1]->resetForLoop();
+    EXPECT_TRUE(actions[0]->output().isNil());
+    EXPECT_TRUE(actions[1]->output().isNil());
+    EXPECT_EQ(actions[2]->output(), "a");
 }
 
 TEST(Run, ShowWhenRunGoesByThePanelAndFailsWithoutOne)
