@@ -105,6 +105,10 @@ TEST_F(Loader, ChecksRequiredResources)
     installApplication("Post",
         { { "CFBundleIdentifier", "test.post" }, { "CFBundleSignature", "post" },
             { "CFBundleShortVersionString", "10.10" } });
+    // Installed, without saying its version.
+    installApplication("Quiet", { { "CFBundleIdentifier", "test.quiet" } });
+    writeFile(qEnvironmentVariable("XDG_DATA_HOME") + "/applications/test.quill.desktop",
+        "[Desktop Entry]\nType=Application\nName=Quill\n");
     install("Egg", requiring("action", "test.Hen"));
     install("Hen", requiring("action", "test.Egg"));
     install("Broken", requiring("action", "test.Absent"));
@@ -113,6 +117,8 @@ TEST_F(Loader, ChecksRequiredResources)
         { requiring("application", "test.post", "10.2"), 0 },
         { requiring("application", "test.post", "10.11"), -207 },
         { requiring("application", "test.absent"), -206 },
+        { requiring("application", "test.quiet"), 0 },
+        { requiring("application", "test.quill", "2"), 0 },
         { requiring("creator code", "post", "10.2"), 0 },
         { requiring("creator code", "post", "11"), -207 },
         { requiring("creator code", "none"), -206 },

@@ -66,8 +66,9 @@ private:
 
     bool isActionAvailable(const QString& identifier);
 
-    /// By identifier, as first seen. Empty for an application that is not installed.
-    QHash<QString, QString> m_applicationVersions;
+    /// By identifier, as first seen: nothing for an application that is not installed, and an empty version for one
+    /// that does not say.
+    QHash<QString, std::optional<QString>> m_applicationVersions;
     /// The actions met so far while one requirement is followed through those of the required actions.
     QHash<QString, bool> m_availableActions;
 };

@@ -47,6 +47,7 @@ Error missingApplicationError(const KTAbstractAction& action, const Dictionary& 
 Error checkApplicationVersion(const KTAbstractAction& action, const Dictionary& resource, const QString& installed)
 {
     const Value required = resource["Version"];
+    // A version that is not known cannot be shown to be too old.
     if (required.isNil() || installed.isEmpty() || sortable(required.description()) <= sortable(installed))
         return {};
     return KTActionLoadingError(KTRequiredApplicationTooOldError, action.name(),
@@ -93,13 +94,14 @@ Error KTActionLoader::validateApplicationResourcesForAction(const KTAbstractActi
     const auto identifier = resource[resourceKey].asString();
     if (!identifier)
         return {};
-    if (!m_applicationVersions.contains(*identifier)) {
+    auto known = m_applicationVersions.constFind(*identifier);
+    if (known == m_applicationVersions.cend()) {
         const auto application = Applications::withIdentifier(*identifier);
-        m_applicationVersions.insert(*identifier, application ? application->version : QString());
+        known = m_applicationVersions.insert(
+            *identifier, application ? std::optional(application->version) : std::nullopt);
     }
-    const QString version = m_applicationVersions.value(*identifier);
-    return version.isEmpty() ? missingApplicationError(action, resource)
-                             : checkApplicationVersion(action, resource, version);
+    // An application that does not say its version is still there: a desktop entry never says one.
+    return *known ? checkApplicationVersion(action, resource, **known) : missingApplicationError(action, resource);
 }
 
 Error KTActionLoader::validateCreatorResourcesForAction(const KTAbstractAction& action, const Dictionary& resource)
