@@ -378,6 +378,29 @@ TEST_F(LibraryPane, TheGroupsColumnFitsTheirNamesInALargeFont)
     QApplication::setFont(usual);
 }
 
+using LibraryPaneInALargeFont = LoadingTest;
+
+TEST_F(LibraryPaneInALargeFont, StartsWideEnoughForTheLongestActionName)
+{
+    install("Sort", { { "KTCategory", "Text" } });
+    install("Combine the Lines of Every Text Into One Paragraph", { { "KTCategory", "Text" } });
+    const QFont usual = QApplication::font();
+    QFont large = usual;
+    large.setPointSize(18);
+    QApplication::setFont(large);
+    KTLibraryViewController pane;
+    pane.resize(pane.sizeHint().width(), 600);
+    showAndActivate(pane);
+    const KTLibraryTableView& table = pane.currentBrowser().tableView();
+    ASSERT_EQ(table.model()->rowCount(), 2);
+    for (int row = 0; row < table.model()->rowCount(); ++row) {
+        const QModelIndex index = table.model()->index(row, 0);
+        EXPECT_LE(table.visualRect(index).left() + table.sizeHintForIndex(index).width(), table.viewport()->width())
+            << qPrintable(index.data().toString());
+    }
+    QApplication::setFont(usual);
+}
+
 /// Its divider is 300 points long.
 std::unique_ptr<KTSplitView> shownSplitView(
     const QString& autosaveName = {}, Qt::Orientation orientation = Qt::Vertical)
