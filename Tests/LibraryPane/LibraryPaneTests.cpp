@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QToolButton>
 #include <QTreeWidgetItemIterator>
 
 namespace kestrune {
@@ -376,6 +377,20 @@ TEST_F(LibraryPane, TheGroupsColumnFitsTheirNamesInALargeFont)
         }
     }
     QApplication::setFont(usual);
+}
+
+TEST_F(LibraryPane, ButtonsThatShowOnlyAPictureHaveAToolTip)
+{
+    int pictures = 0;
+    for (const QToolButton* button : pane->findChildren<QToolButton*>()) {
+        // The search field's clearing button is the field's own.
+        if (button->icon().isNull() || button->toolButtonStyle() != Qt::ToolButtonIconOnly
+            || qobject_cast<QLineEdit*>(button->parentWidget()))
+            continue;
+        ++pictures;
+        EXPECT_FALSE(button->toolTip().isEmpty()) << qPrintable(button->accessibleName());
+    }
+    EXPECT_EQ(pictures, 2);
 }
 
 using LibraryPaneInALargeFont = LoadingTest;
