@@ -74,7 +74,10 @@ void EditorWindow::addPanes()
     m_variablesSplitView
         = new KTSplitView(Qt::Vertical, scrollArea, makeVariablesPane(), Pane::RightOrBottom, 170, "Variables");
     m_logSplitView = new KTSplitView(Qt::Vertical, m_variablesSplitView, m_log, Pane::RightOrBottom, 120, "Log");
-    m_librarySplitView = new KTSplitView(Qt::Horizontal, m_library, m_logSplitView, Pane::LeftOrTop, 400, "Library");
+    // Unless the user has given it a breadth, the library starts wide enough for the names that it lists.
+    const int libraryBreadth = std::max(400, m_library->sizeHint().width());
+    m_librarySplitView
+        = new KTSplitView(Qt::Horizontal, m_library, m_logSplitView, Pane::LeftOrTop, libraryBreadth, "Library");
     setCentralWidget(m_librarySplitView);
 
     m_variablesItem = new QAction(editorText("&Variables"), this);

@@ -104,6 +104,15 @@ TEST_F(ItemList, URLsAreAddedThroughThePanelAndEditedInPlace)
     table->model()->setData(table->model()->index(0, 0), Qt::Unchecked, Qt::CheckStateRole);
     table->model()->setData(table->model()->index(0, 1), "Title");
     EXPECT_EQ(action->parameters()["URLlist"], Array { Value(Array { false, "Title", "example.org" }) });
+
+    // Return in a field adds, as the panel's default button does.
+    clickButton(*action->view(), "Add…");
+    QWidget* address = Form::findOutlet(*Sheets::attachedSheet(*table), "address");
+    ASSERT_TRUE(address);
+    QTest::keyClicks(address, "example.net");
+    QTest::keyClick(address, Qt::Key_Return);
+    ASSERT_EQ(table->model()->rowCount(), 2);
+    EXPECT_EQ(action->parameters()["URLlist"].toArray()[1].toArray()[2], Value("example.net"));
 }
 
 } // namespace

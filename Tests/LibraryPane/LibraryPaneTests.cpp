@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QToolButton>
 #include <QTreeWidgetItemIterator>
 
 namespace kestrune {
@@ -374,6 +375,43 @@ TEST_F(LibraryPane, TheGroupsColumnFitsTheirNamesInALargeFont)
                 + outline().fontMetrics().horizontalAdvance(name);
             EXPECT_LT(end, room) << qPrintable(name);
         }
+    }
+    QApplication::setFont(usual);
+}
+
+TEST_F(LibraryPane, ButtonsThatShowOnlyAPictureHaveAToolTip)
+{
+    int pictures = 0;
+    for (const QToolButton* button : pane->findChildren<QToolButton*>()) {
+        // The search field's clearing button is the field's own.
+        if (button->icon().isNull() || button->toolButtonStyle() != Qt::ToolButtonIconOnly
+            || qobject_cast<QLineEdit*>(button->parentWidget()))
+            continue;
+        ++pictures;
+        EXPECT_FALSE(button->toolTip().isEmpty()) << qPrintable(button->accessibleName());
+    }
+    EXPECT_EQ(pictures, 2);
+}
+
+using LibraryPaneInALargeFont = LoadingTest;
+
+TEST_F(LibraryPaneInALargeFont, StartsWideEnoughForTheLongestActionName)
+{
+    install("Sort", { { "KTCategory", "Text" } });
+    install("Combine the Lines of Every Text Into One Paragraph", { { "KTCategory", "Text" } });
+    const QFont usual = QApplication::font();
+    QFont large = usual;
+    large.setPointSize(18);
+    QApplication::setFont(large);
+    KTLibraryViewController pane;
+    pane.resize(pane.sizeHint().width(), 600);
+    showAndActivate(pane);
+    const KTLibraryTableView& table = pane.currentBrowser().tableView();
+    ASSERT_EQ(table.model()->rowCount(), 2);
+    for (int row = 0; row < table.model()->rowCount(); ++row) {
+        const QModelIndex index = table.model()->index(row, 0);
+        EXPECT_LE(table.visualRect(index).left() + table.sizeHintForIndex(index).width(), table.viewport()->width())
+            << qPrintable(index.data().toString());
     }
     QApplication::setFont(usual);
 }

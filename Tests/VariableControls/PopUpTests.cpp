@@ -9,6 +9,7 @@
 #include "Tests/VariableControls/ControlTesting.h"
 
 #include <QMenu>
+#include <QStyle>
 
 #include <thread>
 
@@ -282,6 +283,17 @@ TEST_F(BindingsOutline, BindsTheResultByMenuAndByDrop)
     QTreeWidgetItem* group = outline.topLevelItem(0);
     ASSERT_EQ(group->childCount(), 2);
     KTBindingsPopUpButtonCell& cell = *outline.cellForItem(group->child(1));
+
+    // The pop-ups one below the other keep the layout's spacing between them.
+    const auto frameOf = [&](int row) {
+        const QWidget& popUp = *outline.cellForItem(group->child(row));
+        return QRect(popUp.mapTo(outline.viewport(), QPoint()), popUp.size());
+    };
+    const int spacing = outline.style()->pixelMetric(QStyle::PM_LayoutVerticalSpacing, nullptr, &outline);
+    ASSERT_GT(spacing, 0);
+    EXPECT_GE(frameOf(1).top() - frameOf(0).bottom() - 1, spacing);
+    EXPECT_EQ(frameOf(1).height(), cell.sizeHint().height());
+
     const auto bound = [&] { return action->parameterProperties()[KTActionOutputParameter]["boundVariableUUID"]; };
 
     choose(cell, "New variable…");

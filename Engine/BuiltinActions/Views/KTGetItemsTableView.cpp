@@ -14,6 +14,7 @@
 #include <QDropEvent>
 #include <QHeaderView>
 #include <QPainter>
+#include <QPushButton>
 
 namespace kestrune {
 
@@ -115,6 +116,14 @@ public:
         auto* layout = new QVBoxLayout(this);
         layout->setContentsMargins({});
         layout->addWidget(form.release());
+        // The form's default button was made before the dialog held it, and the dialog would otherwise take its first
+        // button for the default one: Return would cancel.
+        for (QPushButton* button : findChildren<QPushButton*>()) {
+            if (button->isDefault()) {
+                button->setDefault(false);
+                button->setDefault(true);
+            }
+        }
     }
 
     std::optional<Command> commandNamed(const QString& name) override

@@ -46,11 +46,11 @@ KTLibraryBrowser::KTLibraryBrowser(const KTAssetKind& kind, QWidget* parent)
 
     using Pane = KTSplitView::CollapsiblePane;
     const int outlineBreadth = std::max(170, m_outline->sizeHint().width());
-    auto* minorSplitView
+    m_minorSplitView
         = new KTSplitView(Qt::Horizontal, m_outline, m_table, Pane::LeftOrTop, outlineBreadth, kind.name + "Minor");
-    minorSplitView->setChildrenCollapsible(false);
+    m_minorSplitView->setChildrenCollapsible(false);
     m_majorSplitView
-        = new KTSplitView(Qt::Vertical, minorSplitView, m_description, Pane::RightOrBottom, 220, kind.name + "Major");
+        = new KTSplitView(Qt::Vertical, m_minorSplitView, m_description, Pane::RightOrBottom, 220, kind.name + "Major");
     // The grip tells that the description can be pulled up, or pushed out of the way.
     m_majorSplitView->setDividerStyle(KTSplitView::DividerStyle::Thick);
     auto* layout = new QVBoxLayout(this);
@@ -81,6 +81,13 @@ KTLibraryBrowser::~KTLibraryBrowser()
     // The views outlive this part of the object, and report as they empty.
     m_outline->disconnect(this);
     m_table->selectionModel()->disconnect(this);
+}
+
+QSize KTLibraryBrowser::sizeHint() const
+{
+    QSize size = QWidget::sizeHint();
+    size.setWidth(m_minorSplitView->expandedPosition() + m_minorSplitView->handleWidth() + m_table->sizeHint().width());
+    return size;
 }
 
 // The assets

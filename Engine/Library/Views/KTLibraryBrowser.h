@@ -25,6 +25,9 @@ public:
     KTLibraryTableView& tableView() const { return *m_table; }
     KTSplitView& majorSplitView() const { return *m_majorSplitView; }
 
+    /// Wide enough for the groups column at its breadth and for the widest name in the list beside it.
+    QSize sizeHint() const override;
+
     /// Lists only the assets that match every word, whatever their case and accents, and selects the first.
     void search(const QString& text);
     void doDoubleClickInTableView();
@@ -69,6 +72,7 @@ private:
     KTLibraryOutlineView* m_outline;
     KTLibraryTableView* m_table;
     KTDescriptionViewController* m_description;
+    KTSplitView* m_minorSplitView;
     KTSplitView* m_majorSplitView;
 
     /// Those of the selected groups, in order, before the search.

@@ -7,6 +7,7 @@
 #include "Platform/Widgets/ImageDrawing.h"
 
 #include <QKeyEvent>
+#include <QStyle>
 
 namespace kestrune {
 
@@ -106,6 +107,26 @@ void KTLibraryTableView::selectRows(const QList<qsizetype>& rows)
         selection.select(m_model->index(int(row)), m_model->index(int(row)));
     selectionModel()->setCurrentIndex(selection.first().topLeft(), QItemSelectionModel::NoUpdate);
     selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+}
+
+QSize KTLibraryTableView::sizeHint() const
+{
+    QSize size = QListView::sizeHint();
+    // Only the widest row is measured, so that the list still asks for the other rows' icons as they are drawn.
+    QModelIndex widest;
+    int widestAdvance = -1;
+    for (int row = 0; row < m_model->rowCount({}); ++row) {
+        const QModelIndex index = m_model->index(row);
+        if (const int advance = fontMetrics().horizontalAdvance(index.data().toString()); advance > widestAdvance) {
+            widest = index;
+            widestAdvance = advance;
+        }
+    }
+    if (widest.isValid()) {
+        size.setWidth(sizeHintForIndex(widest).width() + style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this)
+            + 2 * frameWidth());
+    }
+    return size;
 }
 
 void KTLibraryTableView::keyPressEvent(QKeyEvent* event)

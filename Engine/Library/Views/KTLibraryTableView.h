@@ -24,6 +24,9 @@ public:
     /// Scrolls to the first. Does nothing when one of them is not there.
     void selectRows(const QList<qsizetype>& rows);
 
+    /// As wide as the row of the widest name, beside the scroll bar, so that a larger font does not cut names short.
+    QSize sizeHint() const override;
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void startDrag(Qt::DropActions) override;

@@ -116,6 +116,8 @@ QWidget* KTLibraryViewController::createStatusBar()
 
     QToolButton* menuButton = createButton(KTLocalized("library"));
     menuButton->setIcon(libraryIcon("Library16"));
+    // The button shows only its picture.
+    menuButton->setToolTip(menuButton->text());
     menuButton->setMenu(m_libraryMenu);
     menuButton->setPopupMode(QToolButton::InstantPopup);
     connect(m_toggleDescriptionButton, &QToolButton::clicked, this, &KTLibraryViewController::toggleDescriptionView);

@@ -8,8 +8,10 @@
 #include "Platform/Widgets/Drag.h"
 #include "Platform/Widgets/Form.h"
 
+#include <QBoxLayout>
 #include <QDropEvent>
 #include <QHeaderView>
+#include <QStyle>
 
 namespace kestrune {
 
@@ -67,15 +69,27 @@ void KTBindingsViewController::setAction(const std::shared_ptr<KTAction>& action
             auto* row = new QTreeWidgetItem(groupRow, { entry[KTParameterPropertyKey::Name].toString() });
             auto* cell = new KTBindingsPopUpButtonCell(action, entry.toDictionary());
             cell->setAccessibleName(row->text(NameColumn));
-            setItemWidget(row, VariableNameColumn, cell);
+            setItemWidget(row, VariableNameColumn, spaced(cell));
         }
     }
     expandAll();
 }
 
+QWidget* KTBindingsViewController::spaced(KTBindingsPopUpButtonCell* cell) const
+{
+    // A row is as tall as what it holds, so pop-ups in rows one below the other would touch.
+    const int spacing = style()->pixelMetric(QStyle::PM_LayoutVerticalSpacing, nullptr, this);
+    auto* holder = new QWidget;
+    auto* layout = new QVBoxLayout(holder);
+    layout->setContentsMargins(0, spacing / 2, 0, spacing - spacing / 2);
+    layout->addWidget(cell);
+    return holder;
+}
+
 KTBindingsPopUpButtonCell* KTBindingsViewController::cellForItem(QTreeWidgetItem* item) const
 {
-    return item ? qobject_cast<KTBindingsPopUpButtonCell*>(itemWidget(item, VariableNameColumn)) : nullptr;
+    QWidget* holder = item ? itemWidget(item, VariableNameColumn) : nullptr;
+    return holder ? holder->findChild<KTBindingsPopUpButtonCell*>() : nullptr;
 }
 
 QTreeWidgetItem* KTBindingsViewController::validateDrop(QDropEvent& event) const

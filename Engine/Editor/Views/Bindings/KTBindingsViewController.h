@@ -34,6 +34,8 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    /// The cell in a holder that keeps the layout's spacing above and below it.
+    QWidget* spaced(KTBindingsPopUpButtonCell* cell) const;
     /// Answers the event, and gives the row that would take the drop, or null.
     QTreeWidgetItem* validateDrop(QDropEvent& event) const;
 
