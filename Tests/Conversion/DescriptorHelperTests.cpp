@@ -106,6 +106,7 @@ TEST(DescriptorHelpers, NamesComeFromTheApplicationOrElseTheContacts)
 
     EXPECT_EQ(_kt_humanReadableNameWithDelimiter(items, "|"), "Song|Ada Q. Marsh|a|b|" + record.sourceForm());
     EXPECT_EQ(_kt_humanReadableNameWithDelimiter(Descriptor::integer(7)), "7");
+    EXPECT_EQ(_kt_humanReadableNameWithDelimiter(Descriptor::list({ Descriptor::integer(7), Descriptor() }), "|"), "7");
 }
 
 TEST(DescriptorHelpers, PhotosAndAlbumsHaveTheirOwnImages)
