@@ -67,9 +67,8 @@ bool _isEqualToVantrelEventDescriptor(const std::optional<Descriptor>& first, co
 {
     if (!first || !second)
         return !first && !second;
-    if (first->isList() && second->isList())
-        return std::ranges::equal(first->items(), second->items(), areEqualItems);
-    return areEqualItems(*first, *second);
+    // A single item is the same as a list of it.
+    return std::ranges::equal(first->toList(), second->toList(), areEqualItems);
 }
 
 std::optional<Descriptor> AEDescListOfAliases(const QStringList& paths)

@@ -93,7 +93,10 @@ std::optional<QString> nameOfItem(const Descriptor& item, const QString& delimit
     if (containsRecords(item))
         return Script::richTextFromDescriptor(item).string();
     const Value value = item.toValue();
-    return value.isArray() ? value.toArray().join(delimiter) : value.asString();
+    if (value.isArray())
+        return value.toArray().join(delimiter);
+    // A number in a list is named as it would be on its own.
+    return value.isString() ? value.asString() : item.stringValue();
 }
 
 // Images.

@@ -93,9 +93,11 @@ std::optional<QString> bestGuessAtPath(const QString& text)
     if (!text.startsWith("file://"))
         return Files::expandTilde(text);
     const auto url = parseURL(text, QUrl::TolerantMode);
-    if (!url)
+    // The same path on another machine is not this file, and no path holds a null character.
+    const bool isHere = url && (url->host().isEmpty() || url->host() == "localhost");
+    const QString path = isHere ? url->path() : QString();
+    if (!isHere || path.contains(QChar()))
         return std::nullopt;
-    const QString path = url->path();
     return path.size() > 1 && path.endsWith(u'/') ? path.chopped(1) : path;
 }
 

@@ -26,7 +26,7 @@ QStringList variableTokensIn(const Value& text);
 QStringList splitURLs(const QString& text);
 /// A file URL when the text is the path of an existing item, else the text read as a URL, escaped if need be.
 std::optional<QUrl> bestGuessAtURL(const QString& text);
-/// The path of a "file://" URL, or the text with a leading tilde expanded.
+/// The path of a "file://" URL of this machine, or the text with a leading tilde expanded.
 std::optional<QString> bestGuessAtPath(const QString& text);
 bool isFeedURL(const QUrl& url);
 

@@ -42,6 +42,9 @@ TEST(DescriptorHelpers, EqualityResolvesAliases)
     EXPECT_TRUE(equal(aliasList({ file }), aliasList({ link })));
     EXPECT_FALSE(equal(aliasList({ file }), aliasList({ scratchFile("other") })));
     EXPECT_FALSE(equal(textList({ "a" }), textList({ "a", "b" })));
+    EXPECT_TRUE(equal(textList({ "a" }), Descriptor::text("a")));
+    EXPECT_TRUE(equal(Descriptor::alias(link), aliasList({ file })));
+    EXPECT_FALSE(equal(textList({ "a", "a" }), Descriptor::text("a")));
     EXPECT_TRUE(equal(Descriptor::list(), Descriptor::list()));
     EXPECT_TRUE(equal(std::nullopt, std::nullopt));
     EXPECT_FALSE(equal(std::nullopt, Descriptor::list()));
@@ -103,6 +106,7 @@ TEST(DescriptorHelpers, NamesComeFromTheApplicationOrElseTheContacts)
 
     EXPECT_EQ(_kt_humanReadableNameWithDelimiter(items, "|"), "Song|Ada Q. Marsh|a|b|" + record.sourceForm());
     EXPECT_EQ(_kt_humanReadableNameWithDelimiter(Descriptor::integer(7)), "7");
+    EXPECT_EQ(_kt_humanReadableNameWithDelimiter(Descriptor::list({ Descriptor::integer(7), Descriptor() }), "|"), "7");
 }
 
 TEST(DescriptorHelpers, PhotosAndAlbumsHaveTheirOwnImages)

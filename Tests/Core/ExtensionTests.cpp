@@ -93,6 +93,9 @@ TEST(Strings, GuessesAtURLsAndPaths)
     EXPECT_EQ(bestGuessAtURL("https://a.example/x y")->toEncoded(), "https://a.example/x%20y");
     EXPECT_FALSE(bestGuessAtURL("http://[bad"));
     EXPECT_EQ(bestGuessAtPath("file:///a%20b/c/"), "/a b/c");
+    EXPECT_EQ(bestGuessAtPath("file://localhost/a"), "/a");
+    EXPECT_FALSE(bestGuessAtPath("file://server/etc/passwd"));
+    EXPECT_FALSE(bestGuessAtPath("file:///etc/passwd%00.png"));
     EXPECT_EQ(bestGuessAtPath("~/a#b"), file);
 }
 

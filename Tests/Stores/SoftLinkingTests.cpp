@@ -35,6 +35,10 @@ TEST(SoftLinking, ReportsAMissingModule)
     auto emptySystem = Locations::replace(Folder::System, scratchPath());
 
     EXPECT_EQ(KTAddressBookSoftLinking::ABAddressBook(), nullptr);
+    // One that needs no module opens wherever the modules are, and answers nothing.
+    KTSyncoraSyncSoftLinking::softLink();
+    EXPECT_TRUE(KTSyncoraSyncSoftLinking::isLinked());
+    EXPECT_EQ(KTSyncoraSyncSoftLinking::framework().symbol("SYCPrefsCenter"), nullptr);
     EXPECT_EQ(failures, QStringList { "Loading AddressBook" });
 
     emptySystem.cancel();

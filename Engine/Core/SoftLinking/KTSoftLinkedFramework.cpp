@@ -12,7 +12,8 @@ KTSoftLinkedFramework& KTSoftLinkedFramework::named(Name name)
     // In the order of `Name`.
     static KTSoftLinkedFramework frameworks[] = {
         { "VantrelScriptKit", nullptr },
-        { "SyncoraSyncManager", "Sync" },
+        // Nothing here syncs settings online: opening it succeeds, and it gives nothing.
+        { "SyncoraSyncManager", nullptr },
         { "CalendarStore", kestrune::CalendarStore::moduleName },
         { "EventKit", kestrune::CalendarStore::moduleName },
         { "AddressBook", ContactsStore::moduleName },
