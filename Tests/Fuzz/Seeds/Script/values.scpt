@@ -16,4 +16,4 @@ end repeat
 repeat while c < 10
     set c to c + 1
 end repeat
-(* a comment *) return |first name| of {|first name|:"x"} & (x as text)
+(* a comment *) return |first name| of {|first name|:"x"} & (a as text)
