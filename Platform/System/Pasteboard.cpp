@@ -2,6 +2,7 @@
 
 #include "Platform/Objects/PropertyList.h"
 
+#include <QDir>
 #include <QStringDecoder>
 
 namespace kestrune::Pasteboard {
