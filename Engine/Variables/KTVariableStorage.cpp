@@ -1,5 +1,7 @@
 // The forms in which a KTVariable is kept: in a document, in the user's variables folder, and in an archive.
 
+#include "Engine/Core/KTCollectionExtensions.h"
+#include "Engine/Core/KTStringExtensions.h"
 #include "Engine/Variables/KTVariable.h"
 #include "Engine/Variables/KTVariableTable.h"
 #include "Platform/Objects/Archive.h"
@@ -21,6 +23,23 @@ QString storedFilePath(const KTVariable& variable)
     if (!variable.isEditable() || !Files::isPlainName(uuid) || !KTVariable::checkVariablesDirectoryOnDisk())
         return {};
     return Files::join(KTVariable::variablesDirectory(), uuid);
+}
+
+/// A file outlives the process, and with it the UUIDs of the built-in variables: in it a text names those that it
+/// embeds by their identifiers, as the registry expects when it reads the file again.
+Dictionary storedForm(const KTVariable& variable)
+{
+    Dictionary propertyList = variable.propertyList();
+    Value value = propertyList[KTVariablePropertyListValueKey];
+    if (value.isNil())
+        return propertyList;
+    for (const auto& child : variable.children()) {
+        if (child->isBuiltIn())
+            value = _replaceOccurrencesOfString(
+                value, child->UUIDWithVariableForm(), addVariableForm(child->identifier()));
+    }
+    propertyList.set(KTVariablePropertyListValueKey, value);
+    return propertyList;
 }
 
 } // namespace
@@ -68,7 +87,7 @@ bool KTVariable::checkVariablesDirectoryOnDisk()
 bool KTVariable::writeToDisk() const
 {
     const QString path = storedFilePath(*this);
-    return !path.isEmpty() && PropertyList::writeFile(path, propertyList());
+    return !path.isEmpty() && PropertyList::writeFile(path, storedForm(*this));
 }
 
 bool KTVariable::removeFromDisk() const

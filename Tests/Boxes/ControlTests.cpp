@@ -3,6 +3,7 @@
 #include "Engine/Editor/Views/Controls/KTImagePopUpButton.h"
 #include "Engine/Editor/Views/Controls/KTImageView.h"
 #include "Engine/Editor/Views/Controls/KTLevelIndicator.h"
+#include "Platform/Widgets/Form.h"
 #include "Tests/Support/Views/ViewTesting.h"
 
 #include <QMenu>
@@ -48,6 +49,37 @@ TEST(Controls, APopUpButtonShowsAChangedIconInItsProportions)
     button.setControlSize(KTImagePopUpButton::ControlSize::Small);
     EXPECT_EQ(button.iconSize(), QSize(48, 24));
     EXPECT_NE(picture(button), before);
+}
+
+TEST(Controls, APopUpButtonFromAFormKeepsItsSettingsAndTheIconsProportions)
+{
+    QImage wide(40, 20, QImage::Format_ARGB32);
+    wide.fill(Qt::red);
+    const QString iconFile = scratchPath("wide.png");
+    ASSERT_TRUE(wide.save(iconFile));
+    const auto load = [&](const QString& properties) {
+        const QString path = writeFile(scratchPath("button.nib"),
+            "<ui version='4.0'><widget class='QWidget' name='view'><widget class='KTImagePopUpButton' name='button'>"
+                + properties.toUtf8() + "</widget></widget></ui>");
+        return Form::load(path, nullptr, nullptr);
+    };
+    const QString icon
+        = "<property name='KTIcon'><iconset><normaloff>" + iconFile + "</normaloff></iconset></property>";
+    const QString size = "<property name='KTIconSize'><size><width>24</width><height>24</height></size></property>";
+    const QString never = "<property name='KTAlwaysShowMenu'><bool>false</bool></property>";
+
+    for (const QString& properties : { never + size + icon, icon + never + size }) {
+        const auto form = load(properties);
+        ASSERT_TRUE(form);
+        auto& button = *form->findChild<KTImagePopUpButton*>("button");
+        EXPECT_FALSE(button.alwaysShowsMenu());
+        EXPECT_EQ(button.iconSize(), QSize(24, 24));
+        button.setControlSize(KTImagePopUpButton::ControlSize::Small);
+        EXPECT_EQ(button.iconSize(), QSize(48, 24));
+    }
+    const auto unsized = load(icon);
+    ASSERT_TRUE(unsized);
+    EXPECT_EQ(unsized->findChild<KTImagePopUpButton*>("button")->iconSize(), QSize(40, 20));
 }
 
 TEST(Controls, AGroupBoxStrokesItsBoundsWhateverIsRedrawn)

@@ -64,6 +64,25 @@ TEST(VariablesRegistry, WritesAndRemovesTheFilesOfEditableVariablesOnly)
     EXPECT_EQ(registry().variableWithUUID(year->UUID()), year);
 }
 
+TEST(VariablesRegistry, StoresTheBuiltInVariablesThatATextEmbedsByTheirIdentifiers)
+{
+    const ManualClock clock;
+    const auto year = registry().variableWithIdentifier(Id::CurrentYear);
+    const auto text = textOf({ "in ", year, ", ", variableOf(Id::Text, "x") });
+    const Value value = text->value();
+    registry().reallyAddVariables({ text });
+
+    // A stored variable that it embeds keeps its UUID, which is the name of its own file.
+    EXPECT_EQ(PropertyList::readFile(storedFile(text->UUID()))["value"],
+        Value(Array { "in ", yearToken, ", ", value.toArray()[3] }));
+    EXPECT_EQ(text->value(), value);
+
+    // As the next process reads it.
+    registry().removeVariable(text);
+    registry().addVariablesWithPropertyLists({ PropertyList::readFile(storedFile(text->UUID())) });
+    EXPECT_TRUE(registry().variableWithUUID(text->UUID())->evaluatedStringValue(true).startsWith("in 2014, "));
+}
+
 TEST(VariablesRegistry, GroupsTemplatesAndBuiltInVariablesByCategory)
 {
     registry().addVariable(variableOf(Id::Text));

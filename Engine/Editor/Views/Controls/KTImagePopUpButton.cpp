@@ -41,6 +41,24 @@ void KTImagePopUpButton::setIconImage(const Image& image)
     }
 }
 
+void KTImagePopUpButton::setFormIcon(const QIcon& icon)
+{
+    setIcon(icon);
+    // The largest size that the icon has of itself, in its own proportions.
+    const QSize natural = icon.actualSize({ 1024, 1024 });
+    if (natural.isEmpty())
+        return;
+    m_widthRatio = qreal(natural.width()) / natural.height();
+    if (!m_hasFormIconSize)
+        setIconSize(natural);
+}
+
+void KTImagePopUpButton::setFormIconSize(const QSize& size)
+{
+    m_hasFormIconSize = true;
+    setIconSize(size);
+}
+
 void KTImagePopUpButton::setArrowImage(const Image& image)
 {
     m_arrowImage = image;

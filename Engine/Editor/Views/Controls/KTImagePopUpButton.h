@@ -12,8 +12,8 @@ namespace kestrune {
 class KTImagePopUpButton : public QToolButton {
     Q_OBJECT
     Q_PROPERTY(bool KTAlwaysShowMenu READ alwaysShowsMenu WRITE setAlwaysShowsMenu)
-    Q_PROPERTY(QSize KTIconSize READ iconSize WRITE setIconSize)
-    Q_PROPERTY(QIcon KTIcon READ icon WRITE setIcon)
+    Q_PROPERTY(QSize KTIconSize READ iconSize WRITE setFormIconSize)
+    Q_PROPERTY(QIcon KTIcon READ icon WRITE setFormIcon)
 
 public:
     enum class ControlSize { Regular, Small };
@@ -44,6 +44,9 @@ private:
     QRect iconRect() const;
     void popUpMenu();
     void didChooseItem(QAction* item);
+    // A form may give the icon and its size in either order; the size that it gives wins.
+    void setFormIcon(const QIcon& icon);
+    void setFormIconSize(const QSize& size);
 
     Image m_iconImage;
     Image m_arrowImage;
@@ -51,6 +54,7 @@ private:
     qreal m_widthRatio = 1;
     bool m_alwaysShowsMenu = true;
     bool m_usesItemFromMenu = false;
+    bool m_hasFormIconSize = false;
 };
 
 } // namespace kestrune
