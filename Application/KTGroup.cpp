@@ -1,5 +1,6 @@
 #include "Application/KTGroup.h"
 
+#include "Engine/Actions/KTAbstractAction.h"
 #include "Engine/Actions/Registry/KTImageRegistry.h"
 #include "Platform/Objects/Assertion.h"
 #include "Platform/Objects/Format.h"
@@ -24,6 +25,9 @@ Image folderIcon(KTImageSize size)
 
 QString bundleIdentifierOf(const KTGroup::Asset& asset)
 {
+    // Most assets are actions, which need no look-up of the key.
+    if (const auto* action = dynamic_cast<const KTAbstractAction*>(asset.get()))
+        return action->bundleIdentifier();
     static const QString key = "bundleIdentifier";
     return asset->valueForKey(key).toString();
 }
@@ -55,13 +59,12 @@ void KTGroup::setAssetSortDescriptors(const QList<SortDescriptor>& descriptors)
     change(m_assetSortDescriptors, descriptors);
 }
 
-std::vector<Observable::ChangeScope> KTGroup::changingContent() const
+KTGroup::ChangeScopes KTGroup::changingContent() const
 {
-    std::vector<ChangeScope> scopes;
-    scopes.reserve(4); // Deeper trees are rare.
-    scopes.push_back(changing(storedFormKey()));
+    ChangeScopes scopes;
+    scopes.emplace_back(changing(storedFormKey()));
     for (Ptr group = parentGroup(); group; group = group->parentGroup())
-        scopes.push_back(group->changing(storedFormKey()));
+        scopes.emplace_back(group->changing(storedFormKey()));
     return scopes;
 }
 

@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QSet>
+#include <QVarLengthArray>
 
 namespace kestrune {
 
@@ -115,7 +116,9 @@ protected:
     Dictionary storedTree() const;
 
     /// Tells the observers of this group and of its ancestors.
-    std::vector<ChangeScope> changingContent() const;
+    /// Kept inline: the library files thousands of assets, and a tree is rarely deeper than this.
+    using ChangeScopes = QVarLengthArray<ChangeScope, 4>;
+    ChangeScopes changingContent() const;
     template <class T> void change(T& member, const T& value)
     {
         if (member == value)

@@ -1,8 +1,10 @@
 #include "Benchmarks/Ratio.h"
 
+#include <fstream>
 #include <iomanip>
 #include <iostream>
 #include <map>
+#include <sstream>
 
 namespace kestrune {
 namespace {
@@ -35,15 +37,54 @@ public:
 
     void Finalize() override
     {
-        std::cout << "\n   ratio    bound\n" << std::fixed << std::setprecision(2);
+        std::cout << "\n    measured       bound\n";
         for (const Ratio& ratio : promisedRatios()) {
-            if (!m_seconds.contains(ratio.measured) || !m_seconds.contains(ratio.baseline))
-                continue;
-            const double value = m_seconds[ratio.measured] / m_seconds[ratio.baseline];
-            std::cout << std::setw(8) << value << std::setw(9) << ratio.bound
-                      << (value <= ratio.bound ? "  ok      " : "  MISSED  ") << ratio.title << '\n';
+            const Row row = rowFor(ratio);
+            std::cout << std::setw(12) << row.value << std::setw(12) << row.bound << "  " << std::left << std::setw(9)
+                      << row.verdict << std::right << ratio.title << '\n';
+            if (m_file.is_open()) {
+                const std::string benchmarks = ratio.measured + (ratio.baseline.empty() ? "" : " / " + ratio.baseline);
+                m_file << benchmarks << '\t' << ratio.title << '\t' << row.value << '\t' << row.bound << '\t'
+                       << row.verdict << '\n';
+            }
         }
     }
+
+    bool openRatiosFile(const std::string& path)
+    {
+        m_file.open(path, std::ios::app);
+        return m_file.is_open();
+    }
+
+private:
+    struct Row {
+        std::string value;
+        std::string bound;
+        std::string verdict;
+    };
+
+    Row rowFor(const Ratio& ratio) const
+    {
+        const bool isTime = ratio.baseline.empty();
+        const std::string unit = isTime ? " ms" : "";
+        Row row { "-", formatted(ratio.bound) + unit, "not run" };
+        if (!m_seconds.contains(ratio.measured) || (!isTime && !m_seconds.contains(ratio.baseline)))
+            return row;
+        const double measured = m_seconds.at(ratio.measured);
+        const double value = isTime ? measured * 1000 : measured / m_seconds.at(ratio.baseline);
+        row.value = formatted(value) + unit;
+        row.verdict = value <= ratio.bound ? "within" : "MISSED";
+        return row;
+    }
+
+    static std::string formatted(double number)
+    {
+        std::ostringstream text;
+        text << std::fixed << std::setprecision(2) << number;
+        return text.str();
+    }
+
+    std::ofstream m_file;
 
 private:
     std::map<std::string, double> m_seconds;
@@ -59,10 +100,24 @@ bool promise(Ratio ratio)
 
 int runBenchmarks(int argc, char* argv[])
 {
+    constexpr std::string_view ratiosOption = "--ratios_file=";
+    std::string ratiosPath;
+    const auto end = std::remove_if(argv + 1, argv + argc, [&](const char* argument) {
+        if (!std::string_view(argument).starts_with(ratiosOption))
+            return false;
+        ratiosPath = std::string_view(argument).substr(ratiosOption.size());
+        return true;
+    });
+    argc = static_cast<int>(end - argv);
+
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 2;
     RatioReporter reporter;
+    if (!ratiosPath.empty() && !reporter.openRatiosFile(ratiosPath)) {
+        std::cerr << "Cannot write " << ratiosPath << '\n';
+        return 2;
+    }
     benchmark::RunSpecifiedBenchmarks(&reporter);
     return 0;
 }

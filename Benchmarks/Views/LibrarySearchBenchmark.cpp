@@ -40,5 +40,8 @@ void searchKeystroke(benchmark::State& state)
 
 BENCHMARK(searchKeystroke)->Iterations(50)->Unit(benchmark::kMillisecond);
 
+const bool promised
+    = promise({ "A search keystroke over 5,000 actions, against one frame", "searchKeystroke", "", 16 });
+
 } // namespace
 } // namespace kestrune

@@ -44,6 +44,7 @@ public:
     /// Tells observers "will change" when it is made and "did change" when it dies.
     class [[nodiscard]] ChangeScope {
     public:
+        ChangeScope() = default;
         explicit ChangeScope(std::vector<std::function<void()>> notices) : m_notices(std::move(notices)) { }
         ChangeScope(ChangeScope&&) = default;
         ~ChangeScope();

@@ -145,17 +145,46 @@ TEST(BinaryPropertyList, FindsAnEntryByItsKeyAndSharesTheStringsThatAFileRepeats
     const std::optional<Node> root = Node::root(BinaryPropertyList::encode(file));
     ASSERT_TRUE(root);
 
-    for (const auto& [key, value] : file)
-        EXPECT_EQ((*root)[key].value(), value) << qPrintable(key.left(20));
-    for (const QString& missing : { QString(), QString("A"), QString("Grüsse"), QString(14, u'x'), QString(299, u'k') })
-        EXPECT_TRUE((*root)[missing].value().isNil()) << qPrintable(missing.left(20));
-    EXPECT_TRUE((*root)["a"]["a"].value().isNil());
-
+    // The keys that `entry` remembers must not lead a later look-up astray, so each key is asked for twice.
     Node::Scalars scalars;
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const auto& [key, value] : file) {
+            EXPECT_EQ((*root)[key].value(), value) << qPrintable(key.left(20));
+            EXPECT_EQ(root->entry(key, scalars).value(), value) << qPrintable(key.left(20));
+        }
+        for (const QString& missing :
+            { QString(), QString("A"), QString("Grüsse"), QString(14, u'x'), QString(299, u'k') }) {
+            EXPECT_TRUE((*root)[missing].value().isNil()) << qPrintable(missing.left(20));
+            EXPECT_TRUE(root->entry(missing, scalars).value().isNil()) << qPrintable(missing.left(20));
+        }
+    }
+    EXPECT_TRUE((*root)["a"]["a"].value().isNil());
+    EXPECT_TRUE((*root)["a"].entry("a", scalars).value().isNil());
+
     const Value first = (*root)["first"].value(scalars);
     const Value second = (*root)["second"].value(scalars);
     EXPECT_EQ(first, (*root)["first"].value());
     EXPECT_TRUE(first.toArray()[0].toString().isSharedWith(second.toArray()[0].toString()));
+}
+
+TEST(BinaryPropertyList, ReadsListsOfStringsAsValuesDoAndSharesThoseOfTheSameMembers)
+{
+    using BinaryPropertyList::Node;
+    const Dictionary file { { "one", Array { "Text", "Utility" } }, { "same", Array { "Text", "Utility" } },
+        { "reversed", Array { "Utility", "Text" } }, { "mixed", Array { 1, "Text", Array { "nested" }, "" } },
+        { "string", "Text" }, { "number", 3 }, { "empty", Array() }, { "dictionary", Dictionary { { "a", "b" } } } };
+    const std::optional<Node> root = Node::root(BinaryPropertyList::encode(file));
+    ASSERT_TRUE(root);
+
+    Node::Scalars scalars;
+    for (const auto& [key, value] : file)
+        EXPECT_EQ((*root)[key].strings(scalars), value.toStringList()) << qPrintable(key);
+    EXPECT_TRUE((*root)["missing"].strings(scalars).isEmpty());
+
+    const QStringList one = (*root)["one"].strings(scalars);
+    EXPECT_TRUE(one.isSharedWith((*root)["same"].strings(scalars)));
+    EXPECT_FALSE(one.isSharedWith((*root)["reversed"].strings(scalars)));
+    EXPECT_TRUE(one[0].isSharedWith((*root)["mixed"].strings(scalars)[0]));
 }
 
 TEST(Codecs, RefuseToWriteWhatTheyCouldNotRead)

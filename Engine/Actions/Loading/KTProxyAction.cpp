@@ -146,13 +146,19 @@ Dictionary KTProxyAction::cacheDictionary() const
     if (m_cacheDictionary)
         return *m_cacheDictionary;
     Dictionary lookedUp;
-    const std::lock_guard lock(m_lookUpsLock);
+    const std::lock_guard lock(lookUpsLock());
     for (const LookUp& lookUp : m_lookUps) {
         const auto* strings = std::get_if<QStringList>(&lookUp.value);
         const Value value = strings ? Value(Array(*strings)) : std::get<Value>(lookUp.value);
         lookedUp.set(nameOf(lookUp.key), value.isNil() ? Value::null() : value);
     }
     return lookedUp;
+}
+
+std::mutex& KTProxyAction::lookUpsLock() const
+{
+    static std::mutex locks[16];
+    return locks[reinterpret_cast<quintptr>(this) / sizeof(KTProxyAction) % std::size(locks)];
 }
 
 template <class Result> Result KTProxyAction::cached(CachedKey key) const
@@ -171,7 +177,7 @@ template <class Result> Result KTProxyAction::cached(CachedKey key) const
         return found == m_lookUps.end() ? nullptr : &std::get<Result>(found->value);
     };
     {
-        const std::lock_guard lock(m_lookUpsLock);
+        const std::lock_guard lock(lookUpsLock());
         if (const Result* value = known())
             return *value;
     }
@@ -185,7 +191,7 @@ template <class Result> Result KTProxyAction::cached(CachedKey key) const
         read = entry->stringsForKeyForActionWithBundleIdentifier(nameOf(key), m_bundleIdentifier);
     else
         read = convert(entry->valueForKeyForActionWithBundleIdentifier(nameOf(key), m_bundleIdentifier));
-    const std::lock_guard lock(m_lookUpsLock);
+    const std::lock_guard lock(lookUpsLock());
     if (const Result* value = known())
         return *value;
     m_lookUps.append({ key, read });

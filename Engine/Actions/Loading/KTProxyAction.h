@@ -98,10 +98,13 @@ private:
     std::weak_ptr<const KTCacheLocationEntry> m_cacheLocationEntry;
     /// Only for a proxy that was given its caching dictionary.
     std::optional<Dictionary> m_cacheDictionary;
+    /// Guards `m_lookUps`; proxies share a few locks, since thousands of them each holding one would crowd the cache.
+    std::mutex& lookUpsLock() const;
+
     /// The library asks every proxy for a few of its values, and again when it sorts and searches. A short list in the
     /// proxy itself keeps them together with it, and costs far less than a dictionary for each of thousands of proxies.
-    mutable std::mutex m_lookUpsLock;
-    mutable QVarLengthArray<LookUp, 4> m_lookUps;
+    /// Filing reads two of them; a proxy that is asked for more holds its list apart.
+    mutable QVarLengthArray<LookUp, 2> m_lookUps;
     mutable std::shared_ptr<KTAction> m_realAction;
 };
 

@@ -124,6 +124,18 @@ public:
         }
     }
 
+    /// The references to a list's members, as they are stored; none for any other object.
+    std::optional<QByteArrayView> memberReferencesOf(quint64 reference) const
+    {
+        ByteReader bytes = bytesOf(reference);
+        const auto marker = static_cast<quint8>(bytes.takeUnsigned(1));
+        if ((marker & 0xF0) != List)
+            return std::nullopt;
+        return bytes.take(readCount(bytes, marker), m_referenceSize);
+    }
+
+    quint64 referenceSize() const { return m_referenceSize; }
+
     /// Whether the object is the string as `encodeString` writes it. Compares in place, since a look-up by key runs
     /// for every value that a large file is asked for.
     bool isEncodedString(quint64 reference, QStringView text, bool isAscii) const
@@ -457,6 +469,26 @@ Node Node::operator[](const QString& key) const
     });
 }
 
+Node Node::entry(const QString& key, Scalars& scalars) const
+{
+    const std::lock_guard lock(scalars.m_lock);
+    return readOrEmpty<Node>(
+        m_data,
+        [&](Reader reader) {
+            std::optional<quint64> found;
+            reader.visitEntries(m_reference, [&](quint64 keyReference, quint64 valueReference) {
+                auto text = scalars.m_keys.constFind(keyReference);
+                if (text == scalars.m_keys.cend())
+                    text = scalars.m_keys.insert(keyReference, reader.readObject(keyReference).asString());
+                if (*text == key)
+                    found = valueReference;
+                return found.has_value();
+            });
+            return found ? Node(m_data, *found) : Node();
+        },
+        &scalars.m_made);
+}
+
 QHash<QString, Node> Node::entries() const
 {
     return readOrEmpty<QHash<QString, Node>>(m_data, [&](Reader reader) {
@@ -481,6 +513,33 @@ Value Node::value(Scalars& scalars) const
     const std::lock_guard lock(scalars.m_lock);
     return readOrEmpty<Value>(
         m_data, [&](Reader reader) { return reader.readObject(m_reference); }, &scalars.m_made);
+}
+
+QStringList Node::strings(Scalars& scalars) const
+{
+    const std::lock_guard lock(scalars.m_lock);
+    return readOrEmpty<QStringList>(
+        m_data,
+        [&](Reader reader) {
+            const auto members = reader.memberReferencesOf(m_reference);
+            if (!members)
+                return reader.readObject(m_reference).toStringList();
+            // Raw data: a list that is known costs no allocation.
+            const QByteArray key = QByteArray::fromRawData(members->data(), members->size());
+            if (const auto known = scalars.m_stringLists.constFind(key); known != scalars.m_stringLists.cend())
+                return *known;
+            QStringList strings;
+            ByteReader references(*members);
+            while (references.remaining() > 0) {
+                const Value member = reader.readObject(references.takeUnsigned(reader.referenceSize()));
+                if (member.isString())
+                    strings.append(member.toString());
+            }
+            if (!strings.isEmpty())
+                scalars.m_stringLists.insert(members->toByteArray(), strings);
+            return strings;
+        },
+        &scalars.m_made);
 }
 
 } // namespace kestrune::BinaryPropertyList

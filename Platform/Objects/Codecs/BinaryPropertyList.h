@@ -29,6 +29,11 @@ public:
         friend class Node;
         std::mutex m_lock;
         QHash<quint64, Value> m_made;
+        /// The text of each key object that `entry` has met, or none for one that is no string. The dictionaries of
+        /// a large file share their key objects, so each is read once and then matched by its reference.
+        QHash<quint64, std::optional<QString>> m_keys;
+        /// The lists that `strings` has made, by the references of their members, which equal lists of one file share.
+        QHash<QByteArray, QStringList> m_stringLists;
     };
 
     Node() = default;
@@ -37,11 +42,17 @@ public:
 
     /// An entry of a dictionary. The time grows with the number of entries; for many lookups, use `entries`.
     Node operator[](const QString& key) const;
+    /// The same, remembering in `scalars` the texts of the keys that it reads: for many look-ups in dictionaries of one
+    /// file, which mostly share their key objects.
+    Node entry(const QString& key, Scalars& scalars) const;
     QHash<QString, Node> entries() const;
     /// Decodes this node and all below it.
     Value value() const;
     /// The same, taking scalars that were made before from `scalars`, and leaving there those that it makes.
     Value value(Scalars& scalars) const;
+    /// As `Value::toStringList` answers for the value, built from the bytes with no container in between. Lists of the
+    /// same members share one list through `scalars`.
+    QStringList strings(Scalars& scalars) const;
 
 private:
     Node(QByteArray data, quint64 reference) : m_data(std::move(data)), m_reference(reference) { }

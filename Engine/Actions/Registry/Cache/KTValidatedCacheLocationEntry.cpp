@@ -21,12 +21,16 @@ KTValidatedCacheLocationEntry::KTValidatedCacheLocationEntry(
     const QString& locationPath, const BinaryPropertyList::Node& stored)
     : KTCacheLocationEntry(locationPath)
     , m_stored(stored)
-    , m_storedActions(stored[KTCacheLocationKey::Actions].entries())
-    , m_regularIdentifiers(identifiersOfType(KTActionType::Regular))
 {
-    m_regularActions.reserve(m_regularIdentifiers.list.size());
-    for (const QString& identifier : std::as_const(m_regularIdentifiers.list))
-        m_regularActions.insert(identifier, nullptr);
+    const QHash<QString, BinaryPropertyList::Node> actions = m_stored[KTCacheLocationKey::Actions].entries();
+    m_storedActions.reserve(actions.size());
+    for (auto action = actions.cbegin(); action != actions.cend(); ++action)
+        m_storedActions.insert(action.key(), { action.value() });
+    m_regularIdentifiers = identifiersOfType(KTActionType::Regular);
+    for (const QString& identifier : std::as_const(m_regularIdentifiers.list)) {
+        if (const auto action = m_storedActions.find(identifier); action != m_storedActions.end())
+            action->isRegular = true;
+    }
 }
 
 QString KTValidatedCacheLocationEntry::reasonForBeingStale() const
@@ -62,32 +66,26 @@ KTValidatedCacheLocationEntry::Identifiers KTValidatedCacheLocationEntry::identi
 
 std::shared_ptr<KTProxyAction> KTValidatedCacheLocationEntry::actionWithBundleIdentifier(const QString& identifier)
 {
-    const auto action = m_regularActions.find(identifier);
-    if (action == m_regularActions.end())
+    const auto action = m_storedActions.find(identifier);
+    if (action == m_storedActions.end() || !action->isRegular)
         return nullptr;
-    if (!*action)
-        *action = std::make_shared<KTProxyAction>(weakFrom(this), identifier);
-    return *action;
+    if (!action->proxy)
+        action->proxy = std::make_shared<KTProxyAction>(weakFrom(this), action.key());
+    return action->proxy;
 }
 
 Value KTValidatedCacheLocationEntry::valueForKeyForActionWithBundleIdentifier(
     const QString& key, const QString& identifier) const
 {
     const auto stored = m_storedActions.constFind(identifier);
-    return stored == m_storedActions.cend() ? Value() : (*stored)[key].value(m_scalars);
+    return stored == m_storedActions.cend() ? Value() : stored->node.entry(key, m_scalars).value(m_scalars);
 }
 
 QStringList KTValidatedCacheLocationEntry::stringsForKeyForActionWithBundleIdentifier(
     const QString& key, const QString& identifier) const
 {
-    const QStringList strings = valueForKeyForActionWithBundleIdentifier(key, identifier).toStringList();
-    if (strings.isEmpty())
-        return strings;
-    const std::lock_guard lock(m_stringListsLock);
-    if (const auto known = m_stringLists.constFind(strings); known != m_stringLists.cend())
-        return *known;
-    m_stringLists.insert(strings);
-    return strings;
+    const auto stored = m_storedActions.constFind(identifier);
+    return stored == m_storedActions.cend() ? QStringList() : stored->node.entry(key, m_scalars).strings(m_scalars);
 }
 
 KTCacheLocationEntry::Proxies KTValidatedCacheLocationEntry::_generateActionsForActionType(KTActionType type)

@@ -3,8 +3,6 @@
 #include "Engine/Actions/Registry/Cache/KTCacheLocationEntry.h"
 #include "Platform/Objects/Codecs/BinaryPropertyList.h"
 
-#include <QSet>
-
 namespace kestrune {
 
 /// A location that has not changed since the cache file was written. It answers from that file's bytes, one value at
@@ -34,20 +32,24 @@ private:
         bool areAllStored = true;
     };
 
+    /// An action that the file stores, with its proxy once that is asked for, if it is a regular action.
+    struct StoredAction {
+        BinaryPropertyList::Node node;
+        bool isRegular = false;
+        std::shared_ptr<KTProxyAction> proxy;
+    };
+
     QString reasonForBeingStale() const;
     Identifiers identifiersOfType(KTActionType type) const;
 
     const BinaryPropertyList::Node m_stored;
-    const QHash<QString, BinaryPropertyList::Node> m_storedActions;
+    /// By identifier; the one table that a look-up of a value goes through.
+    QHash<QString, StoredAction> m_storedActions;
     /// Read once: there may be thousands.
     Identifiers m_regularIdentifiers;
-    /// Has every regular action's identifier. The proxies stay null until they are asked for.
-    QHash<QString, std::shared_ptr<KTProxyAction>> m_regularActions;
     /// So that the proxies share the strings that their actions share in the file, such as the names of categories,
     /// and the lists of them: thousands of actions name a few categories and applications.
     mutable BinaryPropertyList::Node::Scalars m_scalars;
-    mutable std::mutex m_stringListsLock;
-    mutable QSet<QStringList> m_stringLists;
 };
 
 } // namespace kestrune
