@@ -131,7 +131,9 @@ void MediaBrowserView::layOutObjectsForType()
     const int side = showsThumbnails ? MediaObjectsModel::ThumbnailSide : 16;
     m_objects->setViewMode(showsThumbnails ? QListView::IconMode : QListView::ListMode);
     m_objects->setIconSize({ side, side });
-    m_objects->setGridSize(showsThumbnails ? QSize(side + 20, side + fontMetrics().height() + 16) : QSize());
+    // A photo's name gets two lines below it, and is shortened in the middle only past them.
+    m_objects->setWordWrap(showsThumbnails);
+    m_objects->setGridSize(showsThumbnails ? QSize(side + 20, side + 2 * fontMetrics().lineSpacing() + 16) : QSize());
     m_objects->setAlternatingRowColors(!showsThumbnails);
     // The view mode and the movement both reset whether items can be dragged.
     m_objects->setMovement(QListView::Static);
