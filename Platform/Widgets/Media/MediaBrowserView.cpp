@@ -181,7 +181,10 @@ void MediaBrowserView::layOutObjectsForType()
     m_objects->setViewMode(showsThumbnails ? QListView::IconMode : QListView::ListMode);
     m_objects->setIconSize({ side, side });
     m_objects->setWordWrap(showsThumbnails);
-    m_objects->setGridSize(showsThumbnails ? QSize(side + 20, side + 2 * fontMetrics().lineSpacing() + 16) : QSize());
+    // A larger font widens the cells too, or its names would be cut to a few letters.
+    const QSize cell(
+        std::max(side + 20, 14 * fontMetrics().averageCharWidth()), side + 2 * fontMetrics().lineSpacing() + 16);
+    m_objects->setGridSize(showsThumbnails ? cell : QSize());
     m_objects->setAlternatingRowColors(!showsThumbnails);
     // The view mode and the movement both reset whether items can be dragged.
     m_objects->setMovement(QListView::Static);
