@@ -7,6 +7,7 @@
 
 #include <QFileDialog>
 #include <QHeaderView>
+#include <QMimeDatabase>
 #include <QSettings>
 #include <QShowEvent>
 #include <QTreeView>
@@ -88,7 +89,7 @@ protected:
     }
 
 private:
-    /// Qt starts the dialog at a size that cuts its columns short, the date most of all. Once the user has set their
+    /// Qt starts the dialog at a size that cuts its columns short: sizes, kinds and dates. Once the user has set their
     /// widths, Qt keeps them, and the dialog starts at a size that shows them.
     QSize sizeFittingColumns()
     {
@@ -96,16 +97,20 @@ private:
         if (!list || !list->isVisibleTo(this))
             return size();
         QHeaderView& header = *list->header();
-        const int dateColumn = header.logicalIndex(header.count() - 1);
         if (!QSettings(QSettings::UserScope, "QtProject").contains("FileDialog/treeViewHeader")) {
-            const QString title = header.model()->headerData(dateColumn, Qt::Horizontal).toString();
-            const QString longDate
-                = locale().toString(QDateTime({ 2000, 12, 28 }, { 23, 58, 58 }), QLocale::ShortFormat);
-            const int textWidth = std::max(
-                header.fontMetrics().horizontalAdvance(title), list->fontMetrics().horizontalAdvance(longDate));
-            header.resizeSection(dateColumn,
-                std::max(
-                    header.sectionSize(dateColumn), textWidth + 4 * style()->pixelMetric(QStyle::PM_HeaderMargin)));
+            // The columns of Qt's model of files, each with a long text of its kind.
+            const QString longTexts[] = {
+                locale().formattedDataSize(1023),
+                QMimeDatabase().mimeTypeForName("text/plain").comment(),
+                locale().toString(QDateTime({ 2000, 12, 28 }, { 23, 58, 58 }), QLocale::ShortFormat),
+            };
+            const int margins = 4 * style()->pixelMetric(QStyle::PM_HeaderMargin);
+            for (int column = 1; column <= 3 && column < header.count(); ++column) {
+                const QString title = header.model()->headerData(column, Qt::Horizontal).toString();
+                const int textWidth = std::max(header.fontMetrics().horizontalAdvance(title),
+                    list->fontMetrics().horizontalAdvance(longTexts[column - 1]));
+                header.resizeSection(column, std::max(header.sectionSize(column), textWidth + margins));
+            }
         }
         const int missing = header.length() - list->viewport()->width();
         return { width() + std::max(0, missing), height() };

@@ -106,15 +106,24 @@ QModelIndex rowOf(const QTreeView& list, const QString& name)
 TEST(FilePanel, NamesItsFilterAndStartsAtASizeThatShowsItsColumns)
 {
     writeFile(scratchPath("Drafts/Report.workflow/Contents/document.wflow"), "");
-    const FilePanel panel { .directory = scratchPath("Drafts"), .extensions = { "workflow" }, .typeName = "Workflows" };
+    writeFile(scratchPath("Drafts/notes.txt"), QByteArray(900, 'x'));
+    const FilePanel panel {
+        .directory = scratchPath("Drafts"), .extensions = { "workflow", "txt" }, .typeName = "Documents"
+    };
     QWidget window;
     panel.begin(&window, [](auto) {});
     auto* sheet = static_cast<QFileDialog*>(Sheets::attachedSheet(window));
-    EXPECT_EQ(sheet->nameFilters(), QStringList("Workflows (*.workflow)"));
+    EXPECT_EQ(sheet->nameFilters(), QStringList("Documents (*.workflow *.txt)"));
 
     const QTreeView& list = *sheet->findChild<QTreeView*>("treeView");
-    const QModelIndex date = rowOf(list, "Report.workflow").siblingAtColumn(3);
-    EXPECT_LT(list.fontMetrics().horizontalAdvance(date.data().toString()), list.header()->sectionSize(3));
+    for (const char* name : { "Report.workflow", "notes.txt" }) {
+        const QModelIndex row = rowOf(list, name);
+        for (const int column : { 1, 2, 3 }) {
+            EXPECT_LT(list.fontMetrics().horizontalAdvance(row.siblingAtColumn(column).data().toString()),
+                list.header()->sectionSize(column))
+                << name << " " << column;
+        }
+    }
     EXPECT_LE(list.header()->length(), list.viewport()->width());
 
     // The widths the user gives the columns, and the size the user gives the panel, are kept for the next.
