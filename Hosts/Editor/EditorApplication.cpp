@@ -158,6 +158,7 @@ bool EditorApplication::chooseDocuments()
         .title = editorText("Open"),
         .directory = Locations::path(Folder::Documents),
         .extensions = { "workflow", "app", "wflow" },
+        .typeName = editorText("Workflows"),
     };
     bool didOpen = false;
     for (const QString& path : panel.run(QApplication::activeWindow()))

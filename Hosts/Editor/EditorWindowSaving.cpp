@@ -94,6 +94,7 @@ QString EditorWindow::askWhereToSave()
                                                   : Files::parent(m_document->path()),
         .fileName = m_document->displayName() + u'.' + kind->extension(),
         .extensions = { kind->extension() },
+        .typeName = editorText(kind->extension() == u"app" ? "Applications" : "Workflows"),
     };
     return panel.run(this).value(0);
 }

@@ -6,6 +6,11 @@
 #include "Platform/Widgets/Sheets.h"
 
 #include <QFileDialog>
+#include <QHeaderView>
+#include <QMimeDatabase>
+#include <QSettings>
+#include <QShowEvent>
+#include <QTreeView>
 
 namespace kestrune {
 
@@ -14,6 +19,9 @@ namespace {
 using Mode = FilePanel::Mode;
 
 Replaceable<std::function<QStringList(const FilePanel&)>> replacement;
+
+/// The size the user last gave a panel, which the next one starts at; Qt keeps only the columns' widths.
+QSize chosenSize;
 
 /// Qt's dialog opens in the working directory when asked for one that is missing, such as a Documents folder that was
 /// never made; the folder that holds it is a better guess at what the user looks for.
@@ -37,7 +45,7 @@ public:
         setOption(ShowDirsOnly, panel.mode == Mode::Folders);
         setOption(ReadOnly, !panel.canCreateFolders);
         if (!panel.extensions.isEmpty())
-            setNameFilter("*." + panel.extensions.join(" *."));
+            setNameFilter(nameFilter());
         if (!panel.prompt.isEmpty())
             setLabelText(Accept, panel.prompt);
         if (!panel.directory.isEmpty())
@@ -65,7 +73,55 @@ public:
             QFileDialog::accept();
     }
 
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        QFileDialog::showEvent(event);
+        if (!event->spontaneous() && !m_startSize.isValid())
+            resize(m_startSize = chosenSize.isValid() ? chosenSize : sizeFittingColumns());
+    }
+
+    void done(int code) override
+    {
+        if (m_startSize.isValid() && size() != m_startSize)
+            chosenSize = size();
+        QFileDialog::done(code);
+    }
+
 private:
+    /// Qt starts the dialog at a size that cuts its columns short: sizes, kinds and dates. Once the user has set their
+    /// widths, Qt keeps them, and the dialog starts at a size that shows them.
+    QSize sizeFittingColumns()
+    {
+        auto* list = findChild<QTreeView*>("treeView");
+        if (!list || !list->isVisibleTo(this))
+            return size();
+        QHeaderView& header = *list->header();
+        if (!QSettings(QSettings::UserScope, "QtProject").contains("FileDialog/treeViewHeader")) {
+            // The columns of Qt's model of files, each with a long text of its kind.
+            const QString longTexts[] = {
+                locale().formattedDataSize(1023),
+                QMimeDatabase().mimeTypeForName("text/plain").comment(),
+                locale().toString(QDateTime({ 2000, 12, 28 }, { 23, 58, 58 }), QLocale::ShortFormat),
+            };
+            const int margins = 4 * style()->pixelMetric(QStyle::PM_HeaderMargin);
+            for (int column = 1; column <= 3 && column < header.count(); ++column) {
+                const QString title = header.model()->headerData(column, Qt::Horizontal).toString();
+                const int textWidth = std::max(header.fontMetrics().horizontalAdvance(title),
+                    list->fontMetrics().horizontalAdvance(longTexts[column - 1]));
+                header.resizeSection(column, std::max(header.sectionSize(column), textWidth + margins));
+            }
+        }
+        const int missing = header.length() - list->viewport()->width();
+        return { width() + std::max(0, missing), height() };
+    }
+
+    QString nameFilter() const
+    {
+        const QString patterns = "*." + m_panel.extensions.join(" *.");
+        return tr("%1 (%2)").arg(m_panel.typeName.isEmpty() ? tr("Files") : m_panel.typeName, patterns);
+    }
+
     bool needsOwnRules() const { return m_panel.mode == Mode::FilesAndFolders || !m_panel.extensions.isEmpty(); }
 
     FileMode qtFileMode() const
@@ -124,6 +180,7 @@ private:
 
     const FilePanel m_panel;
     QStringList m_chosen;
+    QSize m_startSize;
 };
 
 } // namespace

@@ -24,6 +24,8 @@ struct FilePanel {
     /// The extensions, without a dot, of the files that can be chosen; any when empty. A folder with one of them is a
     /// bundle: it is chosen as a file is, not entered. The first is added to a saved name that has none of them.
     QStringList extensions;
+    /// What the files with these extensions are, in the plural, as the panel's filter names them: "Workflows".
+    QString typeName;
     /// Whether the user may make folders, rename and delete in the panel.
     bool canCreateFolders = true;
 

@@ -10,6 +10,8 @@
 
 #include <QApplication>
 #include <QListView>
+#include <QProxyStyle>
+#include <QStyleOptionViewItem>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -131,6 +133,57 @@ TEST(MediaPanel, ShadesAlternateRowsToSuitADarkScheme)
         { [](auto&) { return true; }, [](auto) { return QString(); } });
     QApplication::setPalette(usual);
     EXPECT_LT(browser.findChild<QListView*>()->palette().color(QPalette::AlternateBase).lightnessF(), 0.25);
+}
+
+/// Keeps the names that a list draws.
+struct DrawnNames : QProxyStyle {
+    void drawControl(
+        ControlElement element, const QStyleOption* option, QPainter* painter, const QWidget* widget) const override
+    {
+        if (const auto* item = qstyleoption_cast<const QStyleOptionViewItem*>(option))
+            names.insert(item->index.row(), item->text);
+        QProxyStyle::drawControl(element, option, painter, widget);
+    }
+
+    mutable QMap<int, QString> names;
+};
+
+TEST(MediaPanel, GivesAPhotoNameTwoLinesAndShortensItsMiddlePastThem)
+{
+    const QString name = "Holiday at the beach with the whole family 2023";
+    const QString unbroken = "IMG_20240512_183045_panorama_from_the_hill";
+    QDir().mkpath(Locations::path(Folder::Pictures));
+    for (const QString& photo : { QString("Cat"), name, unbroken })
+        QImage(8, 8, QImage::Format_RGB32).save(Locations::path(Folder::Pictures, photo + ".png"));
+    addFile(Folder::Music, name + ".mp3");
+    DrawnNames drawn;
+    MediaBrowserView browser(*KTNVMediaBrowserSoftLinking::NVPluginManager(),
+        { [](auto&) { return true; }, [](auto) { return QString(); } });
+    auto* list = browser.findChild<QListView*>();
+    list->setStyle(&drawn);
+    browser.resize(400, 500);
+    browser.show();
+
+    ASSERT_EQ(listedNames(browser).size(), 1);
+    list->viewport()->grab();
+    EXPECT_EQ(drawn.names.value(0), name);
+
+    browser.setMediaType(MediaType::Image);
+    ASSERT_EQ(listedNames(browser), QStringList({ "Cat", name, unbroken }));
+    list->viewport()->grab();
+    EXPECT_EQ(drawn.names.value(0), "Cat");
+    for (const int row : { 1, 2 }) {
+        const QString full = row == 1 ? name : unbroken;
+        const QStringList lines = drawn.names.value(row).split(QChar::LineSeparator);
+        ASSERT_EQ(lines.size(), 2) << drawn.names.value(row).toStdString();
+        EXPECT_TRUE(full.startsWith(lines[0]) && lines[0].size() > 3) << lines[0].toStdString();
+        if (full.contains(u' '))
+            EXPECT_EQ(full.at(lines[0].size()), u' ') << "breaks between words";
+        EXPECT_TRUE(lines[1].contains(u'…') && full.endsWith(lines[1].section(u'…', 1))) << lines[1].toStdString();
+        for (const QString& line : lines)
+            EXPECT_LE(
+                list->fontMetrics().horizontalAdvance(line), list->visualRect(list->model()->index(row, 0)).width());
+    }
 }
 
 TEST(MediaPanel, TellsEachLiveRegistrationOfOpeningAndClosing)

@@ -7,6 +7,7 @@
 
 #include <QCheckBox>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -14,6 +15,7 @@
 #include <QMessageBox>
 #include <QTimer>
 #include <QToolButton>
+#include <QTreeView>
 
 namespace kestrune {
 namespace {
@@ -88,6 +90,53 @@ TEST(FilePanel, StartsAtTheNearestFolderThatExists)
         EXPECT_EQ(sheet->directory().absolutePath(), scratchPath("Home")) << asked;
         sheet->reject();
     }
+}
+
+/// The row of the item in the panel's list, once the list has read the folder.
+QModelIndex rowOf(const QTreeView& list, const QString& name)
+{
+    QModelIndex row;
+    EXPECT_TRUE(waitUntil([&] {
+        row = list.model()->match(list.model()->index(0, 0, list.rootIndex()), Qt::DisplayRole, name).value(0);
+        return row.isValid();
+    }));
+    return row;
+}
+
+TEST(FilePanel, NamesItsFilterAndStartsAtASizeThatShowsItsColumns)
+{
+    writeFile(scratchPath("Drafts/Report.workflow/Contents/document.wflow"), "");
+    writeFile(scratchPath("Drafts/notes.txt"), QByteArray(900, 'x'));
+    const FilePanel panel {
+        .directory = scratchPath("Drafts"), .extensions = { "workflow", "txt" }, .typeName = "Documents"
+    };
+    QWidget window;
+    panel.begin(&window, [](auto) {});
+    auto* sheet = static_cast<QFileDialog*>(Sheets::attachedSheet(window));
+    EXPECT_EQ(sheet->nameFilters(), QStringList("Documents (*.workflow *.txt)"));
+
+    const QTreeView& list = *sheet->findChild<QTreeView*>("treeView");
+    for (const char* name : { "Report.workflow", "notes.txt" }) {
+        const QModelIndex row = rowOf(list, name);
+        for (const int column : { 1, 2, 3 }) {
+            EXPECT_LT(list.fontMetrics().horizontalAdvance(row.siblingAtColumn(column).data().toString()),
+                list.header()->sectionSize(column))
+                << name << " " << column;
+        }
+    }
+    EXPECT_LE(list.header()->length(), list.viewport()->width());
+
+    // The widths the user gives the columns, and the size the user gives the panel, are kept for the next.
+    list.header()->resizeSection(3, 40);
+    sheet->resize(sheet->width() + 100, sheet->height() + 50);
+    const QSize chosen = sheet->size();
+    sheet->reject();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    panel.begin(&window, [](auto) {});
+    sheet = static_cast<QFileDialog*>(Sheets::attachedSheet(window));
+    EXPECT_EQ(sheet->size(), chosen);
+    EXPECT_EQ(sheet->findChild<QTreeView*>("treeView")->header()->sectionSize(3), 40);
+    sheet->reject();
 }
 
 TEST(FilePanel, MayBeKeptFromMakingFolders)

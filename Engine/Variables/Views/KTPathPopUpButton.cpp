@@ -298,6 +298,8 @@ void KTPathPopUpButton::choosePath()
         panel.mode = choosesFiles ? FilePanel::Mode::FilesAndFolders : FilePanel::Mode::Folders;
     panel.title = panel.prompt = KTLocalized("Choose");
     panel.extensions = m_canChooseApplications ? QStringList { "app", "desktop" } : m_allowedFileTypes;
+    if (m_canChooseApplications)
+        panel.typeName = KTLocalized("Applications");
     // The folders that hold applications are the system's.
     panel.canCreateFolders = !m_canChooseApplications;
     if (m_canChooseApplications && !m_canChooseFiles && !m_canChooseDirectories)

@@ -5,10 +5,13 @@
 #include "Platform/Widgets/ImageDrawing.h"
 #include "Platform/Widgets/Media/MediaObjectsModel.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QListView>
 #include <QShowEvent>
 #include <QSplitter>
+#include <QStyledItemDelegate>
+#include <QTextLayout>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -23,6 +26,51 @@ struct GroupItem : QTreeWidgetItem {
     }
 
     MediaGroup group;
+};
+
+/// Gives a name below a thumbnail two lines. The first breaks between words where it can, and the second is shortened
+/// in the middle, so that what tells similar names apart, often their end, stays in view.
+class ThumbnailNameDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    /// All of a cell but a gap between the highlights of neighbours, rather than the size of the first name.
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const auto* list = qobject_cast<const QListView*>(option.widget);
+        if (!list || list->viewMode() != QListView::IconMode || !list->gridSize().isValid())
+            return QStyledItemDelegate::sizeHint(option, index);
+        return list->gridSize() - QSize(6, 6);
+    }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (option->decorationPosition != QStyleOptionViewItem::Top || !option->rect.isValid())
+            return;
+        const QStyle* style = option->widget ? option->widget->style() : QApplication::style();
+        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, option->widget) + 1;
+        option->text = inTwoLines(option->text, option->font, option->rect.width() - 2 * margin);
+    }
+
+private:
+    static QString inTwoLines(const QString& text, const QFont& font, int width)
+    {
+        QTextLayout layout(text, font);
+        QTextOption wrapping;
+        wrapping.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(wrapping);
+        layout.beginLayout();
+        QTextLine first = layout.createLine();
+        first.setLineWidth(width);
+        layout.endLayout();
+        const QString rest = text.mid(first.textLength()).trimmed();
+        if (rest.isEmpty())
+            return text;
+        return text.left(first.textLength()).trimmed() + QChar::LineSeparator
+            + QFontMetrics(font).elidedText(rest, Qt::ElideMiddle, width);
+    }
 };
 
 /// A colour scheme may name a dark background for lists but no alternate one, and Qt then shades every other row in
@@ -64,6 +112,7 @@ MediaBrowserView::MediaBrowserView(const MediaStore& store, Delegate delegate, Q
     m_groups->setHeaderHidden(true);
     m_groups->setUniformRowHeights(true);
     m_objects->setModel(m_model);
+    m_objects->setItemDelegate(new ThumbnailNameDelegate(m_objects));
     m_objects->setUniformItemSizes(true);
     m_objects->setResizeMode(QListView::Adjust);
     m_objects->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -131,7 +180,11 @@ void MediaBrowserView::layOutObjectsForType()
     const int side = showsThumbnails ? MediaObjectsModel::ThumbnailSide : 16;
     m_objects->setViewMode(showsThumbnails ? QListView::IconMode : QListView::ListMode);
     m_objects->setIconSize({ side, side });
-    m_objects->setGridSize(showsThumbnails ? QSize(side + 20, side + fontMetrics().height() + 16) : QSize());
+    m_objects->setWordWrap(showsThumbnails);
+    // A larger font widens the cells too, or its names would be cut to a few letters.
+    const QSize cell(
+        std::max(side + 20, 14 * fontMetrics().averageCharWidth()), side + 2 * fontMetrics().lineSpacing() + 16);
+    m_objects->setGridSize(showsThumbnails ? cell : QSize());
     m_objects->setAlternatingRowColors(!showsThumbnails);
     // The view mode and the movement both reset whether items can be dragged.
     m_objects->setMovement(QListView::Static);
