@@ -177,8 +177,9 @@ TEST(MediaPanel, GivesAPhotoNameTwoLinesAndShortensItsMiddlePastThem)
         const QStringList lines = drawn.names.value(row).split(QChar::LineSeparator);
         ASSERT_EQ(lines.size(), 2) << drawn.names.value(row).toStdString();
         EXPECT_TRUE(full.startsWith(lines[0]) && lines[0].size() > 3) << lines[0].toStdString();
-        if (full.contains(u' '))
+        if (full.contains(u' ')) {
             EXPECT_EQ(full.at(lines[0].size()), u' ') << "breaks between words";
+        }
         EXPECT_TRUE(lines[1].contains(u'…') && full.endsWith(lines[1].section(u'…', 1))) << lines[1].toStdString();
         for (const QString& line : lines)
             EXPECT_LE(
