@@ -22,6 +22,12 @@
 #include <thread>
 
 namespace kestrune::Stress {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool builtWithASanitizer = true;
+#else
+constexpr bool builtWithASanitizer = false;
+#endif
+
 namespace {
 
 enum class Command { Stop, StopWithError, StopFromThread, Pause, Resume, Step };
@@ -364,7 +370,9 @@ public:
         m_samples.append(QString::number(resident));
     }
 
-    /// Memory must not grow after the warm-up by more than a quarter.
+    /// Memory must not grow after the warm-up by more than a quarter. Under a sanitizer, freed memory waits in
+    /// quarantine and shadow memory grows with every address touched, so resident size says nothing of leaks there;
+    /// the leak checker answers for them instead.
     void report(qint64 milliseconds)
     {
         const double ratio = m_warm ? double(m_end) / double(m_warm) : 1;
@@ -373,7 +381,7 @@ public:
                   << m_peak << " kB; " << m_leftoverCount
                   << " processes left\n  resident kB at each checkpoint: " << qPrintable(m_samples.join(' '))
                   << std::endl;
-        if (ratio > 1.25)
+        if (ratio > 1.25 && !builtWithASanitizer)
             fail(QString("%1: memory grew from %2 kB to %3 kB").arg(m_name).arg(m_warm).arg(m_end));
     }
 
