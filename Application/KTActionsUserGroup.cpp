@@ -37,7 +37,7 @@ std::shared_ptr<KTAction> KTActionsUserGroup::addCustomAction(const Dictionary& 
     }.deepCopy();
 
     auto& registry = KTActionRegistry::sharedActionRegistry();
-    const auto action = registry.customActionFromCustomActionDictionary(custom.deepCopy());
+    auto action = registry.customActionFromCustomActionDictionary(custom.deepCopy());
     if (!action)
         return nullptr;
     action->setCustomAction(true);

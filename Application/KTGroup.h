@@ -44,7 +44,7 @@ public:
 
     template <class Group> static std::shared_ptr<Group> createWithPropertyListRepresentation(const Dictionary& form)
     {
-        const auto group = std::make_shared<Group>(form[KTGroupKey::Name].toString());
+        auto group = std::make_shared<Group>(form[KTGroupKey::Name].toString());
         static_cast<KTGroup&>(*group).load(form);
         return group;
     }

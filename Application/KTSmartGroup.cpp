@@ -25,7 +25,7 @@ KTSmartGroup::KTSmartGroup(const QString& name)
 
 std::shared_ptr<KTSmartGroup> KTSmartGroup::copy() const
 {
-    const auto copy = std::make_shared<KTSmartGroup>();
+    auto copy = std::make_shared<KTSmartGroup>();
     copy->takeSettingsOf(*this);
     return copy;
 }

@@ -11,7 +11,7 @@ namespace {
 /// list them by their names, so they need no content.
 QString picturesFolder(qsizetype count)
 {
-    const QString root = scratchPath(QString("Pictures%1").arg(count));
+    QString root = scratchPath(QString("Pictures%1").arg(count));
     if (QFileInfo::exists(root))
         return root;
     for (qsizetype index = 0; index < count; ++index)

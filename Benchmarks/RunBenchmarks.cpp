@@ -8,6 +8,10 @@
 #include "Tests/Support/TestActions.h"
 #include "Tests/Support/Testing.h"
 
+#include <QCoreApplication>
+
+#include <thread>
+
 namespace kestrune {
 namespace {
 
@@ -54,7 +58,7 @@ QByteArray execute(benchmark::State& state, const QString& program, const QStrin
 
 std::shared_ptr<KTWorkflow> shellWorkflow(const QStringList& commands)
 {
-    const auto workflow = KTWorkflow::create();
+    auto workflow = KTWorkflow::create();
     for (const QString& command : commands)
         workflow->_addActionWithBundleIdentifier("com.vantrel.RunShellScript")->parameters().set("source", command);
     return workflow;
@@ -62,14 +66,14 @@ std::shared_ptr<KTWorkflow> shellWorkflow(const QStringList& commands)
 
 QString savedShellWorkflow(const QString& name, const QStringList& commands)
 {
-    const QString path = scratchPath(name + ".workflow");
+    QString path = scratchPath(name + ".workflow");
     shellWorkflow(commands)->writeToURL(QUrl::fromLocalFile(path));
     return path;
 }
 
 std::shared_ptr<KTWorkflow> echoWorkflow(int length, const TestActionInfo& info, const Value& input)
 {
-    const auto workflow = KTWorkflow::create();
+    auto workflow = KTWorkflow::create();
     for (int index = 0; index < length; ++index) {
         const auto action = std::make_shared<EchoAction>();
         setUpTestAction(*action, info);

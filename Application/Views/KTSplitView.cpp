@@ -7,6 +7,7 @@
 #include "Platform/Widgets/ImageDrawing.h"
 
 #include <QPainter>
+#include <QStyle>
 
 namespace kestrune {
 namespace {

@@ -129,7 +129,7 @@ Value KTAction::runWithInputFromAction(
 Value KTAction::runLegacyEntryPoint(const Value& input, Error* error)
 {
     std::optional<Dictionary> errorDictionary;
-    const Value result = runWithInputFromAction(input, nullptr, &errorDictionary);
+    Value result = runWithInputFromAction(input, nullptr, &errorDictionary);
     if (errorDictionary)
         reportError(error, KTErrorWithInfo(errorDictionary));
     return result;

@@ -12,7 +12,7 @@ KT_REGISTER_ACTION(KTPlaceholderAction, KTBundleAction)
 
 std::shared_ptr<KTPlaceholderAction> KTPlaceholderAction::create(const Dictionary& entry, const Error& loadingError)
 {
-    const auto placeholder = std::make_shared<KTPlaceholderAction>();
+    auto placeholder = std::make_shared<KTPlaceholderAction>();
     placeholder->setLoadingError(loadingError);
     placeholder->setActionDictionary(entry);
     placeholder->_setDefinition(entry.deepCopy());
@@ -84,7 +84,7 @@ std::shared_ptr<KTAction> KTPlaceholderAction::reloadAction(Error* error)
     // Approval ends all checking, so a bundle that was refused as tampered with or as malware never gets it.
     if (const auto bundle = loader.bundleForActionWithPropertyList(entry); bundle && remedy() != Remedy::None)
         setUserApprovedQuarantineFlag(bundle->path());
-    const auto action = loader.actionWithPropertyList(entry, error);
+    auto action = loader.actionWithPropertyList(entry, error);
     if (!action)
         return nullptr;
 

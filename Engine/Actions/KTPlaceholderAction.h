@@ -18,7 +18,7 @@ public:
     };
 
     /// A placeholder with the name, the UUID and the parameters of a document's entry.
-    static std::shared_ptr<KTPlaceholderAction> create(const Dictionary& actionDictionary, const Error& loadingError);
+    static std::shared_ptr<KTPlaceholderAction> create(const Dictionary& entry, const Error& loadingError);
 
     Error loadingError() const { return m_loadingError; }
     void setLoadingError(const Error& error) { m_loadingError = error; }

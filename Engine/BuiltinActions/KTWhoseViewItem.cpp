@@ -148,7 +148,7 @@ QString KTWhoseViewItem::titleForName(const QString& name) const
     if (!m_bundle)
         return name;
     static const QString missing = QStringLiteral("\x01");
-    const QString title = m_bundle->localizedString(name, {}, missing);
+    QString title = m_bundle->localizedString(name, {}, missing);
     if (title != missing && !title.isEmpty())
         return title;
     Log::message("name = %@ was not found", name);

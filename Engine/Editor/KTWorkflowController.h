@@ -151,11 +151,11 @@ public:
     void workflowRunnerDidStop(KTRunner& runner) override;
     void workflowRunnerDidError(KTRunner& runner, const Error& error) override;
     void workflowRunnerDidFinish(KTRunner& runner) override;
-    void workflowRunnerWillRunAction(KTRunner& runner, const ActionRef& action) override;
-    void workflowRunnerProgressDidChange(KTRunner& runner, double progress, const ActionRef& action) override;
+    void workflowRunnerWillRunAction(KTRunner& runner, const ActionRef& running) override;
+    void workflowRunnerProgressDidChange(KTRunner& runner, double progress, const ActionRef& running) override;
     void workflowRunnerDidLogMessage(
         KTRunner& runner, const QString& message, KTLogLevel level, const ActionRef& action) override;
-    void workflowRunnerDidRunAction(KTRunner& runner, const ActionRef& action) override;
+    void workflowRunnerDidRunAction(KTRunner& runner, const ActionRef& running) override;
     void workflowRunnerWillRunConversion(KTRunner& runner, const std::shared_ptr<KTConversion>& conversion) override;
     void workflowRunnerDidRunConversion(KTRunner& runner, const std::shared_ptr<KTConversion>& conversion) override;
 

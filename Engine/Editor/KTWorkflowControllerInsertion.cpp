@@ -120,7 +120,7 @@ ActionRef actionFromDefinition(KTWorkflowController& controller, const Dictionar
         return KTPlaceholderAction::create(entry, refusal);
     }
 
-    const ActionRef action = newActionForDefinition(definition);
+    ActionRef action = newActionForDefinition(definition);
     if (!action)
         return nullptr;
     if (definition[KTActionKey::Parameters].isDictionary())
@@ -169,7 +169,7 @@ void KTWorkflowController::_insertActions(
 
 ActionRef KTWorkflowController::_addActionWithBundleIdentifier(const QString& bundleIdentifier)
 {
-    const ActionRef action = m_workflow ? copyOfInstalledAction(bundleIdentifier) : nullptr;
+    ActionRef action = m_workflow ? copyOfInstalledAction(bundleIdentifier) : nullptr;
     if (action)
         _insertAction(action, m_workflow->actions().size());
     return action;

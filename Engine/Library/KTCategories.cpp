@@ -59,7 +59,7 @@ QString KTCategory::displayName() const
 Image KTCategory::icon(KTImageSize size) const
 {
     auto& images = KTImageRegistry::sharedImageRegistry();
-    if (const Image lent = application ? images.iconForApplicationName(application, size) : Image())
+    if (Image lent = application ? images.iconForApplicationName(application, size) : Image())
         return lent;
     return images.imageFromFrameworkNamed(*constant ? constant : "ActionLarge", "tiff", size);
 }

@@ -61,7 +61,7 @@ RowTemplates _KTRowTemplateFactory::templatesForMatching(const QString& itemType
     if (const std::lock_guard lock(m_mutex); m_templatesForMatching.contains(itemType))
         return m_templatesForMatching.value(itemType);
 
-    const RowTemplates templates = rowTemplatesForItemType(itemType);
+    RowTemplates templates = rowTemplatesForItemType(itemType);
     const std::lock_guard lock(m_mutex);
     m_templatesForMatching.insert(itemType, templates);
     return templates;

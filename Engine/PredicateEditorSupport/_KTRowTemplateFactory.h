@@ -22,7 +22,7 @@ public:
     using Builder = RowTemplates (*)(const QString& name, const QString& keyPath);
 
     struct TableRow {
-        const char* title;
+        const char* title = nullptr;
         const char* keyPath = nullptr;
         Builder builder = nullptr;
     };

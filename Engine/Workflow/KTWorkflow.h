@@ -247,7 +247,7 @@ public:
     QString _propertyListDigest();
     /// The bundle to write. It is made by editing `originalContents`, when given, so that other files survive.
     std::shared_ptr<FileWrapper> fileWrapperForWritingReturningSavedPropertyList(Dictionary* savedPropertyList,
-        const QString& documentType, std::shared_ptr<FileWrapper> originalContents, Error* error = nullptr);
+        const QString& documentType, const std::shared_ptr<FileWrapper>& originalContents, Error* error = nullptr);
     /// Replaces what is at the URL in one step, and takes the save name from it. An application that is there stays
     /// an application.
     bool writeToURL(const QUrl& url, Error* error = nullptr);

@@ -154,7 +154,7 @@ QString KTWorkflow::_propertyListDigest()
 }
 
 std::shared_ptr<FileWrapper> KTWorkflow::fileWrapperForWritingReturningSavedPropertyList(Dictionary* savedPropertyList,
-    const QString& documentType, std::shared_ptr<FileWrapper> originalContents, Error* error)
+    const QString& documentType, const std::shared_ptr<FileWrapper>& originalContents, Error* error)
 {
     // All that can fail comes first, so that a failure leaves the caller's wrapper as it was.
     const auto document = _propertyListUpdatingParameters(false, error);
@@ -198,8 +198,11 @@ bool KTWorkflow::writeToURLOfType(const QUrl& url, const QString& documentType, 
     // The whole bundle is exchanged, so a file in it that could not be read would be lost.
     const QString originalPath = originalURL.toLocalFile();
     std::shared_ptr<FileWrapper> original;
-    if (QFileInfo(originalPath).isDir() && !(original = FileWrapper::read(originalPath, error)))
-        return false;
+    if (QFileInfo(originalPath).isDir()) {
+        original = FileWrapper::read(originalPath, error);
+        if (!original)
+            return false;
+    }
 
     const auto metaData = m_metaData;
     const auto setSaveName = [&](const QString& name) {

@@ -12,7 +12,7 @@ class EditorWindow;
 
 /// Opens the editor's windows, one for each document, and takes the commands that need none: "newDocument",
 /// "openDocument", "terminate" and those of the panels. Made after the `QApplication`. Main thread only.
-class EditorApplication : public Responder {
+class EditorApplication final : public Responder {
 public:
     EditorApplication();
     /// Destroys the windows that are still open, without asking.

@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QTextDocument>
 #include <QTimer>
 
 namespace kestrune {

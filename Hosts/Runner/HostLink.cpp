@@ -29,9 +29,9 @@ Dictionary typesOf(const KTConversion& conversion)
 
 } // namespace
 
-HostLink::HostLink(std::shared_ptr<SocketConnection> host, Dictionary startMessage)
+HostLink::HostLink(std::shared_ptr<SocketConnection> host, const Dictionary& startMessage)
     : m_host(std::move(host))
-    , m_startMessage(std::move(startMessage))
+    , m_startMessage(startMessage)
     , m_runner(std::make_shared<KTWorkflowRunner>())
 {
 }

@@ -15,7 +15,7 @@ class SocketConnection;
 /// sends it the callbacks. The run stops when the host goes away.
 class HostLink : public KTWorkflowRunnerDelegate, public std::enable_shared_from_this<HostLink> {
 public:
-    HostLink(std::shared_ptr<SocketConnection> host, Dictionary startMessage);
+    HostLink(std::shared_ptr<SocketConnection> host, const Dictionary& startMessage);
 
     /// Returns when the run has ended and its actions have wound down.
     void run(const Dictionary& propertyList);

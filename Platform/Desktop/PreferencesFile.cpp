@@ -21,7 +21,7 @@ PreferencesFile::PreferencesFile(const QString& domain)
 std::optional<Dictionary> PreferencesFile::read(Error* error) const
 {
     Error failure;
-    if (const auto content = PropertyList::readFile(m_path, &failure).asDictionary())
+    if (auto content = PropertyList::readFile(m_path, &failure).asDictionary())
         return content;
     if (failure.domain() == PosixErrorDomain && failure.code() == ENOENT)
         return Dictionary();

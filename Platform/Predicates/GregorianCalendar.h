@@ -11,7 +11,7 @@ enum class CalendarUnit { Year = 4, Month = 8, Day = 16, Week = 256 };
 /// Days, weeks, months and years in one time zone. Weeks begin on Sunday. Safe on any thread.
 class GregorianCalendar {
 public:
-    explicit GregorianCalendar(QTimeZone zone) : m_zone(std::move(zone)) { }
+    explicit GregorianCalendar(const QTimeZone& zone) : m_zone(zone) { }
     /// In the clock's time zone.
     static GregorianCalendar current();
 

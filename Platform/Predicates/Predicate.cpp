@@ -42,7 +42,7 @@ QString formatCompound(const Compound& compound)
         parts.append(subpredicate.asCompound() ? u'(' + subpredicate.format() + u')' : subpredicate.format());
     if (parts.isEmpty())
         return Predicate::constant(compound.type != CompoundType::Or).format();
-    const QString text = parts.join(compound.type == CompoundType::And ? " AND " : " OR ");
+    QString text = parts.join(compound.type == CompoundType::And ? " AND " : " OR ");
     if (compound.type != CompoundType::Not)
         return text;
     return "NOT " + (parts.size() > 1 ? u'(' + text + u')' : text);

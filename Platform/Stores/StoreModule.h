@@ -32,6 +32,6 @@ private:
 #define KT_EXPORT_STORE(Interface, Class)                                                                              \
     extern "C" void* kestruneStore()                                                                                   \
     {                                                                                                                  \
-        static Interface* const store = new Class;                                                                     \
+        static Interface* const store = new Class; /* NOLINT(bugprone-macro-parentheses): type names */                \
         return store;                                                                                                  \
     }

@@ -20,7 +20,7 @@ QString accountField(char* passwd::*field)
 {
     passwd account {};
     passwd* found = nullptr;
-    std::vector<char> strings(64 * 1024);
+    std::vector<char> strings(std::size_t(64) * 1024);
     ::getpwuid_r(::getuid(), &account, strings.data(), strings.size(), &found);
     return found ? QString::fromLocal8Bit(account.*field) : QString();
 }
@@ -36,7 +36,7 @@ QString name()
 {
     const QString key = "PRETTY_HOSTNAME=";
     for (const QString& line : QString::fromUtf8(Files::read("/etc/machine-info").value_or("")).split(u'\n')) {
-        const QString pretty = line.startsWith(key) ? QProcess::splitCommand(line.mid(key.size())).join(u' ') : "";
+        QString pretty = line.startsWith(key) ? QProcess::splitCommand(line.mid(key.size())).join(u' ') : "";
         if (!pretty.isEmpty())
             return pretty;
     }

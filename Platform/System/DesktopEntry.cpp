@@ -29,7 +29,7 @@ QHash<QString, QString> readMainGroup(const QString& path)
 QString localizedNameIn(const QHash<QString, QString>& values)
 {
     for (const QString& language : Bundle::preferredLanguages()) {
-        if (const QString name = values["Name[" + language + "]"]; !name.isEmpty())
+        if (QString name = values["Name[" + language + "]"]; !name.isEmpty())
             return name;
     }
     return values["Name"];

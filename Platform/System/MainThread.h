@@ -21,7 +21,7 @@ template <class Work> auto evaluate(Work&& work)
 {
     std::optional<std::invoke_result_t<Work>> result;
     run([&] { result.emplace(work()); });
-    return std::move(*result);
+    return std::move(result).value();
 }
 
 } // namespace kestrune::MainThread

@@ -21,7 +21,7 @@ inline std::shared_ptr<KTBundleAction> firstAction(const KTWorkflow& workflow)
 /// Installs a shell action whose form holds the widgets, and answers the path of its bundle.
 inline QString installActionWithForm(const TestActionInfo& info, const QByteArray& script, const QByteArray& widgets)
 {
-    const QString path = installShellAction(info, script);
+    QString path = installShellAction(info, script);
     writeFile(path + "/Contents/Resources/main.nib",
         "<ui version='4.0'><widget class='QWidget' name='view'>" + widgets + "</widget></ui>");
     return path;

@@ -38,7 +38,7 @@ class Legacy : public Counting {
         const Value& input, const std::shared_ptr<KTAction>&, std::optional<Dictionary>* details) override
     {
         Error error;
-        const Value output = work(input, &error);
+        Value output = work(input, &error);
         if (error)
             *details = error.details();
         return output;

@@ -9,6 +9,7 @@
 #include "Platform/Widgets/Sheets.h"
 #include "Tests/EditorHost/EditorTesting.h"
 
+#include <QPushButton>
 #include <QTimer>
 
 namespace kestrune {

@@ -114,7 +114,8 @@ struct CalendarFilterView : testing::Test {
 TEST_F(CalendarFilterView, ShowsAToDoFilterSavedWithTheOlderFrameworksTypeAsOne)
 {
     const Predicate urgent = Predicate::allOf({ Predicate::compare("priority", Equal, 1) });
-    const Dictionary toDos { { "itemType", "com.vantrel.calendar-store.todo" }, { "predicate", *urgent.archive() } };
+    const Dictionary toDos { { "itemType", "com.vantrel.calendar-store.todo" },
+        { "predicate", urgent.archive().value() } };
     ASSERT_NO_FATAL_FAILURE(open(writeDocument("Old.workflow",
         { actionEntry("com.vantrel.Kestrune.RunScript", { { "source", "return {}" } }),
             actionEntry(Identifier, toDos) })));

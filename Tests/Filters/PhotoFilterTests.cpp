@@ -6,6 +6,7 @@
 #include "Tests/StoreApplications/MediaFiles.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <exiv2/exiv2.hpp>
 

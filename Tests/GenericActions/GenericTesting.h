@@ -33,7 +33,7 @@ constexpr char OlderDefinition[] = "Crates Classic.definition";
 /// Installs the application where it is found by name, as a program of its own would find it too.
 inline QString installCrates()
 {
-    const QString path = Locations::path(Folder::UserApplications, "Crates.app");
+    QString path = Locations::path(Folder::UserApplications, "Crates.app");
     if (!QFileInfo::exists(path)) {
         Files::createFolder(path);
         std::filesystem::copy(fixturePath("ScriptableApplications/Crates.app").toStdString(), path.toStdString(),
@@ -45,7 +45,7 @@ inline QString installCrates()
 /// Installs one of the definitions among the user's.
 inline QString installDefinition(const char* name = NewerDefinition)
 {
-    const QString path = Locations::path(Folder::UserLibrary, QString("Kestrune/") + name);
+    QString path = Locations::path(Folder::UserLibrary, QString("Kestrune/") + name);
     Files::createFolder(Files::parent(path));
     std::filesystem::copy_file(sourcePath(QString("Tests/GenericActions/Fixtures/") + name).toStdString(),
         path.toStdString(), std::filesystem::copy_options::overwrite_existing);
@@ -70,7 +70,7 @@ template <class Action = KTFindItemsAction>
 std::shared_ptr<Action> recordsAction(const QString& generic, const Array& rows, const QString& findingName = "records")
 {
     const auto proxy = definedProxy(generic);
-    const auto action = proxy ? std::dynamic_pointer_cast<Action>(proxy->realAction()->copy()) : nullptr;
+    auto action = proxy ? std::dynamic_pointer_cast<Action>(proxy->realAction()->copy()) : nullptr;
     if (action) {
         action->parameters().set("findingName", findingName);
         action->parameters().set("whoseSettings", rows.deepCopy());

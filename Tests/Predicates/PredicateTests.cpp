@@ -207,13 +207,15 @@ TEST(DateComparisons, CompareWithTheStartOfTheDayInTheZone)
     const Value autumn = QDateTime({ 2014, 10, 25 }, { 23, 30 }, berlin);
     const QDateTime changeDay({ 2014, 10, 26 }, { 0, 0 }, berlin);
     const QDateTime dayAfter({ 2014, 10, 27 }, { 0, 0 }, berlin);
+    // The day of the change has 25 hours.
+    const Value twentyFourHoursOn(changeDay.addSecs(qint64(24) * 60 * 60));
     EXPECT_TRUE(evaluate(isBefore, QDateTime({ 2014, 10, 25 }, { 0, 0 }, berlin).addSecs(-1), autumn));
     EXPECT_FALSE(evaluate(isBefore, QDateTime({ 2014, 10, 25 }, { 0, 0 }, berlin), autumn));
     EXPECT_FALSE(evaluate(isAfter, changeDay, autumn));
     EXPECT_TRUE(evaluate(isAfter, changeDay.addSecs(1), autumn));
-    EXPECT_FALSE(evaluate(isAfter, dayAfter, Value(changeDay.addSecs(60 * 60 * 24))));
-    EXPECT_TRUE(evaluate(isAfter, dayAfter.addSecs(1), Value(changeDay.addSecs(60 * 60 * 24))));
-    EXPECT_TRUE(evaluate(isBefore, changeDay.addSecs(-1), Value(changeDay.addSecs(60 * 60 * 24))));
+    EXPECT_FALSE(evaluate(isAfter, dayAfter, twentyFourHoursOn));
+    EXPECT_TRUE(evaluate(isAfter, dayAfter.addSecs(1), twentyFourHoursOn));
+    EXPECT_TRUE(evaluate(isBefore, changeDay.addSecs(-1), twentyFourHoursOn));
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "Tests/Running/RunTesting.h"
 #include "Tests/Support/ManualClock.h"
 
+#include <QFile>
 #include <QProcess>
 
 #include <csignal>

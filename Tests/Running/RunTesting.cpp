@@ -90,7 +90,7 @@ Dictionary shellEntry(const QString& source)
 
 QString writeDocument(const QString& name, const Array& actionEntries, const Array& variables)
 {
-    const QString path = scratchPath(name);
+    QString path = scratchPath(name);
     writePropertyList(path + "/Contents/document.wflow",
         Dictionary { { "KTDocumentVersion", "2" }, { "actions", actionEntries }, { "variables", variables } });
     return path;

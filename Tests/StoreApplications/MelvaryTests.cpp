@@ -72,9 +72,9 @@ TEST_F(MelvaryTest, FindsTracksByTagsAndHandsTheirPathsOn)
         "cUsP", KeyForm::ID, Descriptor::text(music("Mix.m3u")), Descriptor::application("Melvary"));
     Descriptor items = *found;
     items.append(playlist);
-    const Value files = KTAutoConversionAction::stepDownConversionActionFromType(
+    Value files = KTAutoConversionAction::stepDownConversionActionFromType(
         "com.vantrel.melvary.item-object", "com.vantrel.vantrelscript.alias-object")
-                            ->_runConversionActionWithInput(Value(items));
+                      ->_runConversionActionWithInput(Value(items));
     const QStringList paths { music("AB Band/One.mp3"), music("Two.flac"), music("Two.flac"), music("Sub/Five.mp3") };
     Descriptor aliases = Descriptor::list();
     for (const QString& path : paths)

@@ -2,6 +2,8 @@
 #include "Tests/Scripting/ScriptTesting.h"
 #include "Tests/StoreApplications/MediaFiles.h"
 
+#include <QDir>
+
 #include <thread>
 
 namespace kestrune {

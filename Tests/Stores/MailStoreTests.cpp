@@ -3,8 +3,10 @@
 #include "Platform/System/Locations.h"
 #include "Tests/Support/Testing.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 
 namespace kestrune {
 namespace {

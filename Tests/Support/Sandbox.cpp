@@ -21,7 +21,7 @@ bool keepsExtendedAttributes(const QString& folder)
 /// build tree, beside the test programs, then holds the sandboxes instead.
 QString sandboxesFolder()
 {
-    const QString temporary = QDir::tempPath();
+    QString temporary = QDir::tempPath();
     if (keepsExtendedAttributes(temporary))
         return temporary;
     const QString besideTests = QFileInfo(QFileInfo("/proc/self/exe").canonicalFilePath()).path() + "/../sandboxes";

@@ -11,7 +11,9 @@ public:
 
     void updateParameters() override;
     void parametersUpdated() override;
+    // NOLINTNEXTLINE(bugprone-parent-virtual-call): passes over the script action's answer, as there is no script
     Value _emptyInput() const override { return KTBundleAction::_emptyInput(); }
+    // NOLINTNEXTLINE(bugprone-parent-virtual-call): likewise
     std::optional<AttributedText> richTextOutput() const override { return KTBundleAction::richTextOutput(); }
 
 protected:

@@ -25,7 +25,7 @@ std::shared_ptr<KTVariable> VariableAction::chosenVariable(Error* error) const
     const auto owner = workflow();
     // The stored parameter: in that of the run, the variable chosen in the pop-up has been replaced by its value.
     const QString uuid = valueForKey("parameters")[VariableParameter].toString();
-    const auto variable = owner ? owner->variableWithUUID(uuid) : nullptr;
+    auto variable = owner ? owner->variableWithUUID(uuid) : nullptr;
     if (!variable)
         reportError(error, KTError(KTActionFailedError, KTLocalized("No variable of the workflow is chosen.")));
     return variable;

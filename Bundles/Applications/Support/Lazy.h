@@ -19,7 +19,7 @@ public:
     const T& get(const std::function<T()>& make) const
     {
         std::call_once(m_once, [&] { m_value.emplace(make()); });
-        return *m_value;
+        return m_value.value();
     }
 
 private:

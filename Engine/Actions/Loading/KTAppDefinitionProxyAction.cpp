@@ -39,7 +39,7 @@ std::shared_ptr<KTAction> KTAppDefinitionProxyAction::loadRealAction(Error*) con
 {
     auto& loader = KTGenericActionLoader::sharedGenericActionLoader();
     const auto bundle = KTGenericActionLoader::genericActionBundleForIdentifier(m_genericActionBundleIdentifier);
-    const auto action = loader.definedActionWithGenericActionBundle(bundle, m_applicationDefinition);
+    auto action = loader.definedActionWithGenericActionBundle(bundle, m_applicationDefinition);
     if (!action)
         return nullptr;
     if (const QString version = bundleVersion(); !version.isEmpty())

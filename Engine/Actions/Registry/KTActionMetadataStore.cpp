@@ -39,7 +39,7 @@ QUrl KTActionMetadataStore::actionMetadataCacheFileURL()
 std::shared_ptr<KTActionMetadataStore> KTActionMetadataStore::createWithCacheFileURL(const QUrl& url)
 {
     requireParameter(url.isLocalFile(), "cacheFileURL");
-    const std::shared_ptr<KTActionMetadataStore> store(new KTActionMetadataStore(url.toLocalFile()));
+    std::shared_ptr<KTActionMetadataStore> store(new KTActionMetadataStore(url.toLocalFile()));
     store->_loadCacheFileData();
     return store;
 }
@@ -48,7 +48,8 @@ void KTActionMetadataStore::_loadCacheFileData()
 {
     Error error;
     m_actionMetadataByBundleIdentifier = PropertyList::readFile(m_path, &error).toDictionary();
-    if (error && !(error.domain() == PosixErrorDomain && error.code() == ENOENT))
+    const bool missing = error.domain() == PosixErrorDomain && error.code() == ENOENT;
+    if (error && !missing)
         Log::message("Error in %s: %@", "-[KTActionMetadataStore _loadCacheFileData]", error.description());
 
     for (const QString& identifier : m_actionMetadataByBundleIdentifier.keys()) {

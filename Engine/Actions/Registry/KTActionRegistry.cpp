@@ -215,7 +215,7 @@ void KTActionRegistry::setShouldFilterActions(bool shouldFilter)
 std::shared_ptr<KTAbstractAction> KTActionRegistry::importActionWithURL(
     const QUrl& url, bool replaceExisting, Error* error)
 {
-    const auto action = loadActionWithURL(url, replaceExisting, error);
+    auto action = loadActionWithURL(url, replaceExisting, error);
     if (action)
         NotificationCenter::post(KTActionRegistryDidAddActionNotification, Dictionary { { "KTAction", action } });
     return action;
@@ -281,7 +281,7 @@ QDateTime KTActionRegistry::dateAddedForActionWithBundleIdentifier(const QString
         return QDateTime::fromMSecsSinceEpoch(std::llround(seconds.toReal() * 1000), Qt::UTC);
 
     for (const auto& cache : m_caches) {
-        if (const QDateTime date = cache->dateAddedForActionWithBundleIdentifier(identifier); date.isValid()) {
+        if (QDateTime date = cache->dateAddedForActionWithBundleIdentifier(identifier); date.isValid()) {
             store.setValueForKeyForActionWithBundleIdentifier(double(date.toMSecsSinceEpoch()) / 1000, key, identifier);
             return date;
         }

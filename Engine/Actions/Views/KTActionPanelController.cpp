@@ -11,6 +11,7 @@
 #include <QBoxLayout>
 #include <QDialogButtonBox>
 #include <QPushButton>
+#include <QShowEvent>
 
 namespace kestrune {
 

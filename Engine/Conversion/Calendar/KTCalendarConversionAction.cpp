@@ -74,7 +74,7 @@ Error scriptingError(const Error& failure, qint64 code)
 
 std::optional<Descriptor> scriptedList(const Value& input, Error* error)
 {
-    const auto list = input.as<Descriptor>();
+    auto list = input.as<Descriptor>();
     if (list && list->isList())
         return list;
     reportError(error, wrongInputError());
@@ -112,7 +112,7 @@ Value frameworkObjectFor(const KTCalendarFramework& framework, ScriptingApplicat
     if (!object)
         return {};
     if (kind == Scripted::Event || kind == Scripted::Item) {
-        const Value event = eventFor(framework, *object, failure);
+        Value event = eventFor(framework, *object, failure);
         if (kind == Scripted::Event || failure || !event.isNil())
             return event;
     }

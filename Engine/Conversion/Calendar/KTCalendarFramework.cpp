@@ -20,7 +20,7 @@ Value KTCalendarFramework::event(const QString& identifier, const QDateTime& occ
 Value KTCalendarFramework::toDo(const QString& identifier) const
 {
     if (m_kind == Kind::EventKit) {
-        if (const Value event = this->event(identifier); !event.isNil())
+        if (Value event = this->event(identifier); !event.isNil())
             return event;
     }
     return m_store->task(identifier);

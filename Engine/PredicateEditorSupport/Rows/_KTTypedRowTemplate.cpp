@@ -26,7 +26,7 @@ bool _KTTypedRowTemplate::requireClaimed(const Predicate& predicate) const
 void _KTTypedRowTemplate::setPredicate(const Predicate& predicate)
 {
     if (requireClaimed(predicate))
-        show(*Utilities::typeForPredicate(predicate), predicate);
+        show(Utilities::typeForPredicate(predicate).value(), predicate);
 }
 
 std::optional<Predicate> _KTTypedRowTemplate::convertToEvaluationPredicateFromUIPredicate(

@@ -21,6 +21,7 @@ public:
     virtual std::shared_ptr<KTWorkflow> workflow() const { return nullptr; }
 
     /// With the runner when the process has been launched, and with null when it has gone.
+    // NOLINTNEXTLINE(performance-unnecessary-value-param): by value, because the overrides keep it
     virtual void setRunner(std::shared_ptr<KTRunner>) { }
     /// The process could not load the workflow, or did not start it in time.
     virtual void workflowDidError(const Error&) { }

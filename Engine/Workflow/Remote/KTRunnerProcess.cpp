@@ -17,7 +17,7 @@ namespace kestrune {
 QString KTRunnerProcess::executablePath()
 {
     const QString program = "Kestrune Runner.app/Contents/Linux/Kestrune Runner";
-    if (const QString debugPath = KTPathInDebugDirectory(program); !debugPath.isEmpty()) {
+    if (QString debugPath = KTPathInDebugDirectory(program); !debugPath.isEmpty()) {
         Log::message("Launching Kestrune Runner from \"%@\"", KTPathInDebugDirectory());
         return debugPath;
     }

@@ -63,7 +63,7 @@ bool equalsText(const Descriptor& value, const Descriptor& text)
         return converted && areEqual(value, *converted);
     }
     const auto written = value.stringValue();
-    return written && written->compare(*text.stringValue(), Qt::CaseInsensitive) == 0;
+    return written && written->compare(text.stringValue().value(), Qt::CaseInsensitive) == 0;
 }
 
 bool areEqualRecords(const Descriptor& left, const Descriptor& right)
@@ -87,7 +87,7 @@ bool areSameObject(const Descriptor& left, const Descriptor& right)
 bool areEqual(const Descriptor& left, const Descriptor& right)
 {
     if (left.isNumber() && right.isNumber())
-        return orderOfNumbers(left, right) == 0;
+        return std::is_eq(orderOfNumbers(left, right));
     if (left.isString() || right.isString())
         return left.isString() ? equalsText(right, left) : equalsText(left, right);
     if (left.isList() && right.isList())
@@ -230,13 +230,13 @@ Descriptor apply(Operator operation, const Descriptor& left, const Descriptor& r
     case Operator::Equal:
         return Descriptor::boolean(areEqual(left, right));
     case Operator::Less:
-        return Descriptor::boolean(order(left, right) < 0);
+        return Descriptor::boolean(std::is_lt(order(left, right)));
     case Operator::LessOrEqual:
-        return Descriptor::boolean(order(left, right) <= 0);
+        return Descriptor::boolean(std::is_lteq(order(left, right)));
     case Operator::Greater:
-        return Descriptor::boolean(order(left, right) > 0);
+        return Descriptor::boolean(std::is_gt(order(left, right)));
     case Operator::GreaterOrEqual:
-        return Descriptor::boolean(order(left, right) >= 0);
+        return Descriptor::boolean(std::is_gteq(order(left, right)));
     case Operator::Contains:
     case Operator::BeginsWith:
     case Operator::EndsWith:
@@ -282,7 +282,7 @@ qint64 toInteger(const Descriptor& value)
 
 QString toText(const Descriptor& value)
 {
-    return *coerce(value, DescriptorType::Text).stringValue();
+    return coerce(value, DescriptorType::Text).stringValue().value();
 }
 
 Descriptor dateOnTheClock(QDate day, qint64 seconds)

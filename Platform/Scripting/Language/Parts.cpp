@@ -85,7 +85,7 @@ QStringList piecesOf(const QString& text, Part part)
 
 std::optional<Descriptor> propertyOfValue(const Descriptor& value, const Name& name)
 {
-    if (const auto field = value.isRecord() ? value.descriptorForName(name.text) : std::nullopt)
+    if (auto field = value.isRecord() ? value.descriptorForName(name.text) : std::nullopt)
         return field;
     if (name.key == u"class")
         return classOf(value);

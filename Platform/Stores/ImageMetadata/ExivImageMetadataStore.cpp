@@ -58,7 +58,7 @@ ImageMetadata metadataOf(Exiv2::Image& image)
     return metadata;
 }
 
-class ExivImageMetadataStore : public ImageMetadataStore {
+class ExivImageMetadataStore final : public ImageMetadataStore {
 public:
     ExivImageMetadataStore()
     {

@@ -158,7 +158,7 @@ private:
         const auto cached = m_accounts.constFind(path);
         if (cached != m_accounts.cend() && cached->version == version)
             return cached->account;
-        const MailAccount account = readAccountFile(path, identifier);
+        MailAccount account = readAccountFile(path, identifier);
         m_accounts.insert(path, { version, account });
         return account;
     }
