@@ -23,22 +23,67 @@ bool isQuotedPrintable(const QByteArray& line)
     return line.left(valueSeparator(line)).toUpper().contains("QUOTED-PRINTABLE");
 }
 
+/// A line as it is put together from its folds. The search for its separator goes on from where the last fold left
+/// it, since a card may fold its parameters over thousands of lines, and looking at them all again for each fold
+/// would take time that grows with the square of the line.
+class UnfoldingLine {
+public:
+    explicit UnfoldingLine(QByteArray bytes) : m_bytes(std::move(bytes)) { findSeparator(); }
+
+    const QByteArray& bytes() const { return m_bytes; }
+    /// Whether the value that follows the separator is quoted-printable; never before the separator has come.
+    bool isQuotedPrintable() const { return m_isQuotedPrintable; }
+
+    void append(QByteArrayView bytes)
+    {
+        m_bytes += bytes;
+        findSeparator();
+    }
+
+    /// Drops the soft break that ends a fold of quoted-printable text, which lies past the separator.
+    void dropSoftBreak() { m_bytes.chop(1); }
+
+private:
+    void findSeparator()
+    {
+        for (; !m_isSeparatorFound && m_scanned < m_bytes.size(); ++m_scanned) {
+            if (m_bytes[m_scanned] == '"') {
+                m_isQuoted = !m_isQuoted;
+            } else if (m_bytes[m_scanned] == ':' && !m_isQuoted) {
+                m_isSeparatorFound = true;
+                m_isQuotedPrintable = m_bytes.left(m_scanned).toUpper().contains("QUOTED-PRINTABLE");
+            }
+        }
+    }
+
+    QByteArray m_bytes;
+    qsizetype m_scanned = 0;
+    bool m_isQuoted = false;
+    bool m_isSeparatorFound = false;
+    bool m_isQuotedPrintable = false;
+};
+
 /// Works on bytes, because a fold may fall inside a character.
 QList<QByteArray> unfoldedLines(const QByteArray& text)
 {
     QList<QByteArray> lines;
+    std::optional<UnfoldingLine> last;
     for (QByteArray line : text.split('\n')) {
         while (line.endsWith('\r'))
             line.chop(1);
-        if (!lines.isEmpty() && lines.last().endsWith('=') && isQuotedPrintable(lines.last())) {
-            lines.last().chop(1);
-            lines.last() += line;
-        } else if (!lines.isEmpty() && (line.startsWith(' ') || line.startsWith('\t'))) {
-            lines.last() += line.mid(1);
+        if (last && last->bytes().endsWith('=') && last->isQuotedPrintable()) {
+            last->dropSoftBreak();
+            last->append(line);
+        } else if (last && (line.startsWith(' ') || line.startsWith('\t'))) {
+            last->append(QByteArrayView(line).sliced(1));
         } else if (!line.isEmpty()) {
-            lines.append(line);
+            if (last)
+                lines.append(last->bytes());
+            last.emplace(std::move(line));
         }
     }
+    if (last)
+        lines.append(last->bytes());
     return lines;
 }
 
