@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Platform/System/ThreadSanitizer.h"
+
 #include <utility>
 
 // Work passes between our threads through Qt: the thread pool's queue, and the event queue of the main thread. Both
@@ -7,17 +9,6 @@
 // work, by locks inside Qt. Qt is not built with the thread sanitizer, so the sanitizer cannot see those locks, and
 // reports each read of what the sender wrote as a race. `HandedOver` tells it of the hand-off, and without the
 // sanitizer it is only the work.
-#if defined(__SANITIZE_THREAD__)
-#define KESTRUNE_THREAD_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(thread_sanitizer)
-#define KESTRUNE_THREAD_SANITIZER 1
-#endif
-#endif
-
-#ifdef KESTRUNE_THREAD_SANITIZER
-#include <sanitizer/tsan_interface.h>
-#endif
 
 namespace kestrune {
 
