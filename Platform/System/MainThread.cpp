@@ -1,6 +1,7 @@
 #include "Platform/System/MainThread.h"
 
 #include "Platform/Objects/Exception.h"
+#include "Platform/System/HandedOver.h"
 
 #include <QCoreApplication>
 #include <QThread>
@@ -19,7 +20,7 @@ void post(std::function<void()> work)
 {
     if (QCoreApplication* application = QCoreApplication::instance())
         QMetaObject::invokeMethod(
-            application, [work = std::move(work)] { logExceptions(work); }, Qt::QueuedConnection);
+            application, HandedOver([work = std::move(work)] { logExceptions(work); }), Qt::QueuedConnection);
     else
         logExceptions(work);
 }

@@ -1,5 +1,6 @@
 #include "Platform/System/OperationQueue.h"
 
+#include "Platform/System/HandedOver.h"
 #include "Platform/System/Operation.h"
 
 #include <QThreadPool>
@@ -38,7 +39,7 @@ void OperationQueue::addOperation(const std::shared_ptr<Operation>& operation)
         const std::lock_guard lock(members->mutex);
         members->operations.removeIf([finished](const auto& member) { return member.get() == finished; });
     });
-    threads().start([operation] { operation->start(); });
+    threads().start(HandedOver([operation] { operation->start(); }));
 }
 
 QList<std::shared_ptr<Operation>> OperationQueue::operations() const

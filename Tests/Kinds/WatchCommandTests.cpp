@@ -28,7 +28,7 @@ protected:
     void TearDown() override
     {
         m_process.terminate();
-        EXPECT_TRUE(m_process.waitForFinished());
+        EXPECT_TRUE(m_process.waitForFinished(patienceInMilliseconds()));
     }
 
     testing::AssertionResult prints(const QString& text)

@@ -68,7 +68,7 @@ TEST(RunCommand, AnInterruptEndsTheScriptAndCleansUp)
     command.start(Locations::path(Folder::Programs, "kestrune"), { "run", outer });
     ASSERT_TRUE(waitUntil([&] { return QFile::exists(started); }));
     ::kill(static_cast<pid_t>(command.processId()), SIGINT);
-    ASSERT_TRUE(command.waitForFinished());
+    ASSERT_TRUE(command.waitForFinished(patienceInMilliseconds()));
 
     EXPECT_EQ(command.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(command.exitCode(), 130);
@@ -85,7 +85,7 @@ TEST(RunCommand, ASignalEndsTheWaitForStandardInputThoughTheCacheIsStillToBeWrit
     command.write(QByteArray(2'000'000, 'x'));
     ASSERT_TRUE(waitUntil([&] { return command.bytesToWrite() == 0; }));
     command.terminate();
-    EXPECT_TRUE(command.waitForFinished());
+    EXPECT_TRUE(command.waitForFinished(patienceInMilliseconds()));
 }
 
 TEST(Examples, WorkflowsDoWhatTheySay)

@@ -33,8 +33,6 @@ QT_END_NAMESPACE
 namespace kestrune {
 namespace {
 
-constexpr int patienceInMilliseconds = 30'000;
-
 QString buildPath(const QString& relativePath)
 {
     return QDir::cleanPath(Locations::path(Folder::Programs, "../" + relativePath));
@@ -95,9 +93,15 @@ QByteArray readFile(const QString& path)
     return Files::read(path).value_or("");
 }
 
+int patienceInMilliseconds()
+{
+    static const int patience = 30'000 * std::max(1, qEnvironmentVariableIntValue("KESTRUNE_TEST_SLOWNESS"));
+    return patience;
+}
+
 bool waitUntil(const std::function<bool()>& condition)
 {
-    return QTest::qWaitFor(condition, patienceInMilliseconds);
+    return QTest::qWaitFor(condition, patienceInMilliseconds());
 }
 
 ProgramResult runProgram(const QString& program, const QStringList& arguments, const QByteArray& input)
@@ -106,7 +110,7 @@ ProgramResult runProgram(const QString& program, const QStringList& arguments, c
     process.start(program, arguments);
     process.write(input);
     process.closeWriteChannel();
-    if (!process.waitForFinished(3 * patienceInMilliseconds)) {
+    if (!process.waitForFinished(3 * patienceInMilliseconds())) {
         ADD_FAILURE() << program.toStdString() << ": " << process.errorString().toStdString();
         return {};
     }

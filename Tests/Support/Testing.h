@@ -35,7 +35,11 @@ QString writeExecutable(const QString& path, const QByteArray& content);
 QString writePropertyList(const QString& path, const Value& root);
 QByteArray readFile(const QString& path);
 
-/// Serves events until the condition holds. False after 30 seconds.
+/// How long a test waits for what should come soon: 30 seconds, times KESTRUNE_TEST_SLOWNESS, which the sanitizer
+/// presets set because programs run several times slower under them.
+int patienceInMilliseconds();
+
+/// Serves events until the condition holds. False after `patienceInMilliseconds`.
 [[nodiscard]] bool waitUntil(const std::function<bool()>& condition);
 
 struct ProgramResult {
