@@ -185,6 +185,25 @@ void KTGroup::insertAsset(const Asset& asset, qsizetype index)
     ++m_countsByIdentifier[bundleIdentifierOf(asset)];
 }
 
+bool KTGroup::addAssetUnlessIdentifierIsHeld(const Asset& asset, const QString& bundleIdentifier)
+{
+    if (bundleIdentifier.isEmpty()) {
+        if (containsAsset(asset))
+            return false;
+        addAsset(asset);
+        return true;
+    }
+    // Counted before the change is announced, so that no observer can move the table under the reference.
+    int& count = m_countsByIdentifier[bundleIdentifier];
+    if (count > 0)
+        return false;
+    count = 1;
+    const auto scopes = changingContent();
+    m_assets.append(asset);
+    m_assetSet.insert(asset.get());
+    return true;
+}
+
 void KTGroup::removeAsset(Asset asset)
 {
     if (!containsAsset(asset))

@@ -97,6 +97,9 @@ public:
     bool containsAssetWithIdentifier(const QString& bundleIdentifier) const;
     void insertAsset(const Asset& asset, qsizetype index);
     void addAsset(const Asset& asset) { insertAsset(asset, m_assets.size()); }
+    /// Appends the asset, whose bundle identifier is given, unless an asset with that identifier is there already;
+    /// answers whether it did. For filing thousands of actions, with a single look-up of the identifier for each.
+    bool addAssetUnlessIdentifierIsHeld(const Asset& asset, const QString& bundleIdentifier);
     void removeAsset(Asset asset);
 
     /// The order in which the assets are shown. Empty for that of their names.

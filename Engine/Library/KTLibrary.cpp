@@ -257,8 +257,7 @@ void KTLibrary::organizeActions(const KTAbstractActionList& actions, Organizatio
         for (const QString& value : std::as_const(values)) {
             const auto group = groupFor(value, *action);
             // The identifier alone decides for an installed action, which saves a look-up in large groups.
-            if (identifier.isEmpty() ? !group->containsAsset(action) : !group->containsAssetWithIdentifier(identifier))
-                group->addAsset(action);
+            group->addAssetUnlessIdentifierIsHeld(action, identifier);
         }
     }
 }

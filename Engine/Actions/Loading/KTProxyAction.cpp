@@ -79,10 +79,11 @@ Image imageAtPath(const QString& path, KTImageSize size)
 
 } // namespace
 
-KTProxyAction::KTProxyAction(
-    std::weak_ptr<const KTCacheLocationEntry> cacheLocationEntry, const QString& bundleIdentifier)
+KTProxyAction::KTProxyAction(std::weak_ptr<const KTCacheLocationEntry> cacheLocationEntry,
+    const QString& bundleIdentifier, qsizetype storedAction)
     : m_bundleIdentifier(bundleIdentifier)
     , m_cacheLocationEntry(std::move(cacheLocationEntry))
+    , m_storedAction(storedAction)
 {
     requireParameter(!m_cacheLocationEntry.expired(), "cacheLocationEntry");
     requireParameter(!bundleIdentifier.isEmpty(), "bundleID");
@@ -188,9 +189,9 @@ template <class Result> Result KTProxyAction::cached(CachedKey key) const
     // Read without the lock; of two threads that both read a value, the first to note it wins.
     Result read;
     if constexpr (std::is_same_v<Result, QStringList>)
-        read = entry->stringsForKeyForActionWithBundleIdentifier(nameOf(key), m_bundleIdentifier);
+        read = entry->stringsForKeyForStoredAction(nameOf(key), m_storedAction);
     else
-        read = convert(entry->valueForKeyForActionWithBundleIdentifier(nameOf(key), m_bundleIdentifier));
+        read = convert(entry->valueForKeyForStoredAction(nameOf(key), m_storedAction));
     const std::lock_guard lock(lookUpsLock());
     if (const Result* value = known())
         return *value;

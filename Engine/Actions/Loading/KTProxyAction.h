@@ -24,8 +24,10 @@ public:
     /// One of the keys of the caching dictionary that a proxy answers from. Only its own code names them.
     enum class CachedKey : quint8;
 
-    /// For an action in a cache file, from which each value is read when it is first asked for.
-    KTProxyAction(std::weak_ptr<const KTCacheLocationEntry> cacheLocationEntry, const QString& bundleIdentifier);
+    /// For an action in a cache file, from which each value is read when it is first asked for. The place is the one
+    /// that the entry keeps the action at, through which the proxy asks it for values.
+    KTProxyAction(std::weak_ptr<const KTCacheLocationEntry> cacheLocationEntry, const QString& bundleIdentifier,
+        qsizetype storedAction);
     /// Keeps the caching dictionary itself.
     explicit KTProxyAction(const Dictionary& cacheDictionary);
     /// For an action that is loaded already. The proxy then has nothing of its own to answer.
@@ -96,6 +98,7 @@ private:
 
     QString m_bundleIdentifier;
     std::weak_ptr<const KTCacheLocationEntry> m_cacheLocationEntry;
+    qsizetype m_storedAction = -1;
     /// Only for a proxy that was given its caching dictionary.
     std::optional<Dictionary> m_cacheDictionary;
     /// Guards `m_lookUps`; proxies share a few locks, since thousands of them each holding one would crowd the cache.

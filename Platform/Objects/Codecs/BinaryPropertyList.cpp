@@ -158,6 +158,18 @@ public:
         return true;
     }
 
+    /// The text of a string object, made anew and kept nowhere: for reading many strings that are each read once.
+    std::optional<QString> readText(quint64 reference) const
+    {
+        ByteReader bytes = bytesOf(reference);
+        const auto marker = static_cast<quint8>(bytes.takeUnsigned(1));
+        if ((marker & 0xF0) == AsciiString)
+            return QString::fromLatin1(bytes.take(readCount(bytes, marker)));
+        if ((marker & 0xF0) == Utf16String)
+            return fromUtf16Bytes(bytes.take(readCount(bytes, marker), 2));
+        return std::nullopt;
+    }
+
     /// Finds damage without building any string or container.
     void checkObjects() const
     {
@@ -476,12 +488,25 @@ Node Node::entry(const QString& key, Scalars& scalars) const
         m_data,
         [&](Reader reader) {
             std::optional<quint64> found;
+            // A key object that has been found once is the key wherever it recurs: compare numbers first.
+            const auto last = scalars.m_lastKeyFound.constFind(key);
+            if (last != scalars.m_lastKeyFound.cend()) {
+                reader.visitEntries(m_reference, [&](quint64 keyReference, quint64 valueReference) {
+                    if (keyReference == *last)
+                        found = valueReference;
+                    return found.has_value();
+                });
+                if (found)
+                    return Node(m_data, *found);
+            }
             reader.visitEntries(m_reference, [&](quint64 keyReference, quint64 valueReference) {
                 auto text = scalars.m_keys.constFind(keyReference);
                 if (text == scalars.m_keys.cend())
                     text = scalars.m_keys.insert(keyReference, reader.readObject(keyReference).asString());
-                if (*text == key)
+                if (*text == key) {
                     found = valueReference;
+                    scalars.m_lastKeyFound.insert(key, keyReference);
+                }
                 return found.has_value();
             });
             return found ? Node(m_data, *found) : Node();
@@ -500,6 +525,31 @@ QHash<QString, Node> Node::entries() const
             return false;
         });
         return entries;
+    });
+}
+
+void Node::visitEntries(const std::function<void(const EntryReferences&)>& visit) const
+{
+    readOrEmpty<bool>(m_data, [&](const Reader& reader) {
+        reader.visitEntries(m_reference, [&](quint64 keyReference, quint64 valueReference) {
+            visit({ reader.readText(keyReference), keyReference, valueReference });
+            return false;
+        });
+        return true;
+    });
+}
+
+QList<quint64> Node::memberReferences() const
+{
+    return readOrEmpty<QList<quint64>>(m_data, [&](const Reader& reader) {
+        QList<quint64> references;
+        if (const auto members = reader.memberReferencesOf(m_reference)) {
+            ByteReader bytes(*members);
+            references.reserve(qsizetype(members->size() / qsizetype(reader.referenceSize())));
+            while (bytes.remaining() > 0)
+                references.append(bytes.takeUnsigned(reader.referenceSize()));
+        }
+        return references;
     });
 }
 

@@ -4,6 +4,7 @@
 
 #include <QHash>
 
+#include <functional>
 #include <mutex>
 
 /// The binary form of a property list: a signature, numbered objects, a table of their offsets, and a trailer that
@@ -32,8 +33,18 @@ public:
         /// The text of each key object that `entry` has met, or none for one that is no string. The dictionaries of
         /// a large file share their key objects, so each is read once and then matched by its reference.
         QHash<quint64, std::optional<QString>> m_keys;
+        /// For each key that `entry` was asked for, the key object that it last found: most dictionaries of a file
+        /// use that one, and are then searched for a number alone.
+        QHash<QString, quint64> m_lastKeyFound;
         /// The lists that `strings` has made, by the references of their members, which equal lists of one file share.
         QHash<QByteArray, QStringList> m_stringLists;
+    };
+
+    /// An entry of a dictionary by the numbers of its objects, and its key's text: none for a key that is no string.
+    struct EntryReferences {
+        std::optional<QString> key;
+        quint64 keyReference = 0;
+        quint64 valueReference = 0;
     };
 
     Node() = default;
@@ -46,6 +57,16 @@ public:
     /// file, which mostly share their key objects.
     Node entry(const QString& key, Scalars& scalars) const;
     QHash<QString, Node> entries() const;
+    /// Calls `visit` for each entry of a dictionary, in stored order, decoding each key once; nothing for any other
+    /// node. For reading the entries of a large dictionary into a table of one's own.
+    void visitEntries(const std::function<void(const EntryReferences&)>& visit) const;
+    /// The object numbers of a list's members, in order; none for any other node.
+    QList<quint64> memberReferences() const;
+    /// The node's object number in its file. The writer stores equal scalars once, so two nodes of one file with the
+    /// same number are the same object, and equal.
+    quint64 reference() const { return m_reference; }
+    /// Another object of the same file, by its number. A number that is in no node of the file gives nil's node.
+    Node at(quint64 reference) const { return Node(m_data, reference); }
     /// Decodes this node and all below it.
     Value value() const;
     /// The same, taking scalars that were made before from `scalars`, and leaving there those that it makes.

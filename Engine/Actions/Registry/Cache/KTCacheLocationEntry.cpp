@@ -35,15 +35,14 @@ const KTCacheLocationEntry::Proxies& KTCacheLocationEntry::actionsForActionType(
     return *actions;
 }
 
-Value KTCacheLocationEntry::valueForKeyForActionWithBundleIdentifier(const QString&, const QString&) const
+Value KTCacheLocationEntry::valueForKeyForStoredAction(const QString&, qsizetype) const
 {
     return {};
 }
 
-QStringList KTCacheLocationEntry::stringsForKeyForActionWithBundleIdentifier(
-    const QString& key, const QString& identifier) const
+QStringList KTCacheLocationEntry::stringsForKeyForStoredAction(const QString& key, qsizetype storedAction) const
 {
-    return valueForKeyForActionWithBundleIdentifier(key, identifier).toStringList();
+    return valueForKeyForStoredAction(key, storedAction).toStringList();
 }
 
 QList<Dictionary::Entry> KTCacheLocationEntry::modificationDates() const

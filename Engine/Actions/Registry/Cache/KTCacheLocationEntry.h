@@ -33,10 +33,12 @@ public:
     const Proxies& actionsForActionType(KTActionType type);
     /// A regular action, or null.
     virtual std::shared_ptr<KTProxyAction> actionWithBundleIdentifier(const QString& identifier) = 0;
-    /// A value of an action's caching dictionary, for a proxy that does not hold it. Safe on any thread.
-    virtual Value valueForKeyForActionWithBundleIdentifier(const QString& key, const QString& identifier) const;
+    /// A value of an action's caching dictionary, for a proxy that the entry made and that does not hold it. The
+    /// proxy names its action by the place that the entry gave it, so that no look-up by identifier is needed. Safe on
+    /// any thread.
+    virtual Value valueForKeyForStoredAction(const QString& key, qsizetype storedAction) const;
     /// The same as a list of strings, which actions that have the same list may share. Safe on any thread.
-    virtual QStringList stringsForKeyForActionWithBundleIdentifier(const QString& key, const QString& identifier) const;
+    virtual QStringList stringsForKeyForStoredAction(const QString& key, qsizetype storedAction) const;
 
     /// Whether the entry knows something that the cache file does not.
     virtual bool needsWrite() const = 0;

@@ -14,9 +14,8 @@ public:
         const QString& locationPath, const BinaryPropertyList::Node& stored, Error* error = nullptr);
 
     std::shared_ptr<KTProxyAction> actionWithBundleIdentifier(const QString& identifier) override;
-    Value valueForKeyForActionWithBundleIdentifier(const QString& key, const QString& identifier) const override;
-    QStringList stringsForKeyForActionWithBundleIdentifier(
-        const QString& key, const QString& identifier) const override;
+    Value valueForKeyForStoredAction(const QString& key, qsizetype storedAction) const override;
+    QStringList stringsForKeyForStoredAction(const QString& key, qsizetype storedAction) const override;
     bool needsWrite() const override { return false; }
     Dictionary propertyListRepresentation() override { return m_stored.value().toDictionary(); }
 
@@ -26,25 +25,37 @@ protected:
 private:
     KTValidatedCacheLocationEntry(const QString& locationPath, const BinaryPropertyList::Node& stored);
 
-    /// The identifiers of a type, in the file's order, with whether the file stores an action for each.
+    /// The identifiers of a type, in the file's order, each with the place of its stored action (-1 for none), and
+    /// whether the file stores an action for each.
     struct Identifiers {
-        QStringList list;
+        QList<std::pair<QString, qsizetype>> list;
         bool areAllStored = true;
     };
 
     /// An action that the file stores, with its proxy once that is asked for, if it is a regular action.
     struct StoredAction {
-        BinaryPropertyList::Node node;
+        QString identifier;
+        /// Of its caching dictionary in the file.
+        quint64 reference = 0;
         bool isRegular = false;
         std::shared_ptr<KTProxyAction> proxy;
     };
 
     QString reasonForBeingStale() const;
     Identifiers identifiersOfType(KTActionType type) const;
+    /// -1 when the file stores no action of the identifier.
+    qsizetype placeOfIdentifier(const QString& identifier) const;
+    std::shared_ptr<KTProxyAction> regularActionAt(qsizetype place);
 
     const BinaryPropertyList::Node m_stored;
-    /// By identifier; the one table that a look-up of a value goes through.
-    QHash<QString, StoredAction> m_storedActions;
+    /// In the file's order. Each identifier is read from the file once, here; a proxy names its action by its place.
+    std::vector<StoredAction> m_storedActions;
+    /// The places of the stored actions by the object numbers of their identifiers in the file, in the order of those.
+    /// The file's lists of identifiers name the same objects, so they are matched with no string read or hashed.
+    std::vector<std::pair<quint64, qsizetype>> m_placesByKeyReference;
+    /// By identifier, made when an action is first looked up so: filing the library needs none.
+    mutable std::once_flag m_placesByIdentifierMade;
+    mutable QHash<QString, qsizetype> m_placesByIdentifier;
     /// Read once: there may be thousands.
     Identifiers m_regularIdentifiers;
     /// So that the proxies share the strings that their actions share in the file, such as the names of categories,
