@@ -330,6 +330,16 @@ TEST_F(EditorPane, AWidthChosenForAPatternTokenReachesTheVariableOnlyOnDone)
 
     open(date);
     ASSERT_TRUE(pane.usesCustomFormat(Moment::Date));
+    {
+        TokenField& custom = *pane.customFormatField(Moment::Date);
+        QMenu menu;
+        custom.delegate()->fillMenu(custom, menu, custom.tokenAt(0), 0);
+        QStringList checked;
+        for (const QAction* action : menu.actions())
+            if (action->isChecked())
+                checked.append(action->text());
+        EXPECT_EQ(checked, QStringList { KTVariablesEditorDateFormatDelegate::displayValueForPattern("EEEE") });
+    }
     chooseWidth("EEE");
     EXPECT_EQ(pane.customFormatField(Moment::Date)->stringValue(), "EEE d");
     EXPECT_TRUE(controller.needsUserAttention());

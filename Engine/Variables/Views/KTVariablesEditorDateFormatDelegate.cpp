@@ -167,10 +167,14 @@ void KTVariablesEditorDateFormatDelegate::fillMenu(TokenField& field, QMenu& men
 {
     for (const QString& width : formatsForPattern(object.toString())) {
         // The menu stays open while the field may change, so the choice checks that the token is still there.
-        menu.addAction(displayValueForPattern(width), [field = QPointer(&field), piece = object, width, position] {
-            if (field && field->tokenAt(position) == piece)
-                field->replaceToken(position, width);
-        });
+        QAction* choice = menu.addAction(
+            displayValueForPattern(width), [field = QPointer(&field), piece = object, width, position] {
+                if (field && field->tokenAt(position) == piece)
+                    field->replaceToken(position, width);
+            });
+        // The width the token has now is marked, as a pop-up marks its chosen item.
+        choice->setCheckable(true);
+        choice->setChecked(width == object.toString());
     }
 }
 
