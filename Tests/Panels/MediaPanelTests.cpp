@@ -165,11 +165,14 @@ TEST(MediaPanel, GivesAPhotoNameTwoLinesAndShortensItsMiddlePastThem)
     browser.show();
 
     ASSERT_EQ(listedNames(browser).size(), 1);
+    // The list lays its items out on a later turn of the event loop, and draws nothing before.
+    list->doItemsLayout();
     list->viewport()->grab();
     EXPECT_EQ(drawn.names.value(0), name);
 
     browser.setMediaType(MediaType::Image);
     ASSERT_EQ(listedNames(browser), QStringList({ "Cat", name, unbroken }));
+    list->doItemsLayout();
     list->viewport()->grab();
     EXPECT_EQ(drawn.names.value(0), "Cat");
     for (const int row : { 1, 2 }) {
