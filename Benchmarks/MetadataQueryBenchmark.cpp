@@ -22,7 +22,7 @@ constexpr int filesInFolder = 1000;
 const QString& tree()
 {
     static const QString folder = [] {
-        const QString root = scratchPath("Tree");
+        QString root = scratchPath("Tree");
         const char* const words[]
             = { "notes", "photo", "budget", "draft", "letter", "invoice", "minutes", "plan", "summary", "report" };
         for (int folderIndex = 0; folderIndex < folderCount; ++folderIndex) {

@@ -29,7 +29,7 @@ QUrl writeDocument(qsizetype actionCount)
     const auto workflow = KTWorkflow::create();
     for (qsizetype index = 0; index < actionCount; ++index)
         workflow->addAction(installed->realAction()->copy());
-    const QUrl url = QUrl::fromLocalFile(scratchPath("Long.workflow"));
+    QUrl url = QUrl::fromLocalFile(scratchPath("Long.workflow"));
     workflow->writeToURL(url);
     return url;
 }

@@ -24,7 +24,7 @@ void print(const QString& text, std::FILE* stream)
 bool addVerb(Verb verb)
 {
     const QString name = verb.name;
-    verbsByName().insert(name, std::move(verb));
+    verbsByName()[name] = std::move(verb);
     return true;
 }
 

@@ -18,6 +18,6 @@ void assertionFailure(const QString& message, std::source_location place = std::
 bool requireParameter(bool condition, const char* text, std::source_location place = std::source_location::current());
 
 /// Replaces the handler, for every thread, until the subscription ends.
-Subscription replaceAssertionHandler(AssertionHandler handler);
+Subscription replaceAssertionHandler(AssertionHandler replacement);
 
 } // namespace kestrune

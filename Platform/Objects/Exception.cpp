@@ -7,7 +7,7 @@ namespace kestrune {
 Exception::Exception(QString name, QString reason, Dictionary details)
     : m_name(std::move(name))
     , m_reason(std::move(reason))
-    , m_details(details)
+    , m_details(std::move(details))
     , m_what(m_reason.toUtf8())
 {
 }

@@ -17,7 +17,7 @@ QDate moved(QDate day, qint64 count, CalendarUnit unit)
     case CalendarUnit::Day:
         return day.addDays(steps);
     case CalendarUnit::Week:
-        return day.addDays(7 * steps);
+        return day.addDays(7 * qint64(steps));
     case CalendarUnit::Month:
         return firstOfMonth.addMonths(steps).addDays(day.day() - 1);
     case CalendarUnit::Year:

@@ -77,7 +77,7 @@ public:
 
     /// Nothing when the value cannot be had as that type. Any value becomes a list of one, and a list of one becomes
     /// what its item becomes; longer lists, records and specifiers do not become text.
-    std::optional<Descriptor> coercedTo(FourCharCode type) const;
+    std::optional<Descriptor> coercedTo(FourCharCode wanted) const;
     /// The value as coerced to text.
     std::optional<QString> stringValue() const;
     /// These coerce too, and answer false, zero or an invalid date when that fails.

@@ -30,10 +30,11 @@ Coerced toNumber(const Descriptor& source)
         return source;
     if (source.type() == DescriptorType::Boolean)
         return Descriptor::integer(source.booleanValue());
-    if (!source.isString())
+    const auto string = source.isString() ? source.stringValue() : std::nullopt;
+    if (!string)
         return std::nullopt;
 
-    const QString text = source.stringValue()->trimmed();
+    const QString text = string->trimmed();
     bool isValid = false;
     if (const qint64 whole = text.toLongLong(&isValid); isValid)
         return Descriptor::integer(whole);
@@ -43,7 +44,7 @@ Coerced toNumber(const Descriptor& source)
 
 Coerced toInteger(const Descriptor& source)
 {
-    const Coerced number = toNumber(source);
+    Coerced number = toNumber(source);
     if (!number || number->type() == DescriptorType::Integer)
         return number;
     const double rounded = std::round(number->realValue());
@@ -52,7 +53,7 @@ Coerced toInteger(const Descriptor& source)
 
 Coerced toReal(const Descriptor& source)
 {
-    const Coerced number = toNumber(source);
+    Coerced number = toNumber(source);
     if (!number || number->type() == DescriptorType::Real)
         return number;
     return Descriptor::real(static_cast<double>(number->integerValue()));
@@ -88,7 +89,8 @@ Coerced toDate(const Descriptor& source)
 /// Empty for a value that names no place.
 QString pathIn(const Descriptor& source)
 {
-    return source.isString() ? *source.stringValue() : source.filePath();
+    const auto string = source.isString() ? source.stringValue() : std::nullopt;
+    return string ? *string : source.filePath();
 }
 
 Descriptor fromValueWithin(const Value& value, int levels);
@@ -120,6 +122,7 @@ Descriptor fromValueWithin(const Value& value, int levels)
     case Value::Kind::String:
         return Descriptor::text(value.toString());
     case Value::Kind::Data:
+        // NOLINTNEXTLINE(bugprone-unchecked-optional-access): raw data reads as itself, whatever its bytes
         return *Descriptor::fromData(DescriptorType::Data, value.toData());
     case Value::Kind::Date:
         return Descriptor::date(value.toDate());
@@ -156,7 +159,8 @@ std::optional<Descriptor> Descriptor::coercedTo(FourCharCode wanted) const
     if (isList()) {
         if (wanted == DescriptorType::Record && isEmpty())
             return record();
-        return numberOfItems() == 1 ? descriptorAtIndex(1)->coercedTo(wanted) : std::nullopt;
+        const auto item = numberOfItems() == 1 ? descriptorAtIndex(1) : std::nullopt;
+        return item ? item->coercedTo(wanted) : std::nullopt;
     }
 
     switch (wanted.value) {
@@ -203,7 +207,8 @@ std::optional<QString> Descriptor::stringValue() const
     case DescriptorType::Date.value:
         return QLocale::c().toString(dateValue(), QLatin1String(dateFormats[0]));
     default:
-        return isList() && numberOfItems() == 1 ? descriptorAtIndex(1)->stringValue() : std::nullopt;
+        const auto item = isList() && numberOfItems() == 1 ? descriptorAtIndex(1) : std::nullopt;
+        return item ? item->stringValue() : std::nullopt;
     }
 }
 

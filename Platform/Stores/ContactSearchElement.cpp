@@ -14,8 +14,8 @@ using enum ContactComparison;
 constexpr double secondsPerDay = 24 * 60 * 60;
 
 constexpr struct Operator {
-    ContactComparison comparison;
-    PredicateOperator type;
+    ContactComparison comparison {};
+    PredicateOperator type {};
     bool ignoresCase = false;
     bool isNegated = false;
 } operators[] = {

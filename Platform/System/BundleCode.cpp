@@ -27,7 +27,7 @@ public:
     {
         if (!holds(offset, sizeof(T)))
             return std::nullopt;
-        T value;
+        T value {};
         std::memcpy(&value, m_bytes.data() + offset, sizeof(T));
         return value;
     }
@@ -202,7 +202,7 @@ bool load(const Bundle& bundle, Error* error)
     auto classes = ClassRegistry::classesAddedBy([&] { handle = open(bundle.executablePath(), RTLD_NOW); });
     if (!handle)
         return fail(error, errorFromLoader(bundle));
-    loadedCode().classesByHandle.insert(handle, std::move(classes));
+    loadedCode().classesByHandle.emplace(handle, std::move(classes));
     return true;
 }
 

@@ -254,6 +254,7 @@ private:
     /// Answers the number of bytes read.
     static qsizetype collect(FileDescriptor& pipe, QByteArray& collected)
     {
+        // NOLINTNEXTLINE(cppcoreguidelines-pro-type-member-init): read fills what is used; clearing it would cost more
         std::array<char, 65536> block;
         const ssize_t count = read(pipe.number(), block.data(), block.size());
         if (count > 0)

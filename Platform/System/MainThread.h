@@ -21,6 +21,7 @@ template <class Work> auto evaluate(Work&& work)
 {
     std::optional<std::invoke_result_t<Work>> result;
     run([&] { result.emplace(work()); });
+    // NOLINTNEXTLINE(bugprone-unchecked-optional-access): run returns only once the work has, else it throws
     return std::move(result).value();
 }
 

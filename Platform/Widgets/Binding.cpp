@@ -93,7 +93,7 @@ void Binding::write(const Value& value)
     if (!source || std::exchange(m_isTransferring, true))
         return;
     // An observer of the source may throw, or do away with the control.
-    const QPointer self(this);
+    const QPointer<Binding> self(this);
     logExceptions([&, path = m_path] { source->setValueForKeyPath(path, transformed(value)); });
     if (self)
         m_isTransferring = false;

@@ -4,6 +4,7 @@
 #include "Platform/System/Icons.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QIconEngine>
 #include <QImageReader>
 #include <QPainter>

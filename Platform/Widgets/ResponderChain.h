@@ -54,12 +54,12 @@ namespace kestrune::ResponderChain {
 /// Puts a controller into the chain, after a widget or the application object.
 Subscription attach(QObject& link, Responder& responder);
 
-std::optional<Command> find(const QString& command, QWidget* first = nullptr);
+std::optional<Command> find(const QString& name, QWidget* first = nullptr);
 /// The ordinary window that was active last, whose commands the floating panels serve. Null when there is none, or
 /// while a sheet blocks it.
 QWidget* mainWindow();
 /// False when nobody takes the command. It is not validated.
-bool send(const QString& command, QObject* sender = nullptr, QWidget* first = nullptr);
+bool send(const QString& name, QObject* sender = nullptr, QWidget* first = nullptr);
 
 /// Makes the item send the command. It is validated each time one of its menus opens, and again when it is triggered;
 /// while its menus are closed it is enabled, so that its shortcut always gets that far.

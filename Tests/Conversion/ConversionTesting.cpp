@@ -30,7 +30,7 @@ namespace {
 
 QString installApplication(const QString& fixture, const QString& name)
 {
-    const QString path = Locations::path(Folder::UserApplications, name + ".app");
+    QString path = Locations::path(Folder::UserApplications, name + ".app");
     Files::createFolder(path);
     std::filesystem::copy(
         fixturePath(fixture).toStdString(), path.toStdString(), std::filesystem::copy_options::recursive);

@@ -5,6 +5,7 @@
 #include "Platform/Widgets/Beep.h"
 #include "Platform/Widgets/Sheets.h"
 
+#include <QAbstractButton>
 #include <QDropEvent>
 #include <QMessageBox>
 

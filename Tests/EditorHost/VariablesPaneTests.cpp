@@ -14,6 +14,7 @@
 #include "Platform/Widgets/Sheets.h"
 #include "Tests/EditorHost/EditorTesting.h"
 
+#include <QAbstractButton>
 #include <QMessageBox>
 #include <QVBoxLayout>
 

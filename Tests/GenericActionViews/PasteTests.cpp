@@ -21,7 +21,8 @@ struct Paste : EditorTest {
     std::unique_ptr<QMimeData> pasteboardWith(const std::shared_ptr<KTAction>& action)
     {
         auto pasteboard = std::make_unique<QMimeData>();
-        EXPECT_TRUE(KTPasteboardActions::fromActions({ action }, {})->write(*pasteboard));
+        const auto actions = KTPasteboardActions::fromActions({ action }, {});
+        EXPECT_TRUE(actions && actions->write(*pasteboard));
         return pasteboard;
     }
 

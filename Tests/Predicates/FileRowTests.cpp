@@ -5,6 +5,8 @@
 #include "Platform/System/Files.h"
 #include "Tests/Predicates/PredicateTesting.h"
 
+#include <QFile>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 

@@ -10,6 +10,8 @@
 #include "Tests/Running/RunTesting.h"
 #include "Tests/Support/ManualClock.h"
 
+#include <QFileInfo>
+
 #include <csignal>
 #include <future>
 #include <sys/wait.h>

@@ -4,6 +4,8 @@
 #include "Tests/Support/ManualClock.h"
 #include "Tests/Variables/TestVariables.h"
 
+#include <QDir>
+
 using namespace kestrune;
 using testing::ElementsAre;
 

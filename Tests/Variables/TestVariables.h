@@ -15,7 +15,7 @@ inline std::shared_ptr<KTVariable> variableOf(const char* identifier, const Valu
 /// A text of the pieces, in which each variable stands as its token and becomes a child.
 inline std::shared_ptr<KTVariable> textOf(const QList<Value>& pieces)
 {
-    const auto text = variableOf(Id::Text);
+    auto text = variableOf(Id::Text);
     Array value;
     for (const Value& piece : pieces) {
         const auto child = piece.as<KTVariable>();

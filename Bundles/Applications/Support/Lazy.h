@@ -19,6 +19,7 @@ public:
     const T& get(const std::function<T()>& make) const
     {
         std::call_once(m_once, [&] { m_value.emplace(make()); });
+        // NOLINTNEXTLINE(bugprone-unchecked-optional-access): call_once returns only once the value is made
         return m_value.value();
     }
 

@@ -28,7 +28,7 @@ void logUnreadable(const QString& path)
 
 QStringList sortedPaths(QStringList paths)
 {
-    QCollator collator(QLocale(QLocale::English));
+    QCollator collator { QLocale(QLocale::English) };
     collator.setNumericMode(true);
     std::ranges::sort(paths, [&](const QString& path, const QString& other) {
         const int order = collator.compare(path, other);

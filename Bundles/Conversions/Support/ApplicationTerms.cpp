@@ -41,8 +41,8 @@ QString fileOf(const KTSBApplication& application, const ScriptingObject& object
     if (!value)
         return {};
     // An application may give the file as an alias, a file, a path or a file URL.
-    const QString path
-        = value->isString() ? bestGuessAtPath(*value->stringValue()).value_or(QString()) : value->filePath();
+    const auto string = value->isString() ? value->stringValue() : std::nullopt;
+    const QString path = string ? bestGuessAtPath(*string).value_or(QString()) : value->filePath();
     return !path.isEmpty() && QFileInfo::exists(path) ? path : QString();
 }
 

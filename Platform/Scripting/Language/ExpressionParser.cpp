@@ -16,8 +16,8 @@ enum { Lowest, Or, And, Not, Comparison, Coercion, Concatenation, Sum, Product, 
 }
 
 struct Spelling {
-    const char* phrase;
-    Operator operation;
+    const char* phrase = nullptr;
+    Operator operation {};
     int precedence = Precedence::Comparison;
 };
 

@@ -32,7 +32,7 @@ Descriptor* Interpreter::findVariable(const Name& name)
 void Interpreter::setVariable(const Name& name, Descriptor value)
 {
     const bool isGlobal = m_program.globals.contains(name.key) && !m_frame->variables.contains(name.key);
-    (isGlobal ? m_globals : m_frame->variables).insert(name.key, std::move(value));
+    (isGlobal ? m_globals : m_frame->variables).emplace(name.key, std::move(value));
 }
 
 Interpreter::Flow Interpreter::execute(const Assignment& statement)

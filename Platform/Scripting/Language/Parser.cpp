@@ -96,7 +96,7 @@ private:
     std::vector<Name> parseNames(const char* opening, const char* closing)
     {
         m_tokens.expect(opening);
-        const auto names = m_tokens.at(closing) ? std::vector<Name>() : parseNames();
+        auto names = m_tokens.at(closing) ? std::vector<Name>() : parseNames();
         m_tokens.expect(closing);
         return names;
     }

@@ -7,7 +7,7 @@ namespace kestrune::script {
 namespace {
 
 struct BuiltInClass {
-    const char* name;
+    const char* name = nullptr;
     FourCharCode code;
 };
 

@@ -74,7 +74,7 @@ QDateTime WallTime::instant() const
         icaltimetype reading = m_reading;
         return { day(), time, Qt::OffsetFromUTC, icaltimezone_get_utc_offset(m_definedZone, &reading, nullptr) };
     }
-    const QDateTime date(day(), time, m_zone);
+    QDateTime date(day(), time, m_zone);
     if (date.isValid())
         return date;
     // The clocks were put forward over this time, which then counts with the offset from before.

@@ -102,7 +102,7 @@ QDateTime dateOf(const QString& text)
     const QDateTime exif = QDateTime::fromString(text, "yyyy:MM:dd HH:mm:ss");
     if (exif.isValid())
         return QDateTime(exif.date(), exif.time(), zone);
-    const QDateTime iso = QDateTime::fromString(text, Qt::ISODate);
+    QDateTime iso = QDateTime::fromString(text, Qt::ISODate);
     if (iso.isValid() && iso.timeSpec() == Qt::LocalTime)
         return QDateTime(iso.date(), iso.time(), zone);
     return iso;
