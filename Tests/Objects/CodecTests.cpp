@@ -128,9 +128,9 @@ TEST(Codecs, RefuseEveryTruncationAndSurviveEveryDamagedByte)
         }
     };
     const auto isPropertyList = [](const QByteArray& data) { return !PropertyList::decode(data).isNil(); };
-    check(PropertyList::encode(sample())->trimmed(), isPropertyList);
-    check(*PropertyList::encode(sample(), Format::Binary), isPropertyList);
-    check(*Archive::encode(sample()), [](const QByteArray& data) { return Archive::decode(data).has_value(); });
+    check(PropertyList::encode(sample()).value().trimmed(), isPropertyList);
+    check(PropertyList::encode(sample(), Format::Binary).value(), isPropertyList);
+    check(Archive::encode(sample()).value(), [](const QByteArray& data) { return Archive::decode(data).has_value(); });
 }
 
 TEST(BinaryPropertyList, FindsAnEntryByItsKeyAndSharesTheStringsThatAFileRepeats)
