@@ -80,8 +80,8 @@ TEST(PropertyList, AgreesWithPythonInBothFormatsAndBothDirections)
 
 TEST(PropertyList, KeepsTextsThatXmlCannotSpell)
 {
-    const Value value
-        = Dictionary { { "a\x01", "\x1b[0m" }, { "lines", "a\r\nb\r" }, { "half", QString(QChar(0xD800)) } };
+    const Value value = Dictionary { { "a\x01", "\x1b[0m" }, { "lines", "a\r\nb\r" },
+        { "half", QString(QChar(0xD800)) }, { "<markup> & more", "&<b>x</b>&amp;\r>" } };
     for (const Format format : { Format::Xml, Format::Binary })
         EXPECT_EQ(PropertyList::decode(*PropertyList::encode(value, format)), value);
 }

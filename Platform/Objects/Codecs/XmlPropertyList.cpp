@@ -197,9 +197,35 @@ private:
             const QString attribute = u' ' + encodingAttribute + "=\"" + utf16Base64 + u'"';
             return writeElement(name, toUtf16Bytes(text).toBase64(), attribute.toLatin1());
         }
-        // A reader would turn a literal carriage return into a line feed.
-        writeElement(
-            name, text.toUtf8().replace('&', "&amp;").replace('<', "&lt;").replace('>', "&gt;").replace('\r', "&#13;"));
+        // Escaped in one pass straight into the document: keys and strings are most of what is written.
+        m_bytes.append(m_depth, '\t').append('<').append(name).append('>');
+        const QByteArray utf8 = text.toUtf8();
+        qsizetype plain = 0;
+        for (qsizetype index = 0; index < utf8.size(); ++index) {
+            const char* escape = escapeFor(utf8[index]);
+            if (!escape)
+                continue;
+            m_bytes.append(QByteArrayView(utf8).sliced(plain, index - plain)).append(escape);
+            plain = index + 1;
+        }
+        m_bytes.append(QByteArrayView(utf8).sliced(plain)).append("</").append(name).append(">\n");
+    }
+
+    static const char* escapeFor(char character)
+    {
+        switch (character) {
+        case '&':
+            return "&amp;";
+        case '<':
+            return "&lt;";
+        case '>':
+            return "&gt;";
+        case '\r':
+            // A reader would turn a literal carriage return into a line feed.
+            return "&#13;";
+        default:
+            return nullptr;
+        }
     }
 
     void writeValue(const Value& value)
