@@ -197,8 +197,19 @@ TEST(Codecs, RefuseToWriteWhatTheyCouldNotRead)
         EXPECT_EQ(error.code(), UnwritableValue);
         EXPECT_FALSE(PropertyList::encode(value, Format::Binary));
         EXPECT_FALSE(Archive::encode(value));
+
+        // The check that writes nothing refuses for the same reason.
+        Error checkError;
+        EXPECT_FALSE(PropertyList::isEncodable(value, &checkError));
+        EXPECT_EQ(checkError.failureReason(), error.failureReason());
     }
     cycle.clear();
+
+    Array deep;
+    for (int level = 0; level < PropertyList::maximumDepth - 1; ++level)
+        deep = Array { deep };
+    for (const Value& writable : QList<Value> { sample(), deep, Dictionary { { "deep", deep } } })
+        EXPECT_EQ(PropertyList::isEncodable(writable), PropertyList::encode(writable).has_value());
 }
 
 TEST(Archive, KeepsWhatAPropertyListCannotButOnlyWelcomeTypes)

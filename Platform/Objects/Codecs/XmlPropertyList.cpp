@@ -305,4 +305,42 @@ QByteArray encode(const Value& root)
     return Writer().writeDocument(root);
 }
 
+namespace {
+
+/// Follows the writer without writing: every container is a level, empty or not.
+void checkValue(const Value& value, int& depth)
+{
+    switch (value.kind()) {
+    case Value::Kind::Bool:
+    case Value::Kind::Integer:
+    case Value::Kind::Real:
+    case Value::Kind::String:
+    case Value::Kind::Data:
+        return;
+    case Value::Kind::Date:
+        if (value.toDate().toUTC().toString(Qt::ISODate).isEmpty())
+            throw unwritable(value.toDate());
+        return;
+    case Value::Kind::Array:
+        for (const NestingLevel level(depth, PropertyList::maximumDepth); const Value& item : value.toArray())
+            checkValue(item, depth);
+        return;
+    case Value::Kind::Dictionary:
+        for (const NestingLevel level(depth, PropertyList::maximumDepth);
+             const auto& [key, item] : value.toDictionary())
+            checkValue(item, depth);
+        return;
+    default:
+        throw unwritable(value);
+    }
+}
+
+} // namespace
+
+void check(const Value& root)
+{
+    int depth = 0;
+    checkValue(root, depth);
+}
+
 } // namespace kestrune::XmlPropertyList
