@@ -151,7 +151,7 @@ std::optional<Dictionary> KTAction::propertyList(Error* error)
     Dictionary entry;
     writeToDictionary(entry);
     Error encodingError;
-    if (PropertyList::encode(entry, PropertyList::Format::Xml, &encodingError))
+    if (PropertyList::isEncodable(entry, &encodingError))
         return entry;
 
     reportError(error,

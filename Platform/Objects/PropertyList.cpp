@@ -20,6 +20,14 @@ std::optional<QByteArray> encode(const Value& root, Format format, Error* error)
         [&] { return format == Format::Binary ? BinaryPropertyList::encode(root) : XmlPropertyList::encode(root); });
 }
 
+bool isEncodable(const Value& root, Error* error)
+{
+    return codeOrReport(UnwritableValue, error, [&] {
+        XmlPropertyList::check(root);
+        return true;
+    }).has_value();
+}
+
 Value readFile(const QString& path, Error* error)
 {
     const auto data = Files::read(path, error);

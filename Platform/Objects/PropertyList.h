@@ -15,6 +15,8 @@ inline constexpr int maximumDepth = 256;
 Value decode(const QByteArray& data, Error* error = nullptr);
 /// Fails for a tree that holds any other kind of value; the error's failure reason names it.
 std::optional<QByteArray> encode(const Value& root, Format format = Format::Xml, Error* error = nullptr);
+/// Whether `encode` would succeed in the XML form, found without writing; with the error it would give.
+bool isEncodable(const Value& root, Error* error = nullptr);
 
 /// A file that cannot be opened gives an error in `PosixErrorDomain`, so `ENOENT` tells "missing" from "damaged".
 Value readFile(const QString& path, Error* error = nullptr);

@@ -13,8 +13,9 @@ using Sink = std::function<void(const Record&)>;
 void writeToSystemLog(const Record& record)
 {
     QString line = record.message;
+    // A run writes a record for each action it runs, so these are joined directly rather than through a format.
     for (const auto& [key, value] : record.fields)
-        line += formatString(" [%@ %@]", key, value);
+        line += QLatin1String(" [") + key + u' ' + value + u']';
     const QByteArray bytes = line.trimmed().toUtf8();
 
     ::syslog(LOG_USER | static_cast<int>(record.level), "%s", bytes.constData());

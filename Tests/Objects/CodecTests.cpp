@@ -80,8 +80,8 @@ TEST(PropertyList, AgreesWithPythonInBothFormatsAndBothDirections)
 
 TEST(PropertyList, KeepsTextsThatXmlCannotSpell)
 {
-    const Value value
-        = Dictionary { { "a\x01", "\x1b[0m" }, { "lines", "a\r\nb\r" }, { "half", QString(QChar(0xD800)) } };
+    const Value value = Dictionary { { "a\x01", "\x1b[0m" }, { "lines", "a\r\nb\r" },
+        { "half", QString(QChar(0xD800)) }, { "<markup> & more", "&<b>x</b>&amp;\r>" } };
     for (const Format format : { Format::Xml, Format::Binary })
         EXPECT_EQ(PropertyList::decode(*PropertyList::encode(value, format)), value);
 }
@@ -197,8 +197,19 @@ TEST(Codecs, RefuseToWriteWhatTheyCouldNotRead)
         EXPECT_EQ(error.code(), UnwritableValue);
         EXPECT_FALSE(PropertyList::encode(value, Format::Binary));
         EXPECT_FALSE(Archive::encode(value));
+
+        // The check that writes nothing refuses for the same reason.
+        Error checkError;
+        EXPECT_FALSE(PropertyList::isEncodable(value, &checkError));
+        EXPECT_EQ(checkError.failureReason(), error.failureReason());
     }
     cycle.clear();
+
+    Array deep;
+    for (int level = 0; level < PropertyList::maximumDepth - 1; ++level)
+        deep = Array { deep };
+    for (const Value& writable : QList<Value> { sample(), deep, Dictionary { { "deep", deep } } })
+        EXPECT_EQ(PropertyList::isEncodable(writable), PropertyList::encode(writable).has_value());
 }
 
 TEST(Archive, KeepsWhatAPropertyListCannotButOnlyWelcomeTypes)

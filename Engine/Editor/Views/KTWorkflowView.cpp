@@ -29,6 +29,10 @@ KTWorkflowView::KTWorkflowView(QWidget* parent) : QWidget(parent), m_window(std:
 
 KTWorkflowView::~KTWorkflowView()
 {
+    // The boxes go with the view, so none need wait for the event loop. A thousand deletions left queued would make
+    // Qt go through the whole queue for each event posted meanwhile and for each box it then deletes.
+    const auto closing = m_boxes.items();
+    m_isClosing = true;
     if (auto& presenter = KTVariablesEditorProxyController::sharedInstance(); presenter.view() == this)
         presenter.cancelDetailsWindow();
     if (const auto controller = workflowController(); controller && controller->workflowView() == this)
@@ -164,7 +168,13 @@ void KTWorkflowView::insertBox(const ActionRef& action)
         return;
 
     auto* box = new KTActionView(action, this);
-    m_boxes.insert(index, { std::shared_ptr<KTActionView>(box, std::mem_fn(&QObject::deleteLater)) });
+    const auto release = [this](KTActionView* removed) {
+        if (m_isClosing)
+            delete removed;
+        else
+            removed->deleteLater();
+    };
+    m_boxes.insert(index, { std::shared_ptr<KTActionView>(box, release) });
     m_boxesByAction.insert(action.get(), box);
     restack(index);
     invalidateActionLayout();

@@ -241,7 +241,10 @@ private:
     std::unique_ptr<KTWidgetWindow> m_window;
     bool m_isEditable = true;
 
-    /// A box that leaves this list is deleted later, since its own button may have asked for that.
+    /// Set while the view is being deleted, and so its boxes with it.
+    bool m_isClosing = false;
+    /// A box that leaves this list is deleted later, since its own button may have asked for that; but at once when
+    /// the view itself is being deleted.
     IndexedList<KTActionView> m_boxes;
     QHash<const KTAction*, KTActionView*> m_boxesByAction;
     std::unique_ptr<KTHeaderViewController> m_headerViewController;

@@ -197,9 +197,35 @@ private:
             const QString attribute = u' ' + encodingAttribute + "=\"" + utf16Base64 + u'"';
             return writeElement(name, toUtf16Bytes(text).toBase64(), attribute.toLatin1());
         }
-        // A reader would turn a literal carriage return into a line feed.
-        writeElement(
-            name, text.toUtf8().replace('&', "&amp;").replace('<', "&lt;").replace('>', "&gt;").replace('\r', "&#13;"));
+        // Escaped in one pass straight into the document: keys and strings are most of what is written.
+        m_bytes.append(m_depth, '\t').append('<').append(name).append('>');
+        const QByteArray utf8 = text.toUtf8();
+        qsizetype plain = 0;
+        for (qsizetype index = 0; index < utf8.size(); ++index) {
+            const char* escape = escapeFor(utf8[index]);
+            if (!escape)
+                continue;
+            m_bytes.append(QByteArrayView(utf8).sliced(plain, index - plain)).append(escape);
+            plain = index + 1;
+        }
+        m_bytes.append(QByteArrayView(utf8).sliced(plain)).append("</").append(name).append(">\n");
+    }
+
+    static const char* escapeFor(char character)
+    {
+        switch (character) {
+        case '&':
+            return "&amp;";
+        case '<':
+            return "&lt;";
+        case '>':
+            return "&gt;";
+        case '\r':
+            // A reader would turn a literal carriage return into a line feed.
+            return "&#13;";
+        default:
+            return nullptr;
+        }
     }
 
     void writeValue(const Value& value)
@@ -277,6 +303,44 @@ Value decode(const QByteArray& data)
 QByteArray encode(const Value& root)
 {
     return Writer().writeDocument(root);
+}
+
+namespace {
+
+/// Follows the writer without writing: every container is a level, empty or not.
+void checkValue(const Value& value, int& depth)
+{
+    switch (value.kind()) {
+    case Value::Kind::Bool:
+    case Value::Kind::Integer:
+    case Value::Kind::Real:
+    case Value::Kind::String:
+    case Value::Kind::Data:
+        return;
+    case Value::Kind::Date:
+        if (value.toDate().toUTC().toString(Qt::ISODate).isEmpty())
+            throw unwritable(value.toDate());
+        return;
+    case Value::Kind::Array:
+        for (const NestingLevel level(depth, PropertyList::maximumDepth); const Value& item : value.toArray())
+            checkValue(item, depth);
+        return;
+    case Value::Kind::Dictionary:
+        for (const NestingLevel level(depth, PropertyList::maximumDepth);
+             const auto& [key, item] : value.toDictionary())
+            checkValue(item, depth);
+        return;
+    default:
+        throw unwritable(value);
+    }
+}
+
+} // namespace
+
+void check(const Value& root)
+{
+    int depth = 0;
+    checkValue(root, depth);
 }
 
 } // namespace kestrune::XmlPropertyList

@@ -2,10 +2,12 @@
 
 #include "Platform/Objects/Value.h"
 
-/// The XML form of a property list. Both functions throw a `CodingFault`.
+/// The XML form of a property list. All three functions throw a `CodingFault`.
 namespace kestrune::XmlPropertyList {
 
 Value decode(const QByteArray& data);
 QByteArray encode(const Value& root);
+/// Throws what `encode` would, without writing anything.
+void check(const Value& root);
 
 } // namespace kestrune::XmlPropertyList
