@@ -35,8 +35,8 @@ QString writeExecutable(const QString& path, const QByteArray& content);
 QString writePropertyList(const QString& path, const Value& root);
 QByteArray readFile(const QString& path);
 
-/// How long a test waits for what should come soon: 30 seconds, times KESTRUNE_TEST_SLOWNESS, which the sanitizer
-/// presets set because programs run several times slower under them.
+/// How long a test waits for what should come soon: 30 seconds, times KESTRUNE_TEST_SLOWNESS, which ctest sets from the
+/// build's setting of that name because programs run several times slower under the sanitizers.
 int patienceInMilliseconds();
 
 /// Serves events until the condition holds. False after `patienceInMilliseconds`.

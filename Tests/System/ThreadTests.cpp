@@ -6,7 +6,10 @@
 #include "Platform/System/Termination.h"
 #include "Tests/Support/Testing.h"
 
+#include <QCoreApplication>
+
 #include <csignal>
+#include <future>
 #include <thread>
 
 namespace kestrune {
@@ -32,6 +35,44 @@ TEST(MainThread, ServesOtherThreadsInsideNestedWaitsAndHandsBackExceptions)
     });
     finished.wait();
     worker.join();
+}
+
+// A waiter whose work is dropped unrun hears of it while the application lives. Once the application has ended, it
+// must not go on at all: it waits for the process to end.
+TEST(MainThreadDeathTest, AnswersDroppedWorkAndHoldsItsWaiterWhenTheApplicationHasEnded)
+{
+    std::atomic<bool> isWaiting = false;
+    const auto waitInWorker = [&](int exitCode) {
+        std::thread([&, exitCode] {
+            isWaiting = true;
+            try {
+                MainThread::run([] {});
+            } catch (const std::future_error&) {
+            }
+            std::_Exit(exitCode);
+        }).detach();
+        while (!isWaiting)
+            std::this_thread::yield();
+        std::this_thread::sleep_for(100ms);
+    };
+
+    EXPECT_EXIT(
+        {
+            waitInWorker(0);
+            QCoreApplication::removePostedEvents(QCoreApplication::instance(), QEvent::MetaCall);
+            Completion().wait(std::chrono::milliseconds(patienceInMilliseconds()));
+            std::_Exit(1);
+        },
+        testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(
+        {
+            waitInWorker(1);
+            // The test's own application is on the stack of its main function, which this process never returns to.
+            QCoreApplication::instance()->~QCoreApplication();
+            std::this_thread::sleep_for(500ms);
+            std::_Exit(0);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 TEST(Clock, MakesDelayedCallsUnlessTheyAreCancelled)
