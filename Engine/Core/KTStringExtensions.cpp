@@ -83,7 +83,7 @@ std::optional<QUrl> bestGuessAtURL(const QString& text)
 {
     if (const QFileInfo item(Files::expandTilde(text)); item.exists())
         return QUrl::fromLocalFile(item.absoluteFilePath());
-    if (const auto url = parseURL(text, QUrl::StrictMode); url || text.startsWith(feedsPrefix))
+    if (auto url = parseURL(text, QUrl::StrictMode); url || text.startsWith(feedsPrefix))
         return url;
     return parseURL(text, QUrl::TolerantMode);
 }

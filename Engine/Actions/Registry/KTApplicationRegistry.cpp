@@ -146,7 +146,7 @@ QString KTApplicationRegistry::nameForDefinedType(const QString& type)
     if (const std::lock_guard lock(m_typeMutex); m_typeNames.contains(type))
         return m_typeNames[type];
 
-    const QString name = type == KTAnyType ? KTLocalized("Anything") : TypeIdentifiers::description(type);
+    QString name = type == KTAnyType ? KTLocalized("Anything") : TypeIdentifiers::description(type);
     setNameForDefinedType(name.isEmpty() ? type : name, type);
     return name;
 }
