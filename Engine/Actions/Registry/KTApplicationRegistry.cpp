@@ -110,7 +110,7 @@ bool KTApplicationRegistry::loadDefinitionAtURL(const QUrl& url)
     return true;
 }
 
-void KTApplicationRegistry::loadDefinition(std::shared_ptr<KTApplicationDefinition> definition)
+void KTApplicationRegistry::loadDefinition(const std::shared_ptr<KTApplicationDefinition>& definition)
 {
     m_definitionRegistry.insert(definition->applicationName(), definition);
     for (const auto& [type, name] : definition->registryTypes().asKeyValueRange())
