@@ -91,7 +91,7 @@ public:
     /// All of them, and at least one.
     bool containsKeywords(const QStringList& words) const;
     /// Any of them.
-    bool containsCategories(const QStringList& categories) const;
+    bool containsCategories(const QStringList& wanted) const;
     qint64 relevance() const { return m_relevance; }
     void setRelevance(qint64 relevance);
     bool showsRelevance() const { return m_showsRelevance; }

@@ -85,7 +85,7 @@ std::shared_ptr<KTAction> KTAction::createBlankInstance() const
 
 std::shared_ptr<KTAction> KTAction::copy() const
 {
-    const auto copy = createBlankInstance();
+    auto copy = createBlankInstance();
     copy->initWithDefinition(definition(), true);
     copyStateTo(*copy);
     return copy;

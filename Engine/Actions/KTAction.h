@@ -52,7 +52,7 @@ public:
     static KTActionList actionsFromDescriptions(const Array& descriptions, Error* error = nullptr);
 
     /// Adds the entries to the definition, sharing their values. Unless from an archive, the action gets a new UUID.
-    virtual void initWithDefinition(const Dictionary& definition, bool fromArchive);
+    virtual void initWithDefinition(const Dictionary& entries, bool fromArchive);
     /// An action of the same class. It keeps the UUID, unless it is a bundle action.
     virtual std::shared_ptr<KTAction> copy() const;
     /// An action of the same class that has not been given a definition. Only an unregistered class overrides this.

@@ -42,7 +42,7 @@ KTActionConnector::KTActionConnector() : m_uuid(createUUID()) { }
 
 std::shared_ptr<KTActionConnector> KTActionConnector::copy() const
 {
-    const auto copy = std::make_shared<KTActionConnector>();
+    auto copy = std::make_shared<KTActionConnector>();
     copy->setUUID(m_uuid);
     copy->setPointA(copyOf(m_pointA));
     copy->setPointB(copyOf(m_pointB));
@@ -125,7 +125,7 @@ Value KTActionConnector::runWithInput(const Value& input, Error* error)
         return m_selectedConversion->paths() ? input : Value();
 
     const auto source = actionOf(m_pointA);
-    const Value output = KTConverter::executeConnector(*this, input, source ? source->runner() : nullptr, error);
+    Value output = KTConverter::executeConnector(*this, input, source ? source->runner() : nullptr, error);
     if (UserDefaults::standard().value("KTLogConversionPaths").toBool())
         logConversion(input, output);
     return output;

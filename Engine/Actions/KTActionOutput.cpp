@@ -81,7 +81,7 @@ std::optional<T> KTAction::cachedForOutput(std::optional<T> Output::*cache, Make
     if (before.*cache)
         return before.*cache;
 
-    const std::optional<T> made = make(treatsOutputAsValue() ? value() : before.value);
+    std::optional<T> made = make(treatsOutputAsValue() ? value() : before.value);
     const std::lock_guard lock(m_mutex);
     // A running action may have stored another output meanwhile.
     if (m_output.value.isIdenticalTo(before.value))

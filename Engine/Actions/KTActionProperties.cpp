@@ -249,7 +249,7 @@ Image KTAction::iconOfSize(Value& cache, KTImageSize size) const
     const QString path = iconPath();
     if (path.isEmpty())
         return {};
-    const Image image = KTImageRegistry::sharedImageRegistry().imageForURL(QUrl::fromLocalFile(path), size);
+    Image image = KTImageRegistry::sharedImageRegistry().imageForURL(QUrl::fromLocalFile(path), size);
     exchange(cache, image);
     return image;
 }

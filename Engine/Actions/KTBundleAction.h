@@ -15,7 +15,7 @@ public:
     virtual void initWithBundle(const std::shared_ptr<Bundle>& bundle);
     /// Also finds the bundle, unless one has been set, and gives the action parameters and parameter properties of its
     /// own.
-    void initWithDefinition(const Dictionary& definition, bool fromArchive) override;
+    void initWithDefinition(const Dictionary& entries, bool fromArchive) override;
     /// A hook for hosts; the library never calls it.
     virtual void awakeFromBundle() { }
     /// The copy has a new UUID, and the same bundle and runner.

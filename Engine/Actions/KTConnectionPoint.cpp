@@ -29,7 +29,7 @@ KTConnectionPoint::KTConnectionPoint(const std::shared_ptr<KTAction>& action, bo
 
 std::shared_ptr<KTConnectionPoint> KTConnectionPoint::copy() const
 {
-    const auto copy = std::make_shared<KTConnectionPoint>(action(), m_isInputPoint);
+    auto copy = std::make_shared<KTConnectionPoint>(action(), m_isInputPoint);
     copy->m_connector = m_connector;
     copy->m_runtimeConnector = m_runtimeConnector;
     copy->m_predicate = m_predicate;

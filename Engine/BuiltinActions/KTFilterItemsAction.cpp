@@ -63,6 +63,37 @@ QString escapedName(const QString& name)
     return KTWhoseCriterion::quoted(name).sliced(1).chopped(1);
 }
 
+/// What one row tests, and how the test reads for a message outside the accounts where that differs.
+struct Test {
+    QString condition;
+    QString outsideAccounts;
+    std::optional<QString> mailbox;
+};
+
+/// None for a date that is not set, which tests nothing.
+std::optional<Test> testFor(const KTWhoseCriterion& criterion, const QString& application, const QString& className)
+{
+    const QString property = criterion.property() + " of currentItem";
+    if (criterion.isDate()) {
+        auto dateCondition = criterion.dateCondition(property);
+        if (!dateCondition)
+            return std::nullopt;
+        return Test { std::move(*dateCondition), {}, {} };
+    }
+    if (!criterion.isKnownProperty() || !criterion.isContainer())
+        return Test { formatString("%@ %@ %@", property, criterion.qualifier(), criterion.writtenValue()), {}, {} };
+    if (application == u"Mail" && criterion.property() == u"mailbox") {
+        const QString condition = formatString(
+            "%@ %@ %@ %@", property, criterion.qualifier(), criterion.property(), criterion.quotedValue());
+        return Test { condition + " of theAccount", condition, criterion.textValue() };
+    }
+    if (criterion.isAnsweredByClass(application, className))
+        return Test { formatString("%@ %@ %@ %@", property, criterion.qualifier(), criterion.property(),
+                          criterion.quotedValue()),
+            {}, {} };
+    return Test { criterion.membershipCondition("currentItem", className), {}, {} };
+}
+
 } // namespace
 
 std::optional<QString> KTFilterItemsAction::scriptSource(Error* error)
@@ -87,33 +118,13 @@ std::optional<QString> KTFilterItemsAction::scriptSource(Error* error)
         const auto criterion = KTWhoseCriterion::fromSettings(row, properties, error);
         if (!criterion)
             return std::nullopt;
-        const QString property = criterion->property() + " of currentItem";
-
-        QString condition;
-        QString conditionOutsideAccounts;
-        if (criterion->isDate()) {
-            const auto dateCondition = criterion->dateCondition(property);
-            if (!dateCondition)
-                continue;
-            condition = *dateCondition;
-        } else if (criterion->isKnownProperty() && criterion->isContainer()) {
-            if (application == u"Mail" && criterion->property() == u"mailbox") {
-                condition = formatString(
-                    "%@ %@ %@ %@", property, criterion->qualifier(), criterion->property(), criterion->quotedValue());
-                mailbox = criterion->textValue();
-                conditionOutsideAccounts = condition;
-                condition += " of theAccount";
-            } else if (criterion->isAnsweredByClass(application, className)) {
-                condition = formatString(
-                    "%@ %@ %@ %@", property, criterion->qualifier(), criterion->property(), criterion->quotedValue());
-            } else {
-                condition = criterion->membershipCondition("currentItem", className);
-            }
-        } else {
-            condition = formatString("%@ %@ %@", property, criterion->qualifier(), criterion->writtenValue());
-        }
-        tests += " and " + condition;
-        testsOutsideAccounts += " and " + (conditionOutsideAccounts.isEmpty() ? condition : conditionOutsideAccounts);
+        const auto test = testFor(*criterion, application, className);
+        if (!test)
+            continue;
+        if (test->mailbox)
+            mailbox = test->mailbox;
+        tests += " and " + test->condition;
+        testsOutsideAccounts += " and " + (test->outsideAccounts.isEmpty() ? test->condition : test->outsideAccounts);
     }
 
     const QString loop = mailbox

@@ -122,7 +122,7 @@ QStringList KTFindItemsAction::applicationNames()
 std::optional<Dictionary> KTFindItemsAction::providesDictionary() const
 {
     const auto definition = applicationDefinition();
-    if (const auto provides = definition ? definition->scripts()["Provides"].asDictionary() : std::nullopt)
+    if (auto provides = definition ? definition->scripts()["Provides"].asDictionary() : std::nullopt)
         return provides;
     return KTGenericAction::providesDictionary();
 }
@@ -138,7 +138,7 @@ std::shared_ptr<KTApplicationDefinition> KTFindItemsAction::definitionForRun()
     const QString name = unlocalizedApplications().value(0);
     if (name.isEmpty())
         return nullptr;
-    if (const auto own = applicationDefinition(); own && own->applicationName() == name)
+    if (auto own = applicationDefinition(); own && own->applicationName() == name)
         return own;
     return MainThread::evaluate(
         [&] { return KTApplicationRegistry::sharedApplicationRegistry().definitionForApplicationName(name); });

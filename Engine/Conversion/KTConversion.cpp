@@ -107,7 +107,7 @@ KTConversionPath KTConversion::pathTaken() const
     return read(m_pathTaken).value_or(preferredPath());
 }
 
-void KTConversion::setPathTaken(std::optional<KTConversionPath> path)
+void KTConversion::setPathTaken(const std::optional<KTConversionPath>& path)
 {
     write(m_pathTaken, path);
 }

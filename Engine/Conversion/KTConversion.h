@@ -48,7 +48,7 @@ public:
 
     /// The fallback path that last gave a result, else the preferred path.
     KTConversionPath pathTaken() const;
-    void setPathTaken(std::optional<KTConversionPath> path);
+    void setPathTaken(const std::optional<KTConversionPath>& path);
 
     QString description() const override;
 

@@ -39,7 +39,7 @@ Fields numbered(const char* key, const QStringList& texts)
 
 QString hostIdentifier()
 {
-    const QString identifier = Bundle::mainBundle()->identifier();
+    QString identifier = Bundle::mainBundle()->identifier();
     if (!identifier.isEmpty() && identifier.toUtf8().size() <= 255)
         return identifier;
     const QString processName = QString::fromLocal8Bit(program_invocation_short_name);

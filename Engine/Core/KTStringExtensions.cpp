@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QUuid>
 
+#include <compare>
+
 namespace kestrune {
 namespace {
 
@@ -34,7 +36,7 @@ int kt_compareToVersion(const QString& version, const QString& other)
         return std::pair(Value(text.section(u'.', 0, 0)).toInteger(), Value(text.section(u'.', 1, 1)).toInteger());
     };
     const auto order = majorAndMinor(version) <=> majorAndMinor(other);
-    return (order > 0) - (order < 0);
+    return int(std::is_gt(order)) - int(std::is_lt(order));
 }
 
 const QStringList& kt_addressBookPersonNameExtensionsThatDoNotNeedCommas()
@@ -83,7 +85,7 @@ std::optional<QUrl> bestGuessAtURL(const QString& text)
 {
     if (const QFileInfo item(Files::expandTilde(text)); item.exists())
         return QUrl::fromLocalFile(item.absoluteFilePath());
-    if (const auto url = parseURL(text, QUrl::StrictMode); url || text.startsWith(feedsPrefix))
+    if (auto url = parseURL(text, QUrl::StrictMode); url || text.startsWith(feedsPrefix))
         return url;
     return parseURL(text, QUrl::TolerantMode);
 }

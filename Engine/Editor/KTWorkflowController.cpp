@@ -24,7 +24,7 @@ KTWorkflowController::~KTWorkflowController()
 
 // Binding
 
-void KTWorkflowController::setWorkflow(std::shared_ptr<KTWorkflow> workflow)
+void KTWorkflowController::setWorkflow(const std::shared_ptr<KTWorkflow>& workflow)
 {
     if (workflow == m_workflow)
         return;

@@ -40,7 +40,7 @@ public:
 
     std::shared_ptr<KTWorkflow> workflow() const override { return m_workflow; }
     /// Stops the run. The view loads the workflow on the next turn of the event loop.
-    void setWorkflow(std::shared_ptr<KTWorkflow> workflow);
+    void setWorkflow(const std::shared_ptr<KTWorkflow>& workflow);
     KTWorkflowDisplay* workflowView() const { return m_workflowView; }
     void setWorkflowView(KTWorkflowDisplay* view);
     /// Not owned: a delegate that dies before the controller clears this first.

@@ -199,7 +199,7 @@ KTWorkflowController::ActionRef KTWorkflowController::addActionWithBundleID(
         assertionFailure(formatString("Failed to load Action with bundle ID: \"%@\"", bundleIdentifier));
         return nullptr;
     }
-    const ActionRef action = installed->realAction()->copy();
+    ActionRef action = installed->realAction()->copy();
     if (!action) {
         assertionFailure(formatString("Failed to copy Action: \"%@\"", installed));
         return nullptr;

@@ -19,7 +19,7 @@ using Style = KTLibrary::OrganizationStyle;
 
 KTGroup::Ptr createCategoryGroup(const KTCategory& category)
 {
-    const auto group = std::make_shared<KTGroup>(
+    auto group = std::make_shared<KTGroup>(
         category.displayName(), category.icon(KTImageSize::Small), category.icon(KTImageSize::Large));
     group->setType(category.type);
     return group;
@@ -43,7 +43,7 @@ KTGroup::Ptr createApplicationGroup(const QString& name, const KTAbstractAction&
 
 KTGroup::Ptr createHolder(const QString& name, Style style)
 {
-    const auto holder = std::make_shared<KTGroup>(name, Image(), Image());
+    auto holder = std::make_shared<KTGroup>(name, Image(), Image());
     KTLibrary::organizeActions(KTLibrary::actions(), style, *holder);
     KTGroup::List groups = holder->childGroups();
     std::ranges::sort(groups, [](const auto& group, const auto& other) {

@@ -40,7 +40,7 @@ public:
     void removeAction(const std::shared_ptr<KTAbstractAction>& action);
 
     /// Files the actions under children of the group, making those that are missing.
-    static void organizeActions(const KTAbstractActionList& actions, OrganizationStyle style, KTGroup& group);
+    static void organizeActions(const KTAbstractActionList& actions, OrganizationStyle style, KTGroup& holder);
 
 private:
     struct Unfilled { };

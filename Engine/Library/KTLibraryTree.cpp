@@ -14,7 +14,7 @@ KTGroup::Ptr createRoot()
 {
     const Image icon
         = KTImageRegistry::sharedImageRegistry().imageFromFrameworkNamed("Library16", "tiff", KTImageSize::Small);
-    const auto root = std::make_shared<KTGroup>(_KTKestruneFrameworkString("Library", "Library"), icon, icon);
+    auto root = std::make_shared<KTGroup>(_KTKestruneFrameworkString("Library", "Library"), icon, icon);
     root->setType(KTLibraryGroupType);
     root->setIsExpanded(true);
     return root;

@@ -31,9 +31,9 @@ public:
     /// A null parent is the top level, where nothing goes before the root. No index is the end.
     void insertGroup(const KTGroup::Ptr& group, const KTGroup::Ptr& parent, std::optional<qsizetype> index = {});
     /// The index is a gap among the children as they are now. The parent must not be or lie in one of the groups.
-    void moveGroups(const KTGroup::List& groups, const KTGroup::Ptr& parent, std::optional<qsizetype> index);
+    void moveGroups(const KTGroup::List& moved, const KTGroup::Ptr& parent, std::optional<qsizetype> index);
     /// Their own custom actions and variables leave the registries too.
-    void removeGroups(const KTGroup::List& groups);
+    void removeGroups(const KTGroup::List& removed);
 
     /// Takes the assets out of the group and out of those below it, as far as these can be written.
     void takeAssets(const KTGroup::Assets& assets, const KTGroup::Ptr& group);

@@ -154,7 +154,7 @@ QString soleKeyPathOf(const Predicate& predicate)
     const Compound* compound = predicate.asCompound();
     if (!compound || compound->subpredicates.isEmpty())
         return {};
-    const QString keyPath = soleKeyPathOf(compound->subpredicates.first());
+    QString keyPath = soleKeyPathOf(compound->subpredicates.first());
     for (const Predicate& subpredicate : compound->subpredicates) {
         if (soleKeyPathOf(subpredicate) != keyPath)
             return {};

@@ -359,7 +359,7 @@ QList<_KTLumistoItemsRowTemplateFactory::PhotoRecord> _KTLumistoItemsRowTemplate
     objects.reserve(listed.size());
     for (MediaObject& object : listed) {
         const QString path = QDir::cleanPath(object.path);
-        objects.insert(path, std::move(object));
+        objects.insert(path, object);
     }
     QList<PhotoRecord> batch;
     batch.reserve(photos.size());

@@ -36,7 +36,7 @@ std::optional<Predicate> _KTPredicateEditorAction::predicate(Error* error) const
     if (stored.isNil() || (stored.isData() && stored.toData().isEmpty()))
         return std::nullopt;
     Error reason;
-    const auto predicate = stored.isData() ? Predicate::unarchive(stored.toData(), &reason) : std::nullopt;
+    auto predicate = stored.isData() ? Predicate::unarchive(stored.toData(), &reason) : std::nullopt;
     if (!predicate) {
         const Error unreadable = KTError(
             KTActionFailedError, KTLocalized("The criteria of the action \\U201C%@\\U201D cannot be read.", name()));

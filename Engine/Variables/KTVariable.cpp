@@ -325,6 +325,7 @@ KTVariableList KTVariable::dependentVariables() const
         }
     };
     addChildrenOf(*this);
+    // By index: the list grows as it is walked. NOLINTNEXTLINE(modernize-loop-convert)
     for (qsizetype index = 0; index < found.size(); ++index)
         addChildrenOf(*found.at(index));
     return found;

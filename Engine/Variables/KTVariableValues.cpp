@@ -31,7 +31,7 @@ std::shared_ptr<KTAction> newShellScriptAction(const QString& shell, const QStri
         = KTActionRegistry::sharedActionRegistry().regularActionWithBundleIdentifier("com.vantrel.RunShellScript");
     if (!installed)
         return nullptr;
-    const auto action = installed->realAction()->copy();
+    auto action = installed->realAction()->copy();
     if (!action->performMessage(KTActionMessage::SetShell, shell)
         || !action->performMessage(KTActionMessage::SetSource, source))
         return nullptr;

@@ -204,7 +204,7 @@ std::shared_ptr<KTVariable> KTVariablesRegistry::variableWithIdentifier(const QS
 
 std::shared_ptr<KTVariable> KTVariablesRegistry::variableWithAllChildrenWithUUID(const QString& uuid) const
 {
-    const auto root = variableWithUUID(uuid);
+    auto root = variableWithUUID(uuid);
     if (!root)
         return nullptr;
     // Files that were edited by hand may form a cycle: each variable is visited once, and `addChild` leaves it open.

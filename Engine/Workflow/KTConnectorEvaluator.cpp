@@ -70,7 +70,7 @@ std::shared_ptr<KTConnectionPoint> KTConnectorEvaluator::route(
     if (const auto former = connector->_runtimePointB(); former && former->runtimeConnector() == connector)
         former->setRuntimeConnector(nullptr);
 
-    const auto neighbour = connector->pointB();
+    auto neighbour = connector->pointB();
     if (neighbour && neighbour->isValid() && !neighbour->action()->isDisabled()) {
         neighbour->setRuntimeConnector(nullptr);
         connector->setRuntimePointB(nullptr);
@@ -79,7 +79,7 @@ std::shared_ptr<KTConnectionPoint> KTConnectorEvaluator::route(
 
     const auto from = neighbour ? neighbour : connector->pointA();
     const auto next = m_workflow.nextEnabledActionAfterIndex(m_workflow.indexOfAction(from->action().get()));
-    const auto input = next ? next->inputConnectionPoints().value(0) : nullptr;
+    auto input = next ? next->inputConnectionPoints().value(0) : nullptr;
     if (input) {
         connector->setRuntimePointB(input);
         input->setRuntimeConnector(connector);

@@ -113,7 +113,7 @@ std::shared_ptr<KTAction> KTWorkflow::actionForUUID(const QString& uuid) const
 
 std::shared_ptr<KTAction> KTWorkflow::lastEnabledActionBeforeIndex(qsizetype index) const
 {
-    while (const auto action = m_actions[--index]) {
+    while (auto action = m_actions[--index]) {
         if (isEnabled(action))
             return action;
     }
@@ -124,7 +124,7 @@ std::shared_ptr<KTAction> KTWorkflow::nextEnabledActionAfterIndex(qsizetype inde
 {
     if (index < 0)
         return nullptr;
-    while (const auto action = m_actions[++index]) {
+    while (auto action = m_actions[++index]) {
         if (isEnabled(action))
             return action;
     }
@@ -136,7 +136,7 @@ std::shared_ptr<KTAction> KTWorkflow::lastActionWithDefinedOutputBeforeIndex(qsi
     if (index <= 0 || index >= m_actions.size())
         return m_actions[index];
 
-    while (const auto action = m_actions[--index]) {
+    while (auto action = m_actions[--index]) {
         const auto point = action->outputConnectionPoints().value(0);
         const QString type = point ? point->UTIType() : QString();
         if (isEnabled(action) && !type.isEmpty() && type != u"*")

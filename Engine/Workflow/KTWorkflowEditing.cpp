@@ -26,7 +26,7 @@ void nameEdit(UndoManager& undoManager, const QString& name)
         undoManager.setActionName(KTLocalized(name));
 }
 
-KTWorkflow::Actions withoutRepeats(KTWorkflow::Actions actions)
+KTWorkflow::Actions withoutRepeats(const KTWorkflow::Actions& actions)
 {
     QSet<const KTAction*> seen;
     KTWorkflow::Actions distinct;

@@ -122,7 +122,7 @@ bool KTWorkflow::_shouldShowWorkflowHeaderOutputConnection() const
 
 std::shared_ptr<KTAction> KTWorkflow::_lastActionProvidingOutput() const
 {
-    for (qsizetype index = m_actions.size(); const auto action = m_actions[--index];) {
+    for (qsizetype index = m_actions.size(); auto action = m_actions[--index];) {
         if (action->isDisabled())
             continue;
         if (!action->_isPassThroughAction() && action->providesOutput())

@@ -192,7 +192,8 @@ void KTWorkflow::createNewNameForVariable(const std::shared_ptr<KTVariable>& var
 
 void KTWorkflow::removeVariable(const std::shared_ptr<KTVariable>& variable)
 {
-    const auto removed = variable;
+    // A copy: the caller's reference may be into the list that setVariables replaces.
+    const auto removed = variable; // NOLINT(performance-unnecessary-copy-initialization)
     Variables remaining = variables();
     if (!remaining.removeOne(removed))
         return;

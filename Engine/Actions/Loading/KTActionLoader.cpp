@@ -50,7 +50,7 @@ bool isActionClass(const ClassInfo* info)
 std::shared_ptr<KTAction> instantiate(
     const ClassInfo& info, const std::shared_ptr<Bundle>& bundle, KTActionLoader& loader)
 {
-    const auto action = std::static_pointer_cast<KTAction>(info.create());
+    auto action = std::static_pointer_cast<KTAction>(info.create());
     if (auto* bundleAction = dynamic_cast<KTBundleAction*>(action.get()))
         bundleAction->initWithBundle(bundle);
     else
@@ -68,17 +68,17 @@ std::shared_ptr<Bundle> bundleAtSavedPath(const QString& savedPath, const QStrin
         return bundle && bundle->identifier() == identifier ? bundle : nullptr;
     };
 
-    if (const auto bundle = bundleIfSameAction(KTPathInDebugDirectory(name))) {
+    if (auto bundle = bundleIfSameAction(KTPathInDebugDirectory(name))) {
         Log::message("Loading debug version of action at path \"%@\"", bundle->path());
         return bundle;
     }
     // A relative path would mean something else in each working directory.
     if (const QString path = Locations::resolve(savedPath); path.startsWith(u'/')) {
-        if (const auto bundle = Bundle::atPath(path))
+        if (auto bundle = Bundle::atPath(path))
             return bundle;
     }
     for (const Folder library : { Folder::UserLibrary, Folder::LocalLibrary, Folder::SystemLibrary }) {
-        if (const auto bundle = bundleIfSameAction(Locations::path(library, "Kestrune/" + name)))
+        if (auto bundle = bundleIfSameAction(Locations::path(library, "Kestrune/" + name)))
             return bundle;
     }
     return nullptr;
@@ -115,7 +115,7 @@ std::shared_ptr<KTAction> KTActionLoader::actionWithBundle(const std::shared_ptr
 
 std::shared_ptr<KTAbstractAction> KTActionLoader::actionWithBundleIdentifier(const QString& identifier, Error* error)
 {
-    if (const auto action = KTActionRegistry::sharedActionRegistry().regularActionWithBundleIdentifier(identifier))
+    if (auto action = KTActionRegistry::sharedActionRegistry().regularActionWithBundleIdentifier(identifier))
         return action;
     if (const auto bundle = bundleForActionWithBundleIdentifier(identifier))
         return actionWithBundle(bundle, error);
@@ -125,7 +125,7 @@ std::shared_ptr<KTAbstractAction> KTActionLoader::actionWithBundleIdentifier(con
 
 std::shared_ptr<Bundle> KTActionLoader::bundleForActionWithURL(const QUrl& url, Error* error)
 {
-    const auto bundle = url.isLocalFile() ? Bundle::atPath(url.toLocalFile()) : nullptr;
+    auto bundle = url.isLocalFile() ? Bundle::atPath(url.toLocalFile()) : nullptr;
     if (!bundle) {
         const QString name = Files::removingExtension(Files::lastComponent(url.path()));
         reportError(error, KTActionLoadingError(KTActionNotFoundError, name));
@@ -142,7 +142,7 @@ std::shared_ptr<Bundle> KTActionLoader::bundleForActionWithPropertyList(const Di
 {
     const QString identifier = propertyList[KTActionKey::BundleIdentifier].toString();
     const auto installed = KTActionRegistry::sharedActionRegistry().regularActionWithBundleIdentifier(identifier);
-    if (const auto bundle = installed ? installed->bundle() : nullptr)
+    if (auto bundle = installed ? installed->bundle() : nullptr)
         return bundle;
     return bundleAtSavedPath(propertyList[KTActionKey::BundlePath].toString(), identifier);
 }

@@ -39,7 +39,7 @@ QString localizedApplicationName(const Bundle& bundle, const QString& name)
         return _KTKestruneFrameworkString("LibraryCategory", name);
 
     const QString bundlesText = translation(bundle, name, {});
-    if (const QString text = _KTKestruneFrameworkString({}, name); text != name && text != bundlesText)
+    if (QString text = _KTKestruneFrameworkString({}, name); text != name && text != bundlesText)
         return text;
     const auto application = Applications::withName(name);
     return application ? application->displayName : bundlesText;
@@ -74,7 +74,7 @@ QString pathOfNamedIcon(const Bundle& actionBundle, const QString& name)
         { library.get(), name + "Large" }, { library.get(), name }, { coreTypes.get(), name } };
 
     for (const auto& [bundle, resource] : candidates) {
-        if (const QString path = bundle ? bundle->pathForImageResource(resource) : QString(); !path.isEmpty())
+        if (QString path = bundle ? bundle->pathForImageResource(resource) : QString(); !path.isEmpty())
             return path;
     }
     return pathOfApplication(name);

@@ -120,7 +120,7 @@ Error KTActionLoader::validateActionResourcesForAction(const KTAbstractAction& a
     if (!identifier || isActionAvailable(*identifier))
         return {};
 
-    const Error error = KTActionLoadingError(KTRequiredActionMissingError, action.name());
+    Error error = KTActionLoadingError(KTRequiredActionMissingError, action.name());
     if (!resource.containsKey(displayNameKey))
         return error;
     return error.withDetail(ErrorKey::Description,

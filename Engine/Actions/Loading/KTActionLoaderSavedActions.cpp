@@ -90,7 +90,7 @@ std::shared_ptr<KTAbstractAction> specializeGenericAction(Dictionary definition,
         definition.set(key, saved.value(key, definition[key]).deepCopy());
 
     const auto application = findGenericApplication(saved);
-    const auto source = application ? findGenericSource(saved, application) : nullptr;
+    auto source = application ? findGenericSource(saved, application) : nullptr;
     if (source) {
         const QStringList replacements = source->replacementActions();
         definition.set(Key::GenericBundleIdentifier, genericIdentifierOf(saved));
@@ -192,7 +192,7 @@ std::shared_ptr<KTAction> KTActionLoader::actionWithPropertyList(const Dictionar
     const ClassInfo* actionClass = classForActionWithBundle(*bundle, error);
     if (!actionClass)
         return nullptr;
-    const auto action = instantiate(*actionClass, definition);
+    auto action = instantiate(*actionClass, definition);
     if (!action)
         return refuse(KTActionLoadingError(KTActionCreationError, savedName));
     if (genericSource && genericSource->isDeprecated())

@@ -177,7 +177,7 @@ bool KTGenericActionLoader::optionalKeyValueForGenericActionBundleIdentifier(con
 
 std::shared_ptr<Bundle> KTGenericActionLoader::genericActionBundleForIdentifier(const QString& identifier)
 {
-    if (const auto open = identifier.isEmpty() ? nullptr : Bundle::withIdentifier(identifier))
+    if (auto open = identifier.isEmpty() ? nullptr : Bundle::withIdentifier(identifier))
         return open;
     const GenericAction* action = genericActionWith(&GenericAction::identifier, identifier);
     return action ? Bundle::atPath(Locations::path(Folder::SystemLibrary, QString("Kestrune/") + action->bundleName))

@@ -105,7 +105,7 @@ std::shared_ptr<KTAction> KTProxyAction::realAction()
 std::shared_ptr<KTAction> KTProxyAction::requireRealAction() const
 {
     Error error;
-    if (const auto action = fault(&error))
+    if (auto action = fault(&error))
         return action;
     if (!error)
         throw Exception(KTFaultFailedException, {});
@@ -317,7 +317,7 @@ qint64 KTProxyAction::useCount() const
 
 Image KTProxyAction::icon() const
 {
-    if (const Image image = imageAtPath(iconPath(), KTImageSize::Small))
+    if (Image image = imageAtPath(iconPath(), KTImageSize::Small))
         return image;
     return KTImageRegistry::sharedImageRegistry().imageFromFrameworkNamed("ActionLarge", "tiff", KTImageSize::Small);
 }

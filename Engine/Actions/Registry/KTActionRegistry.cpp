@@ -200,7 +200,8 @@ void KTActionRegistry::loadDefinitionFileActions()
     }
 }
 
-void KTActionRegistry::setApplicationDefinitionAsActionFilter(std::shared_ptr<KTApplicationDefinition> definition)
+void KTActionRegistry::setApplicationDefinitionAsActionFilter(
+    const std::shared_ptr<KTApplicationDefinition>& definition)
 {
     if (std::exchange(m_actionFilter, definition) != definition)
         setShouldFilterActions(definition != nullptr);

@@ -51,7 +51,7 @@ public:
     /// Adds the actions that the application definitions define to the regular ones.
     void loadDefinitionFileActions();
 
-    void setApplicationDefinitionAsActionFilter(std::shared_ptr<KTApplicationDefinition> definition);
+    void setApplicationDefinitionAsActionFilter(const std::shared_ptr<KTApplicationDefinition>& definition);
     std::shared_ptr<KTApplicationDefinition> applicationDefinitionAsActionFilter() const { return m_actionFilter; }
     void setShouldFilterActions(bool shouldFilter);
     bool shouldFilterActions() const { return m_shouldFilterActions; }

@@ -72,7 +72,7 @@ QString applicationNameFromPath(const QString& bundlePath)
 
 std::shared_ptr<KTVariable> readVariable(const Value& stored)
 {
-    const auto variable = KTVariablesRegistry::variableWithName(
+    auto variable = KTVariablesRegistry::variableWithName(
         stored["KTVariableName"].asString(), stored["KTVariableType"].toString(), stored["KTVariableValue"].deepCopy());
     if (variable)
         variable->setCached(false);
@@ -142,7 +142,7 @@ void KTApplicationDefinition::readTypeNames()
 /// By the definition's own string table, or else by the library's.
 QString KTApplicationDefinition::localized(const QString& text) const
 {
-    if (const QString own = m_bundle ? m_bundle->localizedString(text) : text; own != text && !own.isEmpty())
+    if (QString own = m_bundle ? m_bundle->localizedString(text) : text; own != text && !own.isEmpty())
         return own;
     const QString fromLibrary = _KTKestruneFrameworkString({}, text);
     return fromLibrary.isEmpty() ? text : fromLibrary;
@@ -150,7 +150,7 @@ QString KTApplicationDefinition::localized(const QString& text) const
 
 std::shared_ptr<KTApplicationDefinition> KTApplicationDefinition::copy()
 {
-    const auto copy = std::make_shared<KTApplicationDefinition>(Dictionary(), nullptr);
+    auto copy = std::make_shared<KTApplicationDefinition>(Dictionary(), nullptr);
     copy->m_bundle = m_bundle;
     copy->m_localizedApplicationName = m_localizedApplicationName;
     copy->m_iconName = m_iconName;

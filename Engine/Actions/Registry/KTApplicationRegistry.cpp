@@ -110,7 +110,7 @@ bool KTApplicationRegistry::loadDefinitionAtURL(const QUrl& url)
     return true;
 }
 
-void KTApplicationRegistry::loadDefinition(std::shared_ptr<KTApplicationDefinition> definition)
+void KTApplicationRegistry::loadDefinition(const std::shared_ptr<KTApplicationDefinition>& definition)
 {
     m_definitionRegistry.insert(definition->applicationName(), definition);
     for (const auto& [type, name] : definition->registryTypes().asKeyValueRange())
@@ -146,7 +146,7 @@ QString KTApplicationRegistry::nameForDefinedType(const QString& type)
     if (const std::lock_guard lock(m_typeMutex); m_typeNames.contains(type))
         return m_typeNames[type];
 
-    const QString name = type == KTAnyType ? KTLocalized("Anything") : TypeIdentifiers::description(type);
+    QString name = type == KTAnyType ? KTLocalized("Anything") : TypeIdentifiers::description(type);
     setNameForDefinedType(name.isEmpty() ? type : name, type);
     return name;
 }

@@ -29,7 +29,7 @@ public:
 
     bool loadDefinitionAtURL(const QUrl& url);
     /// Takes the place of an earlier definition of the same application.
-    void loadDefinition(std::shared_ptr<KTApplicationDefinition> definition);
+    void loadDefinition(const std::shared_ptr<KTApplicationDefinition>& definition);
     void loadDeprecatedSystemDefinitionsIfNeeded();
     bool didLoadDeprecatedDefinitions() const { return m_didLoadDeprecatedDefinitions; }
 

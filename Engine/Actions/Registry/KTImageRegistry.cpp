@@ -23,7 +23,7 @@ Image imageResource(const std::shared_ptr<Bundle>& bundle, const QString& name)
 
 std::shared_ptr<Bundle> editorBundle()
 {
-    if (const auto host = Bundle::mainBundle(); host->identifier() == KTKestruneBundleIdentifier)
+    if (auto host = Bundle::mainBundle(); host->identifier() == KTKestruneBundleIdentifier)
         return host;
     const auto editor = Applications::withIdentifier(KTKestruneBundleIdentifier);
     return editor ? Bundle::atPath(editor->path) : nullptr;

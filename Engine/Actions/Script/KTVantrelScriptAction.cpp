@@ -140,7 +140,7 @@ Value KTVantrelScriptAction::_emptyInput() const
 Value KTVantrelScriptAction::runWithInput(const Value& input, Error* error)
 {
     Error failure;
-    const Value output = KTScriptsRunOnMainThreadOnly()
+    Value output = KTScriptsRunOnMainThreadOnly()
         ? MainThread::evaluate([&] { return runOnMainThread(input, &failure); })
         : runOnThisThread(input, &failure);
     if (failure)

@@ -8,6 +8,9 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QRegularExpression>
+
+#include <ranges>
 
 namespace kestrune {
 

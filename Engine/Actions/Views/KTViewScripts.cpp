@@ -7,6 +7,7 @@
 #include "Platform/Widgets/Alert.h"
 
 #include <QAbstractButton>
+#include <QPointer>
 
 namespace kestrune {
 

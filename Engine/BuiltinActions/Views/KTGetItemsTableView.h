@@ -16,7 +16,7 @@ class KTGetItemsTableView : public QTreeView, public KTParameterControl, public 
 public:
     explicit KTGetItemsTableView(QWidget* parent = nullptr);
 
-    void attachToAction(const std::shared_ptr<KTBundleAction>& action) override;
+    void attachToAction(const std::shared_ptr<KTBundleAction>& owner) override;
     std::optional<Command> commandNamed(const QString& name) override;
 
     /// Shows the action's add panel as a sheet.

@@ -82,7 +82,7 @@ Value descriptorToValue(const Value& input)
 
 Value aliasesToPaths(const Value& input)
 {
-    const Value value = descriptorToValue(input);
+    Value value = descriptorToValue(input);
     if (!value.isArray())
         return value;
     return mapped(value.toStringList(), ifExisting);

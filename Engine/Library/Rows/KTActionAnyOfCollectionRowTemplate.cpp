@@ -40,7 +40,7 @@ void KTActionAnyOfCollectionRowTemplate::setPredicate(const Predicate& predicate
 
 std::optional<Predicate> KTActionAnyOfCollectionRowTemplate::predicateWithSubpredicates(const QList<Predicate>&)
 {
-    const auto predicate = ComparisonRowTemplate::predicateWithSubpredicates();
+    auto predicate = ComparisonRowTemplate::predicateWithSubpredicates();
     if (!predicate || predicate->asComparison()->type != PredicateOperator::In)
         return predicate;
     Comparison comparison = *predicate->asComparison();

@@ -9,6 +9,8 @@
 #include <QKeyEvent>
 #include <QStyle>
 
+#include <set>
+
 namespace kestrune {
 
 class KTLibraryTableView::Model : public QAbstractListModel {

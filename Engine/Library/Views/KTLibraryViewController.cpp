@@ -13,8 +13,11 @@
 #include "Platform/Objects/NotificationCenter.h"
 #include "Platform/Widgets/ImageDrawing.h"
 
+#include <QLineEdit>
+#include <QMenu>
 #include <QScopedValueRollback>
 #include <QStackedLayout>
+#include <QToolButton>
 
 namespace kestrune {
 namespace {

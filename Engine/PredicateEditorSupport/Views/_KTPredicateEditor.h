@@ -18,7 +18,7 @@ public:
     explicit _KTPredicateEditor(QWidget* parent = nullptr);
     ~_KTPredicateEditor() override;
 
-    void attachToAction(const std::shared_ptr<KTBundleAction>& action) override;
+    void attachToAction(const std::shared_ptr<KTBundleAction>& owner) override;
 
     QList<int> itemTypeTags() const override;
     void setRepresentedItemTypes(const QStringList& itemTypes) override;

@@ -90,7 +90,7 @@ Value KTActionTokenFieldDelegate::representedObjectForEditingString(const TokenF
     if (!formatter || hasVariableForm(text))
         return {};
     for (const QString& each : { text, QString() }) {
-        if (const Value object = formatter->objectValueForString(each); !object.isNil())
+        if (Value object = formatter->objectValueForString(each); !object.isNil())
             return object;
     }
     return QString();

@@ -171,7 +171,7 @@ Image KTPathPopUpButton::_imageAtPath(const QString& path) const
 {
     const QUrl url = QUrl::fromLocalFile(QDir::cleanPath(Files::expandTilde(path)));
     KTImageRegistry& images = KTImageRegistry::sharedImageRegistry();
-    if (const Image image = images.imageForURL(url, KTImageSize::Small); !image.isNull())
+    if (Image image = images.imageForURL(url, KTImageSize::Small); !image.isNull())
         return image;
     // Nothing is at the path yet.
     const QString extension = Files::extension(path);

@@ -54,10 +54,10 @@ QString KTTokenField::observedParameterKey() const
     return KTObservedParameterKey(*this, { BindingName::Value });
 }
 
-void KTTokenField::setFormatter(std::shared_ptr<KTTokenFieldFormatter> formatter)
+void KTTokenField::setFormatter(const std::shared_ptr<KTTokenFieldFormatter>& formatter)
 {
     const Array objects = objectValue();
-    setProperty(KTTokenFieldFormatterKey, QVariant::fromValue(std::move(formatter)));
+    setProperty(KTTokenFieldFormatterKey, QVariant::fromValue(formatter));
     setObjectValue(objects);
 }
 

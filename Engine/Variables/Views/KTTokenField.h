@@ -37,7 +37,7 @@ public:
 
     void attachToAction(const std::shared_ptr<KTBundleAction>& action) override;
     QString observedParameterKey() const;
-    void setFormatter(std::shared_ptr<KTTokenFieldFormatter> formatter);
+    void setFormatter(const std::shared_ptr<KTTokenFieldFormatter>& formatter);
 
     /// Stores the pieces in the parameter's properties.
     void updateParameter();

@@ -117,7 +117,7 @@ void KTVariablesEditorController::commit()
 
 Value KTVariablesEditorController::committedValue() const
 {
-    const Value edited = m_tempVariable->value().deepCopy();
+    Value edited = m_tempVariable->value().deepCopy();
     if (!m_variablesEditorView)
         return edited;
     if (m_variable->isShellScript()) {

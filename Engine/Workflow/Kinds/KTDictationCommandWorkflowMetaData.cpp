@@ -39,7 +39,7 @@ Value fieldValue(const QString& key, const Value& value)
 std::shared_ptr<KTDictationCommandWorkflowMetaData> KTDictationCommandWorkflowMetaData::create(
     std::shared_ptr<KTWorkflowPersonality> personality)
 {
-    const std::shared_ptr<KTDictationCommandWorkflowMetaData> metaData(
+    std::shared_ptr<KTDictationCommandWorkflowMetaData> metaData(
         new KTDictationCommandWorkflowMetaData(std::move(personality)));
     metaData->m_commandChanges = DistributedNotifications::observe(
         Dictation::kSODictationCustomCommandChangedNotification, [weak = std::weak_ptr(metaData)] {

@@ -618,7 +618,7 @@ void KTWorkflowRunner::finish()
     m_suddenTerminationBlocks.pop_back();
 }
 
-void KTWorkflowRunner::whenStoppedActionsHaveEnded(std::function<void()> handler)
+void KTWorkflowRunner::whenStoppedActionsHaveEnded(const std::function<void()>& handler)
 {
     for (const auto& member : m_operationQueue.operations()) {
         const auto operation = std::static_pointer_cast<KTRunActionOperation>(member);

@@ -57,7 +57,7 @@ public:
     void loopWorkflowFromAction(const std::shared_ptr<KTAction>& action, const Value& input);
 
     /// Calls the handler when no action that this runner stopped is still working, which may be at once.
-    void whenStoppedActionsHaveEnded(std::function<void()> handler);
+    void whenStoppedActionsHaveEnded(const std::function<void()>& handler);
     /// For a host that is about to exit: serves events until then, or for `KTRunActionOperation::patience`.
     void waitForStoppedActions();
 

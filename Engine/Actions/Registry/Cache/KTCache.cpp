@@ -94,7 +94,7 @@ std::optional<Node> openCacheFile(const QString& path)
         return std::nullopt;
     }
 
-    const auto file = Node::root(*data, &error);
+    auto file = Node::root(*data, &error);
     const QString reason = file ? reasonForRejecting(*file) : error.description();
     if (reason.isEmpty())
         return file;
@@ -205,7 +205,7 @@ KTCacheLocationEntry::Proxies KTCache::actionsForActionType(KTActionType type)
 std::shared_ptr<KTProxyAction> KTCache::actionWithBundleIdentifier(const QString& identifier)
 {
     for (const auto& entry : m_entries) {
-        if (const auto action = entry->actionWithBundleIdentifier(identifier))
+        if (auto action = entry->actionWithBundleIdentifier(identifier))
             return action;
     }
     return nullptr;

@@ -9,7 +9,7 @@ namespace kestrune {
 std::shared_ptr<KTValidatedCacheLocationEntry> KTValidatedCacheLocationEntry::create(
     const QString& locationPath, const BinaryPropertyList::Node& stored, Error* error)
 {
-    const std::shared_ptr<KTValidatedCacheLocationEntry> entry(new KTValidatedCacheLocationEntry(locationPath, stored));
+    std::shared_ptr<KTValidatedCacheLocationEntry> entry(new KTValidatedCacheLocationEntry(locationPath, stored));
     if (const QString reason = entry->reasonForBeingStale(); !reason.isEmpty()) {
         reportError(error, KTError(KTGeneralError, reason));
         return nullptr;

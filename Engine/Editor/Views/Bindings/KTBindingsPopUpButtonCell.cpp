@@ -7,7 +7,8 @@
 
 namespace kestrune {
 
-KTBindingsPopUpButtonCell::KTBindingsPopUpButtonCell(std::weak_ptr<KTAction> action, Dictionary entry, QWidget* parent)
+KTBindingsPopUpButtonCell::KTBindingsPopUpButtonCell(
+    std::weak_ptr<KTAction> action, const Dictionary& entry, QWidget* parent)
     : PopUpButton(parent)
     , m_boundAction(std::move(action))
     , m_entry(entry)

@@ -15,7 +15,7 @@ class KTBindingsPopUpButtonCell : public PopUpButton {
 
 public:
     /// `entry` is one of the action's parameter properties.
-    KTBindingsPopUpButtonCell(std::weak_ptr<KTAction> action, Dictionary entry, QWidget* parent = nullptr);
+    KTBindingsPopUpButtonCell(std::weak_ptr<KTAction> action, const Dictionary& entry, QWidget* parent = nullptr);
 
     /// In the workflow's order.
     KTVariableList allowedVariables() const;
