@@ -7,6 +7,9 @@ add_compile_options(-Wall -Wextra -Wno-missing-field-initializers -Woverloaded-v
 # With optimisation, GCC 12 takes the content of an empty std::optional for a variable that is read before it is set.
 add_compile_options($<$<AND:$<CXX_COMPILER_ID:GNU>,$<CONFIG:Release>>:-Wno-maybe-uninitialized>)
 add_compile_options(-fPIC -fno-semantic-interposition)
+# Source file names that the code keeps (where an assertion failed) are relative to the checkout, so that an installed
+# Kestrune names no folder of the machine it was built on.
+add_compile_options(-fmacro-prefix-map=${PROJECT_SOURCE_DIR}/=)
 add_compile_definitions(QT_NO_KEYWORDS QT_DISABLE_DEPRECATED_BEFORE=0x060400)
 add_link_options(LINKER:--as-needed)
 
