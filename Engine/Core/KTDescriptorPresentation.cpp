@@ -148,9 +148,9 @@ Image imageOfFileTrack(const Descriptor& track)
 }
 
 struct ImageRule {
-    const char* application;
+    const char* application = nullptr;
     QStringList classCodes;
-    Image (*image)(const Descriptor& specifier);
+    Image (*image)(const Descriptor& specifier) = nullptr;
 };
 
 Image imageOfObject(const Descriptor& specifier, const QString& application)

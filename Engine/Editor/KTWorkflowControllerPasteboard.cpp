@@ -136,7 +136,7 @@ bool addURLs(const Drop& drop)
 }
 
 struct Conversion {
-    const char* type;
+    const char* type = nullptr;
     /// Null for the editor's own formats, which the workflow view reads.
     bool (*add)(const Drop&) = nullptr;
     const char* bundleIdentifier = "";

@@ -7,9 +7,9 @@ namespace kestrune {
 /// One of the categories under which the library files actions.
 struct KTCategory {
     /// What an action's Info.plist says: "KTCategoryMusic".
-    const char* constant;
+    const char* constant = nullptr;
     /// The type of its group, which is also its name in English.
-    const char* type;
+    const char* type = nullptr;
     /// The application that lends it its icon, where that is installed.
     const char* application = nullptr;
 

@@ -51,7 +51,7 @@ constexpr Factory::TableRow groupRows[] = {
 
 /// Where a row's key path is found in a person's card. An empty property stands for all of them.
 struct PersonKey {
-    const char* persistentKey;
+    const char* persistentKey = nullptr;
     const char* property = "";
     const char* label = "";
     const char* key = "";

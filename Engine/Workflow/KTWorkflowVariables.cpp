@@ -262,7 +262,9 @@ Dictionary KTWorkflow::loadVariablesFromCustomAction(const Array& propertyLists)
     Dictionary newUUIDs;
     for (const Value& entry : propertyLists) {
         const auto savedUUID = entry[KTVariablePropertyListUUIDKey].asString();
-        if (const auto added = savedUUID ? addVariableWithPropertyList(entry.toDictionary()) : nullptr)
+        if (!savedUUID)
+            continue;
+        if (const auto added = addVariableWithPropertyList(entry.toDictionary()))
             newUUIDs.set(*savedUUID, added->UUID());
     }
 

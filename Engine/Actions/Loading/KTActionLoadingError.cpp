@@ -8,8 +8,8 @@ namespace kestrune {
 namespace {
 
 struct Texts {
-    KTErrorCode code;
-    const char* description;
+    KTErrorCode code {};
+    const char* description = nullptr;
     const char* recoverySuggestion = "";
 };
 

@@ -87,7 +87,7 @@ private:
     /// A value that a proxy in a cache file has read from it, as its getter answers it: a list of strings is kept as
     /// one, so that asking again only shares it. Each key is always read as the same one of the two.
     struct LookUp {
-        CachedKey key;
+        CachedKey key {};
         std::variant<Value, QStringList> value;
     };
 

@@ -204,16 +204,20 @@ void KTWorkflowView::mouseReleaseEvent(QMouseEvent* event)
 
 void KTWorkflowView::setRubberBandRect(const QRect& rect)
 {
-    update(std::exchange(m_rubberBand->rect, rect) | rect);
+    // Only a drag that began on the background has a band.
+    if (!m_rubberBand)
+        return;
+    RubberBand& band = *m_rubberBand;
+    update(std::exchange(band.rect, rect) | rect);
     const QSet<KTActionView*> before = m_selection;
     for (KTActionView* box : actionViews()) {
         if (!box->geometry().intersects(rect)) {
-            if (m_rubberBand->boxes.remove(box))
+            if (band.boxes.remove(box))
                 deselectActionView(box);
             continue;
         }
-        m_rubberBand->boxes.insert(box);
-        if (m_rubberBand->deselects)
+        band.boxes.insert(box);
+        if (band.deselects)
             deselectActionView(box);
         else
             markSelected(box);

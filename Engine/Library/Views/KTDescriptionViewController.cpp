@@ -54,8 +54,8 @@ QLayout* createTitle(const KTDescriptionViewItem& item)
 
 /// In the order of the pane.
 constexpr struct Line {
-    const char* label;
-    QString (*text)(const KTDescriptionViewItem&);
+    const char* label = nullptr;
+    QString (*text)(const KTDescriptionViewItem&) = nullptr;
     bool isWebsite = false;
 } lines[] = {
     { "Warning:", [](const KTDescriptionViewItem& item) { return item.alert; } },

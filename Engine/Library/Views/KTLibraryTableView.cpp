@@ -40,8 +40,8 @@ public:
             return asset.valueForKey("name").toString();
         if (role != Qt::DecorationRole)
             return {};
-        const Value icon = asset.valueForKey("icon");
-        return icon.as<Image>() ? iconFor(*icon.as<Image>()) : QIcon();
+        const auto icon = asset.valueForKey("icon").as<Image>();
+        return icon ? iconFor(*icon) : QIcon();
     }
 
 private:

@@ -18,7 +18,7 @@ namespace {
 
 /// In the order of the pop-up. Ties are broken by name.
 constexpr struct Order {
-    const char* title;
+    const char* title = nullptr;
     const char* key = nullptr;
     bool ascending = false;
 } orders[] = {

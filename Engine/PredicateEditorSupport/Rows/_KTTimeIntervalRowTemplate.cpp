@@ -15,7 +15,7 @@ bool _KTTimeIntervalRowTemplate::claims(Type type, const Predicate&) const
 void _KTTimeIntervalRowTemplate::show(Type, const Predicate& predicate)
 {
     showOperator(predicate);
-    m_views[2].value = Utilities::countForPredicate(predicate) % (24 * 60 * 60);
+    m_views[2].value = Utilities::countForPredicate(predicate) % (qint64(24) * 60 * 60);
 }
 
 std::optional<Predicate> _KTTimeIntervalRowTemplate::predicateWithSubpredicates(const QList<Predicate>&)

@@ -47,8 +47,8 @@ bool canMoveDown(const KTAction& action, QAction&)
 }
 
 struct BoxCommand {
-    const char* name;
-    void (KTActionView::*perform)();
+    const char* name = nullptr;
+    void (KTActionView::*perform)() = nullptr;
     /// Null for a command that is not in the menu.
     const char* title = nullptr;
     bool edits = false;
