@@ -103,6 +103,20 @@ std::shared_ptr<KTAppDefinitionProxyAction> makeProxy(
     return std::make_shared<KTAppDefinitionProxyAction>(action.identifier, definition);
 }
 
+/// The proxy of the generic action that a definition's entry names by `field`, with the actions that replace it; none
+/// where no such action is known or can be defined.
+std::shared_ptr<KTAppDefinitionProxyAction> proxyForEntry(const char* GenericAction::*field, const QString& key,
+    const Value& entry, const std::shared_ptr<KTApplicationDefinition>& definition)
+{
+    const GenericAction* action = genericActionWith(field, key);
+    const auto proxy = action ? makeProxy(*action, definition) : nullptr;
+    if (!proxy)
+        return nullptr;
+    if (const QStringList replacements = entry[KTActionKey::ReplacementActions].toStringList(); !replacements.isEmpty())
+        proxy->setReplacementActions(replacements);
+    return proxy;
+}
+
 } // namespace
 
 KTGenericActionLoader& KTGenericActionLoader::sharedGenericActionLoader()
@@ -125,14 +139,8 @@ KTAbstractActionList KTGenericActionLoader::actionsFromQuenmarApplicationDefinit
 {
     KTAbstractActionList proxies;
     for (const auto& [key, entry] : definition->definition()["KTDefinedActions"].toDictionary()) {
-        const GenericAction* action = genericActionWith(&GenericAction::quenmarKey, key);
-        const auto proxy = action ? makeProxy(*action, definition) : nullptr;
-        if (!proxy)
-            continue;
-        if (const QStringList replacements = entry[KTActionKey::ReplacementActions].toStringList();
-            !replacements.isEmpty())
-            proxy->setReplacementActions(replacements);
-        proxies.append(proxy);
+        if (const auto proxy = proxyForEntry(&GenericAction::quenmarKey, key, entry, definition))
+            proxies.append(proxy);
     }
     return proxies;
 }
@@ -143,13 +151,9 @@ KTAbstractActionList KTGenericActionLoader::actionsFromBrisalApplicationDefiniti
     KTAbstractActionList proxies;
     for (const Value& entry : definition->definition()["supported generic actions"].toArray()) {
         const QString key = entry.isDictionary() ? entry["Class"].toString() : entry.toString();
-        const GenericAction* action = genericActionWith(&GenericAction::brisalKey, key);
-        const auto proxy = action ? makeProxy(*action, definition) : nullptr;
+        const auto proxy = proxyForEntry(&GenericAction::brisalKey, key, entry, definition);
         if (!proxy)
             continue;
-        if (const QStringList replacements = entry[KTActionKey::ReplacementActions].toStringList();
-            !replacements.isEmpty())
-            proxy->setReplacementActions(replacements);
         if (const auto version = entry["Version"].asString())
             proxy->setBundleVersion(*version);
         proxies.append(proxy);
