@@ -279,6 +279,24 @@ TEST_F(Library, MovingGroupsKeepsTheirOrderAndWritesOnce)
     EXPECT_TRUE(stored(KTLibraryVariableGroups).isNil());
 }
 
+TEST_F(Library, AGroupLetsGoOfAChildNamedByItsOwnEntry)
+{
+    // Says when it ends, as a weak pointer would keep its memory and hide a use after the end.
+    struct Child : KTGroup {
+        explicit Child(bool& ended) : m_ended(ended) { }
+        ~Child() override { m_ended = true; }
+        bool& m_ended;
+    };
+    bool ended = false;
+    const auto parent = std::make_shared<KTGroup>("Parent");
+    parent->addChildGroup(std::make_shared<Child>(ended));
+
+    // The list holds the child alone, and removing it ends the entry the call was given.
+    parent->removeChildGroup(parent->childGroups().first());
+    EXPECT_TRUE(parent->childGroups().isEmpty());
+    EXPECT_TRUE(ended);
+}
+
 TEST_F(Library, EveryOfferedVariableCanBeDraggedIntoAGroup)
 {
     const KTAssetKind& kind = KTAssetKind::variables();
