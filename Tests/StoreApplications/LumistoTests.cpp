@@ -10,6 +10,7 @@
 #include "Tests/StoreApplications/MediaFiles.h"
 
 #include <QCryptographicHash>
+#include <QFile>
 #include <QStandardPaths>
 
 namespace kestrune {

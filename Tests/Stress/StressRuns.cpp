@@ -13,6 +13,7 @@
 #include "Tests/Running/RunTesting.h"
 #include "Tests/Stress/StressTesting.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
