@@ -44,7 +44,7 @@ protected:
     template <class Group = KTActionsUserGroup>
     static std::shared_ptr<Group> addGroup(KTLibraryTree& tree, const QString& name, const KTGroup::Ptr& parent = {})
     {
-        const auto group = std::make_shared<Group>(name);
+        auto group = std::make_shared<Group>(name);
         tree.insertGroup(group, parent);
         return group;
     }
@@ -310,7 +310,7 @@ TEST_F(Library, AStoredTextNamesBuiltInVariablesByIdentifierAtEveryDepth)
 {
     auto& variables = KTVariablesRegistry::sharedVariablesRegistry();
     const auto embedding = [](const QString& name, const std::shared_ptr<KTVariable>& child) {
-        const auto text = std::make_shared<KTVariable>(
+        auto text = std::make_shared<KTVariable>(
             name, KTVariableIdentifier::Text, QString("<" + child->UUIDWithVariableForm() + ">"));
         text->addChild(child);
         return text;

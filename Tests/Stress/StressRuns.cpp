@@ -285,7 +285,7 @@ void checkEnding(
 std::shared_ptr<KTAction> shipped(const QString& identifier, const Dictionary& parameters = {})
 {
     const auto action = KTActionRegistry::sharedActionRegistry().regularActionWithBundleIdentifier(identifier);
-    const auto copy = action->realAction()->copy();
+    auto copy = action->realAction()->copy();
     copy->parameters().addEntries(parameters);
     return copy;
 }
