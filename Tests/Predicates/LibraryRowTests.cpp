@@ -60,8 +60,8 @@ TEST(LibraryRows, DoesNotContainMeansThatNoElementDoes)
     const auto action = [](QStringList categories) { return Dictionary({ { "categories", Array(categories) } }); };
     const struct {
         QStringList categories;
-        bool built;
-        bool stored;
+        bool built = false;
+        bool stored = false;
     } cases[] = {
         { { "Text", "Files" }, false, true },
         { { "Text" }, false, false },
