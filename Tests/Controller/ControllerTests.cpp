@@ -70,7 +70,7 @@ struct Host : KTWorkflowControllerDelegate {
     }
 };
 
-struct View : KTWorkflowDisplay, KTWorkflowWindow {
+struct View final : KTWorkflowDisplay, KTWorkflowWindow {
     QStringList events;
     QList<KTAlert> alerts;
     KTAlert::Answer answer;
