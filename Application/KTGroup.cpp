@@ -126,11 +126,15 @@ void KTGroup::insertChildGroup(const Ptr& group, qsizetype index)
     m_childGroups.insert(index, group);
 }
 
-void KTGroup::removeChildGroup(Ptr group)
+void KTGroup::removeChildGroup(const Ptr& group)
 {
     const auto scopes = changingContent();
-    if (m_childGroups.removeOne(group))
-        group->m_parent.reset();
+    // Taken from the list last: the caller may name the group by its entry in the list, which holds it alone.
+    const qsizetype index = m_childGroups.indexOf(group);
+    if (index < 0)
+        return;
+    group->m_parent.reset();
+    m_childGroups.removeAt(index);
 }
 
 void KTGroup::setChildGroups(List groups)
@@ -204,14 +208,15 @@ bool KTGroup::addAssetUnlessIdentifierIsHeld(const Asset& asset, const QString& 
     return true;
 }
 
-void KTGroup::removeAsset(Asset asset)
+void KTGroup::removeAsset(const Asset& asset)
 {
     if (!containsAsset(asset))
         return;
     const auto scopes = changingContent();
-    m_assets.removeOne(asset);
+    // Taken from the list last, as a child group is.
     m_assetSet.remove(asset.get());
     --m_countsByIdentifier[bundleIdentifierOf(asset)];
+    m_assets.removeOne(asset);
 }
 
 int KTGroup::localizedCaseInsensitiveCompareForActionCategories(const KTGroup& other) const

@@ -82,7 +82,7 @@ public:
     /// The group becomes the child's parent, though another may go on listing the child.
     void insertChildGroup(const Ptr& group, qsizetype index);
     void addChildGroup(const Ptr& group) { insertChildGroup(group, m_childGroups.size()); }
-    void removeChildGroup(Ptr group);
+    void removeChildGroup(const Ptr& group);
     void setChildGroups(List groups);
     /// Takes the whole subtree apart.
     void invalidate();
@@ -100,7 +100,7 @@ public:
     /// Appends the asset, whose bundle identifier is given, unless an asset with that identifier is there already;
     /// answers whether it did. For filing thousands of actions, with a single look-up of the identifier for each.
     bool addAssetUnlessIdentifierIsHeld(const Asset& asset, const QString& bundleIdentifier);
-    void removeAsset(Asset asset);
+    void removeAsset(const Asset& asset);
 
     /// The order in which the assets are shown. Empty for that of their names.
     const QList<SortDescriptor>& assetSortDescriptors() const { return m_assetSortDescriptors; }

@@ -16,6 +16,7 @@ Predicate criterionOfRows(qsizetype count)
     for (qsizetype index = 0; rows.size() < count; ++index) {
         rows += {
             Stored::predicateWithKeyPathIsWithinCount("dateAdded", index % 9 + 1, CalendarUnit::Week, true),
+            // NOLINTNEXTLINE(bugprone-unchecked-optional-access): a comparison of numbers always makes a criterion
             *Stored::predicateForTimeIntervalWithKeyPath("duration", Greater, 60 + index),
             Predicate::compare("rating", GreaterOrEqual, index % 6),
             Predicate::compare("anyContent", Contains, QString("word %1").arg(index), IgnoringCaseAndDiacritics),

@@ -7,6 +7,9 @@
 #include "Platform/System/Locations.h"
 #include "Tests/Scripting/ScriptTesting.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 namespace kestrune {
 namespace {
 
@@ -14,7 +17,7 @@ namespace {
 /// ten about the budget.
 QString mailFolder(qsizetype count)
 {
-    const QString root = scratchPath(QString("Mail%1").arg(count));
+    QString root = scratchPath(QString("Mail%1").arg(count));
     if (QFileInfo::exists(root))
         return root;
     for (const char* maildir : { "Work", "Work/.Sent" }) {
@@ -44,7 +47,7 @@ std::shared_ptr<KTFilterItemsAction> budgetFilter()
         const auto proxy = std::dynamic_pointer_cast<KTAppDefinitionProxyAction>(offered);
         if (!proxy || proxy->bundleIdentifier() != identifier)
             continue;
-        const auto filter = std::dynamic_pointer_cast<KTFilterItemsAction>(proxy->realAction()->copy());
+        auto filter = std::dynamic_pointer_cast<KTFilterItemsAction>(proxy->realAction()->copy());
         if (filter) {
             const auto row = [](const char* property, const char* qualifier, const char* value) {
                 return Dictionary { { "property", property }, { "qualifier", qualifier }, { "value", value } };

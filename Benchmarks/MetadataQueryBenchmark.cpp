@@ -47,8 +47,12 @@ void findByNameAndSize(benchmark::State& state)
     const ChildProcess::Command command { .program = "/usr/bin/find",
         .arguments = { tree(), "-name", "*report*", "-size", "+2048c" } };
     qsizetype lines = 0;
-    for (auto _ : state)
-        lines = ChildProcess(command).run()->output.count('\n');
+    for (auto _ : state) {
+        if (const auto result = ChildProcess(command).run())
+            lines = result->output.count('\n');
+        else
+            state.SkipWithError("find did not start.");
+    }
     state.counters["found"] = double(lines);
 }
 BENCHMARK(findByNameAndSize)->UseRealTime()->Unit(benchmark::kMillisecond);
@@ -56,6 +60,8 @@ BENCHMARK(findByNameAndSize)->UseRealTime()->Unit(benchmark::kMillisecond);
 void queryByNameAndSize(benchmark::State& state)
 {
     const auto query = MetadataQuery::withText("(kMDItemFSName == '*report*') && (kMDItemFSSize > 2048)");
+    if (!query)
+        return state.SkipWithError("The query did not parse.");
     qsizetype found = 0;
     for (auto _ : state)
         found = query->search({ tree() }).size();
@@ -89,6 +95,7 @@ void convertTenCriteria(benchmark::State& state)
         text("anyContent", "budget"), Stored::isThisWeekPredicateWithKeyPath("modifiedDate"),
         Stored::predicateWithKeyPathIsWithinCount("lastUsedDate", 3, CalendarUnit::Day, true),
         Stored::predicateWithKeyPathIsAfterDate("createdDate", QDateTime({ 2014, 5, 1 }, {}, Qt::UTC)),
+        // NOLINTNEXTLINE(bugprone-unchecked-optional-access): a comparison of numbers always makes a criterion
         *Stored::predicateForBytesWithKeyPath("fileSize", Greater, 3, _KTByteUnit::Megabytes),
         Predicate::compare("label", Equal, 6), text("fileExtension", "pdf"), text("anyKeyword", "tax") });
     const auto& factory = _KTTavrinItemsRowTemplateFactory::sharedInstance();

@@ -4,6 +4,8 @@
 #include "Platform/System/Locations.h"
 #include "Tests/Support/Testing.h"
 
+#include <QFileInfo>
+
 namespace kestrune {
 namespace {
 

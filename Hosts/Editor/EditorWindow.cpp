@@ -18,6 +18,7 @@
 #include "Platform/Widgets/Alert.h"
 
 #include <QBoxLayout>
+#include <QEvent>
 #include <QScrollArea>
 #include <QToolBar>
 #include <QToolButton>

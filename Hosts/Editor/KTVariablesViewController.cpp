@@ -10,6 +10,7 @@
 #include "Platform/Widgets/Beep.h"
 #include "Platform/Widgets/Drag.h"
 
+#include <QApplication>
 #include <QDropEvent>
 #include <QHeaderView>
 #include <QPainter>
@@ -61,7 +62,7 @@ public:
 /// something: what the last run found, or else what was set, unless that has tokens of other variables in it.
 QString shownValueOf(KTVariable& variable)
 {
-    if (const QString found = variable.evaluatedStringValue(false); !found.isEmpty())
+    if (QString found = variable.evaluatedStringValue(false); !found.isEmpty())
         return found;
     const Value value = variable.value();
     if (!variable.isStorage() && !variableTokensIn(value).isEmpty())

@@ -31,7 +31,7 @@ int main(int argc, char** argv)
     const auto host = SocketConnection::connectTo(QString::fromLocal8Bit(argv[1]), &error);
     const auto start = host ? host->receive(QDeadlineTimer::Forever, &error) : std::nullopt;
     const auto propertyList = start ? Archive::decode((*start)[Key::PropertyList].toData(), &error) : std::nullopt;
-    if (!propertyList) {
+    if (!start || !propertyList) {
         std::cerr << "Kestrune Runner: " << qPrintable(error.description()) << '\n';
         return 1;
     }

@@ -18,7 +18,7 @@ constexpr char Identifier[] = "com.vantrel.Kestrune.FilterFiles";
 /// Folders and files of which some are reports.
 QString reports()
 {
-    const QString folder = scratchPath("Work");
+    QString folder = scratchPath("Work");
     for (const char* path : { "2014 Reports/q1.txt", "Old report/a.txt", "notes/report.txt", "notes/reporting/b.txt" })
         writeFile(Files::join(folder, path), "");
     return folder;

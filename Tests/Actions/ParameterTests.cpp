@@ -19,7 +19,7 @@ protected:
     template <class T = TestAction>
     std::shared_ptr<T> addAction(const Dictionary& parameters, const Dictionary& properties)
     {
-        const auto action
+        auto action
             = T::create({ .parameters = parameters, .extra = { { KTActionKey::ParameterProperties, properties } } });
         workflow->addAction(action);
         return action;

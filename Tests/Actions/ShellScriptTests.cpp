@@ -19,7 +19,7 @@ const TestActionInfo givesData { .provides = { TypeId::CocoaData } };
 template <class T = KTShellScriptAction>
 std::shared_ptr<T> shellAction(const QByteArray& script, const TestActionInfo& info = {})
 {
-    const auto action = makeAction<T>(info);
+    auto action = makeAction<T>(info);
     action->setBundle(Bundle::atPath(writeShellActionBundle(scratchPath(), info, script)));
     action->setBundlePath(action->bundle()->path());
     return action;

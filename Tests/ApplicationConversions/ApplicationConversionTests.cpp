@@ -151,6 +151,7 @@ TEST_F(MediaConversions, ConvertOnSeveralThreadsAtOnce)
     constexpr int Turns = 8;
     std::vector<QList<Value>> outputs(Threads);
     std::vector<std::thread> threads;
+    threads.reserve(Threads);
     std::atomic<int> finished = 0;
     for (int thread = 0; thread < Threads; ++thread) {
         threads.emplace_back([&, thread] {

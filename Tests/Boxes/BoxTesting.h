@@ -23,7 +23,7 @@ inline std::shared_ptr<TestAction> actionWithView(QWidget* widget, const TestAct
         KTActionBox* enclosingActionView() const override { return KTActionView::enclosingActionView(*owned); }
         std::unique_ptr<QWidget> owned;
     };
-    const auto action = TestAction::create(info);
+    auto action = TestAction::create(info);
     action->setView(std::make_unique<View>(widget));
     return action;
 }

@@ -70,7 +70,7 @@ struct Host : KTWorkflowControllerDelegate {
     }
 };
 
-struct View : KTWorkflowDisplay, KTWorkflowWindow {
+struct View final : KTWorkflowDisplay, KTWorkflowWindow {
     QStringList events;
     QList<KTAlert> alerts;
     KTAlert::Answer answer;
@@ -295,8 +295,8 @@ TEST_F(Controller, AsksBeforeRemovingAVariable)
 {
     const struct {
         KTAlert::Answer answer;
-        qsizetype alertCount;
-        bool isRemoved;
+        qsizetype alertCount = 0;
+        bool isRemoved = false;
     } steps[] = { { { Button::Alternate, true }, 1, false }, { { Button::Default, false }, 2, true },
         { { Button::Default, true }, 3, true }, { { Button::Alternate, false }, 3, true } };
     for (const auto& step : steps) {

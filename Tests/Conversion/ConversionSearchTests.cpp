@@ -177,6 +177,7 @@ TEST(ConversionSearch, ThreadsThatSearchAtOnceAgree)
     {
         std::latch start(answers.size());
         std::vector<std::jthread> threads;
+        threads.reserve(answers.size());
         for (auto& answer : answers) {
             threads.emplace_back([&] {
                 start.arrive_and_wait();

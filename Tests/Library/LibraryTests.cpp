@@ -44,7 +44,7 @@ protected:
     template <class Group = KTActionsUserGroup>
     static std::shared_ptr<Group> addGroup(KTLibraryTree& tree, const QString& name, const KTGroup::Ptr& parent = {})
     {
-        const auto group = std::make_shared<Group>(name);
+        auto group = std::make_shared<Group>(name);
         tree.insertGroup(group, parent);
         return group;
     }
@@ -279,6 +279,24 @@ TEST_F(Library, MovingGroupsKeepsTheirOrderAndWritesOnce)
     EXPECT_TRUE(stored(KTLibraryVariableGroups).isNil());
 }
 
+TEST_F(Library, AGroupLetsGoOfAChildNamedByItsOwnEntry)
+{
+    // Says when it ends, as a weak pointer would keep its memory and hide a use after the end.
+    struct Child : KTGroup {
+        explicit Child(bool& ended) : m_ended(ended) { }
+        ~Child() override { m_ended = true; }
+        bool& m_ended;
+    };
+    bool ended = false;
+    const auto parent = std::make_shared<KTGroup>("Parent");
+    parent->addChildGroup(std::make_shared<Child>(ended));
+
+    // The list holds the child alone, and removing it ends the entry the call was given.
+    parent->removeChildGroup(parent->childGroups().first());
+    EXPECT_TRUE(parent->childGroups().isEmpty());
+    EXPECT_TRUE(ended);
+}
+
 TEST_F(Library, EveryOfferedVariableCanBeDraggedIntoAGroup)
 {
     const KTAssetKind& kind = KTAssetKind::variables();
@@ -292,7 +310,7 @@ TEST_F(Library, AStoredTextNamesBuiltInVariablesByIdentifierAtEveryDepth)
 {
     auto& variables = KTVariablesRegistry::sharedVariablesRegistry();
     const auto embedding = [](const QString& name, const std::shared_ptr<KTVariable>& child) {
-        const auto text = std::make_shared<KTVariable>(
+        auto text = std::make_shared<KTVariable>(
             name, KTVariableIdentifier::Text, QString("<" + child->UUIDWithVariableForm() + ">"));
         text->addChild(child);
         return text;

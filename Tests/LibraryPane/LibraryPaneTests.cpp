@@ -263,7 +263,7 @@ TEST_F(LibraryPane, AVariableMovedDownIntoAChildGroupStaysWhole)
 {
     auto& variables = KTVariablesRegistry::sharedVariablesRegistry();
     const auto embedding = [](const QString& name, const std::shared_ptr<KTVariable>& child) {
-        const auto text = std::make_shared<KTVariable>(
+        auto text = std::make_shared<KTVariable>(
             name, KTVariableIdentifier::Text, QString("<" + child->UUIDWithVariableForm() + ">"));
         text->addChild(child);
         return text;

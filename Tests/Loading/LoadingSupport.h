@@ -36,7 +36,7 @@ protected:
 
     static QString installFixture(const QString& name)
     {
-        const QString path = Files::join(folderOf(Folder::UserLibrary), name);
+        QString path = Files::join(folderOf(Folder::UserLibrary), name);
         Files::remove(path);
         Files::createFolder(path);
         std::filesystem::copy(
@@ -46,7 +46,7 @@ protected:
 
     static QString installApplication(const QString& name, const Dictionary& info)
     {
-        const QString path = Locations::path(Folder::UserApplications, name + ".app");
+        QString path = Locations::path(Folder::UserApplications, name + ".app");
         writePropertyList(path + "/Contents/Info.plist", info);
         return path;
     }

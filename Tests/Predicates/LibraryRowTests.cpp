@@ -57,11 +57,13 @@ TEST(LibraryRows, DoesNotContainMeansThatNoElementDoes)
     row.valueControl().value = "Text";
     const auto built = row.predicateWithSubpredicates();
     ASSERT_TRUE(built);
-    const auto action = [](QStringList categories) { return Dictionary({ { "categories", Array(categories) } }); };
+    const auto action = [](const QStringList& categories) {
+        return Dictionary({ { "categories", Array(categories) } });
+    };
     const struct {
         QStringList categories;
-        bool built;
-        bool stored;
+        bool built = false;
+        bool stored = false;
     } cases[] = {
         { { "Text", "Files" }, false, true },
         { { "Text" }, false, false },

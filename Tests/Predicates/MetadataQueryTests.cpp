@@ -237,7 +237,7 @@ TEST(MetadataQuery, AgreesWithFind)
         setModified(path, day(5, 1).addSecs(index * 7200 + 1));
     }
 
-    const QString fourthOfMay = seconds(day(5, 4).addSecs(-12 * 3600));
+    const QString fourthOfMay = seconds(day(5, 4).addSecs(qint64(-12) * 3600));
     const std::pair<QString, QStringList> cases[] = {
         { "kMDItemFSName == '*report*'c", { "-iname", "*report*" } },
         { "kMDItemFSName == 'Report*'", { "-name", "Report*" } },

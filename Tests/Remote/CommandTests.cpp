@@ -2,6 +2,8 @@
 #include "Platform/System/UserDefaults.h"
 #include "Tests/Running/RunTesting.h"
 
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 
 #include <csignal>

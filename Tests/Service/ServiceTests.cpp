@@ -26,7 +26,7 @@ QString installService(
                 { "serviceProcessesInput", true },
             } },
     });
-    const QString path = Locations::path(Folder::UserLibrary, "Services/" + name + ".workflow");
+    QString path = Locations::path(Folder::UserLibrary, "Services/" + name + ".workflow");
     Files::createFolder(Files::parent(path));
     EXPECT_TRUE(workflow && workflow->writeToURL(QUrl::fromLocalFile(path)));
     return path;

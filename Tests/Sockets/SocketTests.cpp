@@ -3,6 +3,8 @@
 #include "Platform/System/Sockets/SocketListener.h"
 #include "Tests/Support/Testing.h"
 
+#include <QDir>
+
 #include <unistd.h>
 
 using namespace kestrune;

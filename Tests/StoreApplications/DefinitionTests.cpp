@@ -15,8 +15,8 @@ struct ExpectedElement {
 
 /// What each application's definition offers to find, and the generic actions that it declares.
 struct ExpectedDefinition {
-    const char* application;
-    bool isNewerForm;
+    const char* application = nullptr;
+    bool isNewerForm = false;
     QList<ExpectedElement> elements;
     QStringList scripts;
 };

@@ -10,6 +10,7 @@
 #include "Tests/StoreApplications/MediaFiles.h"
 
 #include <QCryptographicHash>
+#include <QFile>
 #include <QStandardPaths>
 
 namespace kestrune {
@@ -65,9 +66,9 @@ protected:
 TEST_F(LumistoTest, FindsPhotosWithTheGeneratedClauses)
 {
     const struct {
-        const char* key;
+        const char* key = nullptr;
         QStringList fillings;
-        const char* names;
+        const char* names = nullptr;
     } cases[] {
         { "find items", { R"(photos of album "Library")" }, R"({"Beach", "broken", "Alps", "Coast", "Deep"})" },
         { "find every item", { "album", R"(photos of i whose keywords contains "beach" and rating > 60)" },

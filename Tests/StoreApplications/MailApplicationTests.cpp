@@ -7,6 +7,7 @@
 #include "Platform/System/Locations.h"
 #include "Tests/StoreApplications/ScriptTemplates.h"
 
+#include <QDir>
 #include <QFile>
 
 namespace kestrune {

@@ -10,6 +10,8 @@
 #include "Tests/Scripting/ScriptTesting.h"
 #include "Tests/StoreApplications/MediaFiles.h"
 
+#include <QFile>
+
 namespace kestrune {
 namespace {
 

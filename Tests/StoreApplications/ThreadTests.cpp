@@ -60,6 +60,7 @@ TEST(StoreApplicationThreads, AnswerSeveralThreadsAtOnce)
     constexpr int Threads = 8;
     std::vector<QStringList> outcomes(Threads);
     std::vector<std::thread> threads;
+    threads.reserve(Threads);
     for (int thread = 0; thread < Threads; ++thread) {
         threads.emplace_back([&outcomes, thread] {
             // Each thread starts at another request, so that every request is made by several at the same time.

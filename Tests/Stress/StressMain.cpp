@@ -18,8 +18,8 @@ using namespace kestrune;
 namespace {
 
 struct Part {
-    const char* name;
-    int (*run)(const Stress::Options&);
+    const char* name = nullptr;
+    int (*run)(const Stress::Options&) = nullptr;
     Stress::Options defaults;
 };
 

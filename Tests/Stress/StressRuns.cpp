@@ -13,6 +13,7 @@
 #include "Tests/Running/RunTesting.h"
 #include "Tests/Stress/StressTesting.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -284,7 +285,7 @@ void checkEnding(
 std::shared_ptr<KTAction> shipped(const QString& identifier, const Dictionary& parameters = {})
 {
     const auto action = KTActionRegistry::sharedActionRegistry().regularActionWithBundleIdentifier(identifier);
-    const auto copy = action->realAction()->copy();
+    auto copy = action->realAction()->copy();
     copy->parameters().addEntries(parameters);
     return copy;
 }

@@ -41,7 +41,7 @@ int setSettings(const QStringList& arguments)
         defaults.set("last writer", process);
         if (process % 3 == 1 && !defaults.synchronize())
             return 1;
-        QThread::usleep(300 * key);
+        QThread::usleep(300UL * key);
     }
     if (process % 3 == 0 && !defaults.synchronize())
         return 1;

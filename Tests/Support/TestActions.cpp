@@ -105,7 +105,7 @@ QString writeShellActionBundle(const QString& folder, const TestActionInfo& info
     };
     infoPlist.addEntries(info.extra);
 
-    const QString path = Files::join(folder, info.name + ".action");
+    QString path = Files::join(folder, info.name + ".action");
     writePropertyList(path + "/Contents/Info.plist", infoPlist);
     writeExecutable(path + "/Contents/Resources/main.command", "#!/bin/sh\n" + script + "\n");
     return path;

@@ -4,6 +4,8 @@
 #include "Platform/System/Files.h"
 #include "Tests/Variables/TestVariables.h"
 
+#include <QDir>
+
 using namespace kestrune;
 using testing::ElementsAre;
 

@@ -150,7 +150,7 @@ TEST(FilePanel, MayBeKeptFromMakingFolders)
     }
 }
 
-struct Document : Responder {
+struct Document final : Responder {
     std::optional<Command> commandNamed(const QString& name) override
     {
         if (name != CommandName::Undo)
@@ -200,7 +200,7 @@ TEST(ResponderChain, StartsAtTheKeyboardAndValidatesItems)
 }
 
 /// Counts the commands that reach it.
-class Counter : public Responder {
+class Counter final : public Responder {
 public:
     explicit Counter(QStringList names) : m_names(std::move(names)) { }
 

@@ -117,7 +117,7 @@ TEST_F(Connections, AnySeriesOfEditsGivesTheRoutesOfAFreshChain)
 {
     const QStringList types { TypeId::CocoaString, TypeId::CocoaPath, TypeId::CocoaURL, KTAnyType, {} };
     const auto make = [&](QChar letter) {
-        const QString type = types[letter.unicode() % types.size()];
+        const QString& type = types[letter.unicode() % types.size()];
         return type.isEmpty() ? passThrough(letter) : typed(letter, type);
     };
     makeApplication();
@@ -136,7 +136,7 @@ TEST_F(Connections, AnySeriesOfEditsGivesTheRoutesOfAFreshChain)
             break;
         case 2:
         case 3: {
-            const auto toggled = all[below(all.size())];
+            const auto& toggled = all[below(all.size())];
             toggled->setDisabled(!toggled->isDisabled());
             break;
         }

@@ -35,7 +35,7 @@ private:
     /// Only a storage variable that was filled by an action, and a path variable, are sure of their type.
     static QString typeOf(const KTVariable& variable, const Value& value)
     {
-        const QString storedType = Value(variable.providesDictionary())[KTTypeKey::Types].toStringList().value(0);
+        QString storedType = Value(variable.providesDictionary())[KTTypeKey::Types].toStringList().value(0);
         if (!storedType.isEmpty() && storedType != KTAnyType)
             return storedType;
         return variable.isPath() ? variable.type() : KTConverter::bestGuessOfTypeOfData(value);

@@ -147,6 +147,7 @@ QList<Person> itself(const Person& person)
     return { person };
 }
 
+// NOLINTNEXTLINE(cppcoreguidelines-interfaces-global-init): takes groupClass's address alone, read after all are made
 const StoreClass<Person> personClass({
     .code = "prsn",
     .id = [](const Person& person) { return Descriptor::text(person.identifier); },

@@ -7,7 +7,7 @@ namespace kestrune {
 Value FileObjectsConversion::runWithInput(const Value& input, Error* error)
 {
     m_objectsByPath.reset();
-    const Value output = KTAliasToSBObjectConversionAction::runWithInput(input, error);
+    Value output = KTAliasToSBObjectConversionAction::runWithInput(input, error);
     m_objectsByPath.reset();
     return output;
 }

@@ -35,16 +35,16 @@ private:
 };
 
 struct Entry {
-    int id;
-    const char* name;
-    const char* artist;
+    int id = 0;
+    const char* name = nullptr;
+    const char* artist = nullptr;
     /// Out of 100.
-    int rating;
-    qint64 fileSize;
+    int rating = 0;
+    qint64 fileSize = 0;
     QDate added;
-    bool isFavorite;
+    bool isFavorite = false;
     FourCharCode format;
-    const char* crate;
+    const char* crate = nullptr;
 };
 
 ScriptableObject::Pointer record(const Entry& entry)
