@@ -12,6 +12,8 @@
 #include <QDateTimeEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
+#include <QScrollArea>
 #include <QSpinBox>
 #include <QToolButton>
 
@@ -203,6 +205,29 @@ TEST(SmartGroupSheet, LeavesUneditedGroupsAsTheyAre)
         sheet.ok();
         EXPECT_EQ(group->propertyListRepresentation(), before);
     }
+}
+
+TEST(SmartGroupSheet, GrowsWithItsCriteriaUpToHalfTheScreen)
+{
+    KTSmartGroupsController sheet;
+    const auto& editor = *sheet.findChild<PredicateEditor*>();
+    const auto& criteria = *sheet.findChild<QScrollArea*>();
+    sheet.setSmartGroup(std::make_shared<KTSmartGroup>("Group"));
+    sheet.setPredicateEditorEnabled(true);
+    showAndActivate(sheet);
+    const auto showsEveryRow = [&] {
+        QCoreApplication::sendPostedEvents();
+        return editor.rowViews().last()->geometry().bottom() < criteria.viewport()->height();
+    };
+    for (int added = 1; added <= 8; ++added) {
+        click(editor, 1, "add");
+        EXPECT_TRUE(showsEveryRow()) << added;
+    }
+    const int half = sheet.screen()->availableGeometry().height() / 2;
+    for (int added = 1; added <= half / editor.rowViews().last()->height(); ++added)
+        click(editor, 1, "add");
+    EXPECT_FALSE(showsEveryRow());
+    EXPECT_LE(criteria.height(), half);
 }
 
 // Nothing gives an action a relevance, and a top-level group that asks for one is dropped at the next start.

@@ -98,6 +98,17 @@ KTSmartGroupsController::KTSmartGroupsController(QWidget* parent)
     layout->addWidget(buttons);
 }
 
+bool KTSmartGroupsController::event(QEvent* event)
+{
+    const bool isHandled = QDialog::event(event);
+    // The criteria ask for more room as rows are added, which a dialog does not give by itself once it is shown.
+    if (event->type() == QEvent::LayoutRequest && isVisible()) {
+        if (const int wanted = sizeHint().height(); wanted > height())
+            resize(width(), wanted);
+    }
+    return isHandled;
+}
+
 void KTSmartGroupsController::setSmartGroup(std::shared_ptr<KTSmartGroup> group)
 {
     if (group == m_group)
