@@ -223,11 +223,14 @@ TEST(SmartGroupSheet, GrowsWithItsCriteriaUpToHalfTheScreen)
         click(editor, 1, "add");
         EXPECT_TRUE(showsEveryRow()) << added;
     }
-    const int half = sheet.screen()->availableGeometry().height() / 2;
-    for (int added = 1; added <= half / editor.rowViews().last()->height(); ++added)
+    // Growing down from the bottom of the screen, it moves up.
+    const QRect screen = sheet.screen()->availableGeometry();
+    sheet.move(screen.left(), screen.bottom() - sheet.frameGeometry().height());
+    for (int added = 1; added <= screen.height() / 2 / editor.rowViews().last()->height(); ++added)
         click(editor, 1, "add");
     EXPECT_FALSE(showsEveryRow());
-    EXPECT_LE(criteria.height(), half);
+    EXPECT_LE(criteria.height(), screen.height() / 2);
+    EXPECT_TRUE(screen.contains(sheet.frameGeometry()));
 }
 
 // Nothing gives an action a relevance, and a top-level group that asks for one is dropped at the next start.

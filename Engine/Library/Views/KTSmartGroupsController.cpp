@@ -2,6 +2,7 @@
 
 #include "Application/KTSmartGroup.h"
 #include "Engine/Core/KTFramework.h"
+#include "Engine/Core/Views/KTViewExtensions.h"
 #include "Engine/Library/Views/KTSmartGroupsPredicateViewController.h"
 #include "Platform/Predicates/SortDescriptor.h"
 
@@ -103,8 +104,10 @@ bool KTSmartGroupsController::event(QEvent* event)
     const bool isHandled = QDialog::event(event);
     // The criteria ask for more room as rows are added, which a dialog does not give by itself once it is shown.
     if (event->type() == QEvent::LayoutRequest && isVisible()) {
-        if (const int wanted = sizeHint().height(); wanted > height())
+        if (const int wanted = sizeHint().height(); wanted > height()) {
             resize(width(), wanted);
+            constrainToScreen(*this, screen(), false, true);
+        }
     }
     return isHandled;
 }
