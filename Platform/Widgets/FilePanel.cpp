@@ -8,6 +8,7 @@
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QMimeDatabase>
+#include <QScrollBar>
 #include <QSettings>
 #include <QShowEvent>
 #include <QTreeView>
@@ -112,7 +113,11 @@ private:
                 header.resizeSection(column, std::max(header.sectionSize(column), textWidth + margins));
             }
         }
-        const int missing = header.length() - list->viewport()->width();
+        // The list reads its folder only once it shows, and a long folder then takes room for the scroll bar.
+        const QScrollBar& scrollBar = *list->verticalScrollBar();
+        const int scrollBarWidth
+            = scrollBar.isVisibleTo(list) ? 0 : style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &scrollBar);
+        const int missing = header.length() + scrollBarWidth - list->viewport()->width();
         return { width() + std::max(0, missing), height() };
     }
 

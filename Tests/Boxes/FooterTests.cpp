@@ -65,6 +65,22 @@ TEST_F(Footers, ResultsAreCountedSearchedAndCopiedInOrder)
     EXPECT_EQ(child<QListView>(results).gridSize(), QSize(68, 68));
 }
 
+TEST_F(Footers, IconTitlesKeepTheirLettersInALargerFont)
+{
+    auto& results = showResults(TypeId::CocoaPath, Array { "/tmp/Evening.mp3" });
+    const auto& icons = child<QListView>(results);
+    const int margins = 2 * (icons.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &icons) + 1);
+    for (const int points : { 9, 12, 16 }) {
+        QFont font = results.font();
+        font.setPointSize(points);
+        results.setFont(font);
+        settle();
+        const int room = icons.visualRect(icons.model()->index(0, 0)).width() - margins;
+        const QString title = "Evening.mp3";
+        EXPECT_EQ(icons.fontMetrics().elidedText(title, Qt::ElideMiddle, room), title) << points;
+    }
+}
+
 TEST_F(Footers, ThePaneFollowsARunAndSaysWhyItIsEmpty)
 {
     fill("FB");

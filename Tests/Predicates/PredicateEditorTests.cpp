@@ -12,6 +12,8 @@
 #include <QDateTimeEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
+#include <QScrollArea>
 #include <QSpinBox>
 #include <QToolButton>
 
@@ -203,6 +205,32 @@ TEST(SmartGroupSheet, LeavesUneditedGroupsAsTheyAre)
         sheet.ok();
         EXPECT_EQ(group->propertyListRepresentation(), before);
     }
+}
+
+TEST(SmartGroupSheet, GrowsWithItsCriteriaUpToHalfTheScreen)
+{
+    KTSmartGroupsController sheet;
+    const auto& editor = *sheet.findChild<PredicateEditor*>();
+    const auto& criteria = *sheet.findChild<QScrollArea*>();
+    sheet.setSmartGroup(std::make_shared<KTSmartGroup>("Group"));
+    sheet.setPredicateEditorEnabled(true);
+    showAndActivate(sheet);
+    const auto showsEveryRow = [&] {
+        QCoreApplication::sendPostedEvents();
+        return editor.rowViews().last()->geometry().bottom() < criteria.viewport()->height();
+    };
+    for (int added = 1; added <= 8; ++added) {
+        click(editor, 1, "add");
+        EXPECT_TRUE(showsEveryRow()) << added;
+    }
+    // Growing down from the bottom of the screen, it moves up.
+    const QRect screen = sheet.screen()->availableGeometry();
+    sheet.move(screen.left(), screen.bottom() - sheet.frameGeometry().height());
+    for (int added = 1; added <= screen.height() / 2 / editor.rowViews().last()->height(); ++added)
+        click(editor, 1, "add");
+    EXPECT_FALSE(showsEveryRow());
+    EXPECT_LE(criteria.height(), screen.height() / 2);
+    EXPECT_TRUE(screen.contains(sheet.frameGeometry()));
 }
 
 // Nothing gives an action a relevance, and a top-level group that asks for one is dropped at the next start.

@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
@@ -193,6 +194,25 @@ TEST_F(EditorPane, EachKindOpensInItsOwnPane)
     // The name and the buttons are all that a storage variable shows.
     EXPECT_LT(storageHeight, textHeight);
     EXPECT_LT(storageHeight, pane.nameField()->height() + pane.doneButton()->height() + 3 * pane.titleBarHeight());
+}
+
+TEST_F(EditorPane, EachLabelShowsBesideItsControlInALargerFont)
+{
+    QFont font = pane.font();
+    font.setPointSize(14);
+    pane.setFont(font);
+    pane.show();
+    for (const char* identifier : { Id::CurrentDate, Id::CurrentTime, Id::Path, Id::ShellScript }) {
+        open(add(identifier, identifier, ""));
+        const QList<QLabel*> labels = pane.valuePage()->findChildren<QLabel*>();
+        for (const QLabel* label : labels) {
+            if (!label->buddy())
+                continue;
+            EXPECT_GE(label->width(), label->sizeHint().width()) << identifier;
+            EXPECT_FALSE(label->geometry().intersects(label->buddy()->geometry())) << identifier;
+        }
+        EXPECT_TRUE(std::ranges::any_of(labels, &QLabel::buddy)) << identifier;
+    }
 }
 
 TEST_F(EditorPane, AShellVariableOpensOnItsShellAndPutsItBackInFront)

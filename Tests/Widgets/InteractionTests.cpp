@@ -13,6 +13,7 @@
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QScrollBar>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
@@ -107,6 +108,9 @@ TEST(FilePanel, NamesItsFilterAndStartsAtASizeThatShowsItsColumns)
 {
     writeFile(scratchPath("Drafts/Report.workflow/Contents/document.wflow"), "");
     writeFile(scratchPath("Drafts/notes.txt"), QByteArray(900, 'x'));
+    // More than the list can show, so that it needs its scroll bar.
+    for (int number = 1; number <= 40; ++number)
+        writeFile(scratchPath(QString("Drafts/Old %1.txt").arg(number)), "");
     const FilePanel panel {
         .directory = scratchPath("Drafts"), .extensions = { "workflow", "txt" }, .typeName = "Documents"
     };
@@ -124,6 +128,7 @@ TEST(FilePanel, NamesItsFilterAndStartsAtASizeThatShowsItsColumns)
                 << name << " " << column;
         }
     }
+    EXPECT_TRUE(waitUntil([&] { return list.verticalScrollBar()->isVisible(); }));
     EXPECT_LE(list.header()->length(), list.viewport()->width());
 
     // The widths the user gives the columns, and the size the user gives the panel, are kept for the next.

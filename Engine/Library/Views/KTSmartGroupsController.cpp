@@ -2,6 +2,7 @@
 
 #include "Application/KTSmartGroup.h"
 #include "Engine/Core/KTFramework.h"
+#include "Engine/Core/Views/KTViewExtensions.h"
 #include "Engine/Library/Views/KTSmartGroupsPredicateViewController.h"
 #include "Platform/Predicates/SortDescriptor.h"
 
@@ -96,6 +97,19 @@ KTSmartGroupsController::KTSmartGroupsController(QWidget* parent)
     layout->addLayout(leftAligned({ m_limitSwitch, m_limitField, new QLabel(KTLocalized("items"), this) }));
     layout->addLayout(leftAligned({ orderLabel, m_orderedByPopup }));
     layout->addWidget(buttons);
+}
+
+bool KTSmartGroupsController::event(QEvent* event)
+{
+    const bool isHandled = QDialog::event(event);
+    // The criteria ask for more room as rows are added, which a dialog does not give by itself once it is shown.
+    if (event->type() == QEvent::LayoutRequest && isVisible()) {
+        if (const int wanted = sizeHint().height(); wanted > height()) {
+            resize(width(), wanted);
+            constrainToScreen(*this, screen(), false, true);
+        }
+    }
+    return isHandled;
 }
 
 void KTSmartGroupsController::setSmartGroup(std::shared_ptr<KTSmartGroup> group)

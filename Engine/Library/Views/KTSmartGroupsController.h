@@ -37,6 +37,9 @@ public:
     void accept() override { ok(); }
     void reject() override { cancel(); }
 
+protected:
+    bool event(QEvent* event) override;
+
 private:
     void prepareToShowGroup();
 

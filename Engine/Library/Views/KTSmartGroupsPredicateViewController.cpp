@@ -6,6 +6,8 @@
 #include "Platform/Predicates/Rows/CompoundRowTemplate.h"
 #include "Platform/Widgets/PredicateEditor/PredicateEditor.h"
 
+#include <QScreen>
+
 namespace kestrune {
 namespace {
 
@@ -49,6 +51,7 @@ KTSmartGroupsPredicateViewController::KTSmartGroupsPredicateViewController(QWidg
     setWidget(m_editor);
     setWidgetResizable(true);
     setFocusPolicy(Qt::NoFocus);
+    connect(m_editor, &PredicateEditor::predicateChanged, this, &QWidget::updateGeometry);
 }
 
 std::optional<Predicate> KTSmartGroupsPredicateViewController::criteria() const
@@ -66,7 +69,11 @@ void KTSmartGroupsPredicateViewController::setCriteria(const std::optional<Predi
 
 QSize KTSmartGroupsPredicateViewController::sizeHint() const
 {
-    return QSize(40, 11) * fontMetrics().height();
+    // Room for a few rows at first and for all of them as they come, up to half the screen; beyond that they scroll.
+    const QSize least = QSize(40, 11) * fontMetrics().height();
+    const int most = std::max(least.height(), screen()->availableGeometry().height() / 2);
+    const int rows = m_editor->sizeHint().height() + 2 * frameWidth();
+    return { least.width(), std::clamp(rows, least.height(), most) };
 }
 
 } // namespace kestrune

@@ -197,6 +197,9 @@ void KTVariablesEditorView::buildMomentPage(Moment moment)
     auto* row = new QFormLayout;
     row->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
     controls.formatPopUp = new PopUpButton(controls.page);
+    // The full styles are long, and a pop-up as wide as its longest item would push its label out of the pane.
+    controls.formatPopUp->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    controls.formatPopUp->setMinimumContentsLength(14);
     row->addRow(KTLocalized("Format:"), controls.formatPopUp);
     layout->addLayout(row);
 

@@ -27,6 +27,9 @@ namespace {
 constexpr int SmallestCellSide = 48;
 /// The slider's steps are points.
 constexpr int ZoomRange = 80;
+/// The cells' sizes suit letters this wide on average. A larger font enlarges the cells with it, or their titles would
+/// be cut to a few letters.
+constexpr double LetterWidthOfCellSizes = 6;
 
 /// A picture above its title, in a cell of the view's grid.
 class IconCell : public QStyledItemDelegate {
@@ -304,7 +307,8 @@ void KTResultsViewController::setZoomValue(double zoom)
 
 void KTResultsViewController::applyZoom()
 {
-    const int side = SmallestCellSide + m_zoomSlider->value();
+    const double scale = std::max(1.0, fontMetrics().averageCharWidth() / LetterWidthOfCellSizes);
+    const int side = qRound((SmallestCellSide + m_zoomSlider->value()) * scale);
     const int imageSide = side - fontMetrics().height() - 10;
     m_imageBrowserView->setGridSize({ side, side });
     m_imageBrowserView->setIconSize({ imageSide, imageSide });
@@ -368,6 +372,13 @@ std::optional<Command> KTResultsViewController::commandNamed(const QString& name
     if (view && name == CommandName::SelectAll)
         return Command { [view](QObject*) { view->selectAll(); } };
     return std::nullopt;
+}
+
+void KTResultsViewController::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        applyZoom();
 }
 
 bool KTResultsViewController::eventFilter(QObject* object, QEvent* event)

@@ -56,6 +56,7 @@ Q_SIGNALS:
     void outputChanged();
 
 protected:
+    void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* object, QEvent* event) override;
 
 private:
