@@ -15,6 +15,7 @@
 #include <csignal>
 #include <future>
 #include <sys/wait.h>
+#include <thread>
 
 using namespace kestrune;
 using namespace std::chrono_literals;
@@ -170,4 +171,28 @@ TEST_F(Workspace, ReadsWhatARunnerSentBeforeActingOnItsExit)
     workspace->setObserver(recorder);
     EXPECT_EQ(run(upperCase, Array { "a" }), Value(Array { "A" }));
     EXPECT_EQ(error, Error());
+}
+
+TEST_F(Workspace, IsStoppedFromAnotherThreadWithAnErrorTooLongToSendAtOnce)
+{
+    // The rest of a message that the socket cannot take at once is written from the main thread's event loop.
+    const Error stop("test", 1, QString(1'000'000, u'x'));
+    // The test owns what the thread uses. Once the main thread has started a process, the thread sanitizer no longer
+    // sees that thread hand over, and a thread that destroyed what the main thread had read would be reported.
+    std::shared_ptr<KTRunner> runner;
+    std::thread stopper;
+    const auto recorder = std::make_shared<RunRecorder>();
+    recorder->reaction = [&](const QString& event) {
+        if (!event.startsWith("will "))
+            return;
+        runner = workspace->runnerInterface()->runner();
+        stopper = std::thread([&] { runner->stopWithError(stop); });
+    };
+    workspace->setObserver(recorder);
+    EXPECT_TRUE(run(writeDocument("sleeps", Array { shellEntry("exec sleep 30") })).isNil());
+    ASSERT_TRUE(stopper.joinable());
+    stopper.join();
+    EXPECT_EQ(error.domain(), "test");
+    EXPECT_EQ(error.code(), 1);
+    EXPECT_TRUE(error.description() == stop.description());
 }

@@ -341,7 +341,12 @@ QStringList temporaryEntries()
 /// Samples at checkpoints: memory, and what the runs left behind once their stopped actions have ended.
 class Checkpoints {
 public:
-    Checkpoints(int total, const char* name) : m_total(total), m_name(name), m_every(std::max(1, total / 20)) { }
+    /// Says that the stage begins: its figures come only at its end, and a crash on the way must not look like the
+    /// end of the stage before.
+    Checkpoints(int total, const char* name) : m_total(total), m_name(name), m_every(std::max(1, total / 20))
+    {
+        std::cout << m_name << ": " << m_total << " runs begin" << std::endl;
+    }
 
     bool isDue(int done) const { return done % m_every == 0 || done == m_total; }
 

@@ -8,6 +8,7 @@
 #include "Engine/Workflow/Remote/KTRunnerProcess.h"
 #include "Engine/Workflow/Running/KTWorkflowRunnerDelegate.h"
 #include "Platform/Objects/Archive.h"
+#include "Platform/System/MainThread.h"
 
 namespace kestrune {
 
@@ -42,8 +43,11 @@ void KTRemoteRunner::pause()
 
 void KTRemoteRunner::stopWithError(const Error& error)
 {
-    if (isRunning() || isPaused())
-        send(Message::Stop, error);
+    // The connection belongs to the main thread, which may be sending or closing at the same moment.
+    MainThread::run([&] {
+        if (isRunning() || isPaused())
+            send(Message::Stop, error);
+    });
 }
 
 void KTRemoteRunner::send(const char* name, const Error& error)

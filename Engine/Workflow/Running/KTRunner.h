@@ -33,7 +33,8 @@ public:
     virtual void step() = 0;
     /// Holds a running workflow: at once if the working action can pause, else when that action has finished.
     virtual void pause() = 0;
-    /// Ends a running or paused run. No error, or `KTUserCancelledError`, is a plain stop.
+    /// Ends a running or paused run. No error, or `KTUserCancelledError`, is a plain stop. From any thread, while the
+    /// main thread serves events.
     virtual void stopWithError(const Error& error) = 0;
 };
 
