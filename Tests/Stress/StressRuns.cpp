@@ -369,25 +369,38 @@ public:
             m_entries = entries;
         }
         const qint64 resident = residentKilobytes();
-        if (done >= m_total / 5 && m_warm == 0)
+        const qint64 heap = heapKilobytes();
+        if (done >= m_total / 5 && m_warm == 0) {
             m_warm = resident;
+            m_warmHeap = heap;
+        }
         m_end = resident;
+        m_endHeap = heap;
         m_peak = std::max(m_peak, resident);
         m_samples.append(QString::number(resident));
     }
 
-    /// Memory must not grow after the warm-up by more than a quarter. Under a sanitizer, freed memory waits in
-    /// quarantine and shadow memory grows with every address touched, so resident size says nothing of leaks there;
-    /// the leak checker answers for them instead.
+    /// What the allocator has handed out must not grow after the warm-up by more than a quarter. The resident size
+    /// also holds freed memory that the allocator keeps, and goes on rising for a while after the warm-up before it
+    /// settles, so it is held to a looser bound. Under a sanitizer, freed memory waits in quarantine and shadow memory
+    /// grows with every address touched, so neither says anything of leaks there; the leak checker answers for them.
+    /// A short round is all warm-up, as its caches fill, and is not held to the bounds.
     void report(qint64 milliseconds)
     {
-        const double ratio = m_warm ? double(m_end) / double(m_warm) : 1;
-        std::cout << m_name << ": " << m_total << " runs in " << milliseconds / 1000.0 << " s; resident " << m_warm
-                  << " kB after warm-up, " << m_end << " kB at the end (ratio " << ratio << ", bound 1.25), peak "
-                  << m_peak << " kB; " << m_leftoverCount
+        const auto ratioOf = [](qint64 end, qint64 warm) { return warm ? double(end) / double(warm) : 1; };
+        const double heapRatio = ratioOf(m_endHeap, m_warmHeap);
+        const double residentRatio = ratioOf(m_end, m_warm);
+        std::cout << m_name << ": " << m_total << " runs in " << milliseconds / 1000.0 << " s; allocated " << m_warmHeap
+                  << " kB after warm-up, " << m_endHeap << " kB at the end (ratio " << heapRatio
+                  << ", bound 1.25); resident " << m_warm << " kB, then " << m_end << " kB (ratio " << residentRatio
+                  << ", bound 1.5), peak " << m_peak << " kB; " << m_leftoverCount
                   << " processes left\n  resident kB at each checkpoint: " << qPrintable(m_samples.join(' '))
                   << std::endl;
-        if (ratio > 1.25 && !builtWithASanitizer)
+        if (builtWithASanitizer || m_total < 500)
+            return;
+        if (heapRatio > 1.25)
+            fail(QString("%1: allocated memory grew from %2 kB to %3 kB").arg(m_name).arg(m_warmHeap).arg(m_endHeap));
+        if (residentRatio > 1.5)
             fail(QString("%1: memory grew from %2 kB to %3 kB").arg(m_name).arg(m_warm).arg(m_end));
     }
 
@@ -400,6 +413,8 @@ private:
     int m_leftoverCount = 0;
     qint64 m_warm = 0;
     qint64 m_end = 0;
+    qint64 m_warmHeap = 0;
+    qint64 m_endHeap = 0;
     qint64 m_peak = 0;
     QStringList m_samples;
 };

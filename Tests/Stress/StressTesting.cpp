@@ -7,6 +7,7 @@
 #include <QThread>
 
 #include <iostream>
+#include <malloc.h>
 #include <map>
 #include <unistd.h>
 
@@ -70,6 +71,12 @@ qint64 residentKilobytes()
         return 0;
     const QList<QByteArray> fields = file.readAll().split(' ');
     return fields.value(1).toLongLong() * (::sysconf(_SC_PAGESIZE) / 1024);
+}
+
+qint64 heapKilobytes()
+{
+    const struct mallinfo2 info = ::mallinfo2();
+    return qint64((info.uordblks + info.hblkhd) / 1024);
 }
 
 std::set<qint64> descendantProcesses()

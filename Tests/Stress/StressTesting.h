@@ -31,6 +31,8 @@ std::mt19937_64 generatorFor(quint64 seed, quint64 item);
 
 /// This process's resident size, in kilobytes.
 qint64 residentKilobytes();
+/// What this process's allocator has handed out and not had back, in kilobytes: what a leak grows.
+qint64 heapKilobytes();
 /// The processes that descend from this one and have not been reaped, zombies included.
 std::set<qint64> descendantProcesses();
 /// Waits, serving events, until no descendant is left but those that were there before. Answers those that stay.
