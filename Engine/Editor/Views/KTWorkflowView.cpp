@@ -210,7 +210,9 @@ void KTWorkflowView::removeActionView(KTActionView* box)
 {
     const ActionRef action = box->action();
     const qsizetype index = indexOfSubview(box);
-    // A closing view deletes the box on the way out of here, while what this touched of it is still in the cache.
+    // The box goes on the way out of here: a closing view deletes it while what this touched of it is still in the
+    // cache, and another queues its deletion after that of the action's settings view, which then goes first. Were the
+    // box first, Qt would search the whole queue for that pending deletion when it deletes the box's children.
     const auto removed = m_boxes.items().at(index);
     // Or Qt would hand the keyboard to whichever control comes next.
     if (box->isAncestorOf(window()->focusWidget()))
