@@ -103,14 +103,18 @@ bool KTAbstractAction::_isPassThroughAction() const
     return typesOf(acceptsDictionary()).isEmpty() && typesOf(providesDictionary()).isEmpty();
 }
 
+// The other side is read only when this one declares nothing: each is a search of the definition, and connecting a
+// chain of many actions asks these questions of every one of them.
 QStringList KTAbstractAction::_acceptsTypes() const
 {
-    return _isPassThroughAction() ? QStringList(KTAnyType) : typesOf(acceptsDictionary());
+    const QStringList types = typesOf(acceptsDictionary());
+    return types.isEmpty() && typesOf(providesDictionary()).isEmpty() ? QStringList(KTAnyType) : types;
 }
 
 QStringList KTAbstractAction::_providesTypes() const
 {
-    return _isPassThroughAction() ? QStringList(KTAnyType) : typesOf(providesDictionary());
+    const QStringList types = typesOf(providesDictionary());
+    return types.isEmpty() && typesOf(acceptsDictionary()).isEmpty() ? QStringList(KTAnyType) : types;
 }
 
 bool KTAbstractAction::acceptsInput() const

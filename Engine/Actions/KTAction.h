@@ -212,6 +212,10 @@ public:
     virtual void assignBindingsToVariables() { }
     /// Tells the workflow of a change that no binding made.
     void parametersChanged();
+    /// From now on tells the workflow that holds the action, on the main thread, of each change of its parameters,
+    /// bindings' too. The observation lasts as long as the action, since one for each time that a workflow takes the
+    /// action in would cost an edit of many actions more than the edit itself.
+    void _reportParameterChangesToWorkflow();
     Dictionary arguments() const;
     void setArguments(const Dictionary& arguments);
     /// The empty string when there is none.
@@ -444,6 +448,8 @@ private:
     Value m_outputOfPreviousAction;
     mutable Output m_output;
     Error m_error;
+    /// Used on the main thread. Last, so that it ends while what it observes is still there.
+    Subscription m_parametersObservation;
 };
 
 } // namespace kestrune

@@ -159,4 +159,17 @@ void KTAction::parametersChanged()
         owner->actionWasModified(sharedFrom(this));
 }
 
+void KTAction::_reportParameterChangesToWorkflow()
+{
+    if (m_parametersObservation)
+        return;
+    static const KeyPath anyParameter("parameters.*");
+    const auto parameterChanged = [weakSelf = weakFrom(this)](const Change& change) {
+        const auto self = weakSelf.lock();
+        if (const auto owner = self ? self->workflow() : nullptr)
+            owner->actionParameterDidChange(self, change.key);
+    };
+    m_parametersObservation = observe(anyParameter, parameterChanged, { .delivery = Delivery::MainThread });
+}
+
 } // namespace kestrune

@@ -5,6 +5,7 @@
 #include "Engine/Actions/PropertyTable.h"
 #include "Engine/Actions/Registry/KTApplicationRegistry.h"
 #include "Engine/Core/KTFramework.h"
+#include "Engine/Workflow/KTWorkflow.h"
 #include "Platform/System/MainThread.h"
 
 namespace kestrune {
@@ -64,16 +65,22 @@ void KTConnectionPoint::setConnector(const std::shared_ptr<KTActionConnector>& c
 {
     if (connector == m_connector.lock())
         return;
-    const auto change = changing("connector");
-    m_connector = connector;
+    {
+        const auto change = changing("connector");
+        m_connector = connector;
+    }
+    tellObservingWorkflow();
 }
 
 void KTConnectionPoint::setRuntimeConnector(const std::shared_ptr<KTActionConnector>& connector)
 {
     if (connector == m_runtimeConnector.lock())
         return;
-    const auto change = changing("runtimeConnector");
-    m_runtimeConnector = connector;
+    {
+        const auto change = changing("runtimeConnector");
+        m_runtimeConnector = connector;
+    }
+    tellObservingWorkflow();
 }
 
 KTConnectionPoint::TypeState KTConnectionPoint::typeState() const
@@ -92,10 +99,13 @@ void KTConnectionPoint::setUTIType(const QString& type)
 {
     if (type == typeState().type)
         return;
-    const auto change = changing("UTIType");
-    const std::lock_guard lock(m_mutex);
-    m_typeState.type = type;
-    m_typeState.displayName.reset();
+    {
+        const auto change = changing("UTIType");
+        const std::lock_guard lock(m_mutex);
+        m_typeState.type = type;
+        m_typeState.displayName.reset();
+    }
+    tellObservingWorkflow();
 }
 
 QString KTConnectionPoint::typeDisplayName() const
@@ -162,12 +172,39 @@ void KTConnectionPoint::resetToDefault()
         const std::lock_guard lock(m_mutex);
         m_typeState = {};
     }
+    tellObservingWorkflow();
     generateUTITypes();
 }
 
 void KTConnectionPoint::resetToDefaultOnMainThread()
 {
     MainThread::run([this] { resetToDefault(); });
+}
+
+std::shared_ptr<KTWorkflow> KTConnectionPoint::observingWorkflow() const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_observingWorkflow.lock();
+}
+
+void KTConnectionPoint::setObservingWorkflow(std::weak_ptr<KTWorkflow> workflow)
+{
+    const std::lock_guard lock(m_mutex);
+    m_observingWorkflow = std::move(workflow);
+}
+
+// A change on another thread is told on the main thread, unless the workflow has stopped listening by then.
+void KTConnectionPoint::tellObservingWorkflow()
+{
+    const auto workflow = observingWorkflow();
+    if (workflow && MainThread::isCurrent()) {
+        workflow->connectionPointDidChange(*this);
+    } else if (workflow) {
+        MainThread::post([weakSelf = weakFrom(this)] {
+            if (const auto self = weakSelf.lock())
+                self->tellObservingWorkflow();
+        });
+    }
 }
 
 QString KTConnectionPoint::description() const

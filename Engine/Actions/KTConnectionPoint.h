@@ -8,6 +8,7 @@ namespace kestrune {
 
 class KTAction;
 class KTActionConnector;
+class KTWorkflow;
 
 /// The typed input or output of an action. The action owns it, and it keeps neither action nor connectors alive.
 ///
@@ -55,6 +56,12 @@ public:
     void resetToDefault();
     void resetToDefaultOnMainThread();
 
+    /// The workflow that is told, on the main thread, of each change of "connector", "runtimeConnector" and
+    /// "UTIType": the one that holds the action. Observing those keys of every point would cost an edit of many actions
+    /// more than the edit itself.
+    std::shared_ptr<KTWorkflow> observingWorkflow() const;
+    void setObservingWorkflow(std::weak_ptr<KTWorkflow> workflow);
+
     QString description() const override;
     Value valueForKey(const QString& key) const override;
 
@@ -70,6 +77,7 @@ private:
     };
 
     TypeState typeState() const;
+    void tellObservingWorkflow();
 
     const bool m_isInputPoint;
     std::weak_ptr<KTAction> m_action;
@@ -78,6 +86,7 @@ private:
     Value m_predicate;
     mutable std::mutex m_mutex;
     TypeState m_typeState;
+    std::weak_ptr<KTWorkflow> m_observingWorkflow;
 };
 
 } // namespace kestrune

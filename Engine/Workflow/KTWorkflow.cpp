@@ -264,34 +264,40 @@ void KTWorkflow::registerObservingForAction(const std::shared_ptr<KTAction>& act
 {
     if (!std::dynamic_pointer_cast<KTBundleAction>(action))
         return;
+    unregisterObservingForAction(action);
 
-    const auto parameterChanged = [weakSelf = weakFrom(this)](const Change& change) {
-        // The runner sets that parameter for each run; it is no edit.
-        if (const auto self = weakSelf.lock(); self && change.key != KTTemporaryItemsPathParameter)
-            self->setHasUnsavedChanges(true);
-    };
-    const auto connectionChanged = [weakSelf = weakFrom(this), weakAction = std::weak_ptr(action)](const Change&) {
-        const auto self = weakSelf.lock();
-        if (const auto action = weakAction.lock(); self && action)
-            self->tellController(&KTWorkflowPresenter::actionDidChangeConnections, action);
-    };
-
-    static const KeyPath anyParameter("parameters.*");
-    static const KeyPath pointKeys[] = { "connector", "runtimeConnector", "UTIType" };
-    constexpr ObservingOptions onMainThread { .delivery = Delivery::MainThread };
-
-    std::vector<Subscription> observations;
-    observations.push_back(action->observe(anyParameter, parameterChanged, onMainThread));
+    // The action and its points report to the workflow themselves, and this decides whether that counts.
+    action->_reportParameterChangesToWorkflow();
+    std::vector<std::weak_ptr<KTConnectionPoint>>& points = m_observedActions[action.get()];
     for (const auto& point : action->inputConnectionPoints() + action->outputConnectionPoints()) {
-        for (const KeyPath& key : pointKeys)
-            observations.push_back(point->observe(key, connectionChanged, onMainThread));
+        point->setObservingWorkflow(weakFrom(this));
+        points.push_back(point);
     }
-    m_actionObservations[action.get()] = std::move(observations);
 }
 
 void KTWorkflow::unregisterObservingForAction(const std::shared_ptr<KTAction>& action)
 {
-    m_actionObservations.erase(action.get());
+    const auto found = m_observedActions.find(action.get());
+    if (found == m_observedActions.end())
+        return;
+    for (const auto& weakPoint : found->second) {
+        if (const auto point = weakPoint.lock(); point && point->observingWorkflow().get() == this)
+            point->setObservingWorkflow({});
+    }
+    m_observedActions.erase(found);
+}
+
+void KTWorkflow::actionParameterDidChange(const std::shared_ptr<KTAction>& action, const QString& key)
+{
+    // The runner sets that parameter for each run; it is no edit.
+    if (m_observedActions.contains(action.get()) && key != KTTemporaryItemsPathParameter)
+        setHasUnsavedChanges(true);
+}
+
+void KTWorkflow::connectionPointDidChange(const KTConnectionPoint& point)
+{
+    if (const auto action = point.action())
+        tellController(&KTWorkflowPresenter::actionDidChangeConnections, action);
 }
 
 QString KTWorkflow::description() const

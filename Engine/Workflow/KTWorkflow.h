@@ -12,6 +12,7 @@ namespace kestrune {
 class FileWrapper;
 class KTAction;
 class KTActionConnector;
+class KTConnectionPoint;
 class KTVariable;
 class KTWorkflowMetaData;
 class KTWorkflowOptions;
@@ -155,6 +156,10 @@ public:
     void actionDidChangeOutputType(const std::shared_ptr<KTAction>& action);
     void actionDidChangeEnabledState(const std::shared_ptr<KTAction>& action);
     void actionDidChangeIgnoringInput(const std::shared_ptr<KTAction>& action);
+    /// From an action, for each change of its parameters; it counts while the workflow observes the action.
+    void actionParameterDidChange(const std::shared_ptr<KTAction>& action, const QString& key);
+    /// From a point of an action that the workflow observes: its connector, run-time connector or type changed.
+    void connectionPointDidChange(const KTConnectionPoint& point);
 
     // Connections
 
@@ -316,7 +321,8 @@ private:
     mutable std::mutex m_variablesMutex;
     Variables m_variables;
 
-    std::unordered_map<const KTAction*, std::vector<Subscription>> m_actionObservations;
+    /// The actions that the workflow observes, with their points that report to it.
+    std::unordered_map<const KTAction*, std::vector<std::weak_ptr<KTConnectionPoint>>> m_observedActions;
     Subscription m_metaDataObservation;
 };
 

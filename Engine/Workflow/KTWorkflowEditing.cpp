@@ -80,6 +80,9 @@ bool KTWorkflow::checkInsertionIndex(qsizetype index) const
 
 bool KTWorkflow::holdsAnyOf(const Actions& actions) const
 {
+    // Reading every UUID would bring each action of a long list back from memory for nothing.
+    if (m_actions.isEmpty())
+        return false;
     QHash<QString, std::shared_ptr<KTAction>> byUUID;
     for (const auto& action : actions)
         byUUID.insert(action->UUID(), action);

@@ -154,6 +154,57 @@ TEST_F(Editing, AnyParameterButTheTemporaryFolderMarksTheDocumentChanged)
     workflow->setHasUnsavedChanges(false);
     first->parameters().set("added.later", 2);
     EXPECT_FALSE(workflow->hasUnsavedChanges());
+    first->setWorkflow(workflow);
+    first->parameters().set("added.later", 3);
+    EXPECT_FALSE(workflow->hasUnsavedChanges()) << "naming the workflow is not being held by it";
+
+    const auto other = KTWorkflow::create();
+    other->addAction(first);
+    other->setHasUnsavedChanges(false);
+    first->setParameters(Dictionary { { "replaced", true } });
+    other->setHasUnsavedChanges(false);
+    first->parameters().set("replaced", false);
+    EXPECT_TRUE(other->hasUnsavedChanges()) << "the workflow that holds it now hears of it, also in a new dictionary";
+    EXPECT_FALSE(workflow->hasUnsavedChanges());
+
+    other->removeAction(first);
+    workflow->addAction(first);
+    workflow->setHasUnsavedChanges(false);
+    first->parameters().set("replaced", true);
+    EXPECT_TRUE(workflow->hasUnsavedChanges()) << "and so does the first one, once it holds it again";
+}
+
+TEST_F(Editing, APointReportsTheChangesOfItsLinksAndTypeWhileItsActionIsHeld)
+{
+    start(lettered("AB"));
+    const auto point = inputOf(action('B'));
+    point->setUTIType(TypeId::CocoaPath);
+    point->setRuntimeConnector(outputOf(action('A'))->connector());
+    point->setConnector(nullptr);
+    point->setTypeDisplayName("Paths");
+    point->setRuntimeTypeDictionary(Dictionary());
+    EXPECT_THAT(presenter->reconnected, ElementsAre("B", "B", "B"));
+
+    presenter->reconnected.clear();
+    std::thread([&] { point->setUTIType(TypeId::CocoaURL); }).join();
+    EXPECT_THAT(presenter->reconnected, testing::IsEmpty()) << "only on the main thread";
+    EXPECT_TRUE(waitUntil([&] { return !presenter->reconnected.isEmpty(); }));
+
+    const auto removed = action('B');
+    workflow->removeAction(removed);
+    const auto other = KTWorkflow::create();
+    const auto otherPresenter = std::make_shared<RecordingPresenter>();
+    other->setWorkflowController(otherPresenter);
+    other->addAction(removed);
+    presenter->reconnected.clear();
+    otherPresenter->reconnected.clear();
+    inputOf(removed)->setUTIType(TypeId::CocoaPath);
+    EXPECT_THAT(presenter->reconnected, testing::IsEmpty());
+    EXPECT_THAT(otherPresenter->reconnected, ElementsAre("B"));
+
+    other->removeAction(removed);
+    inputOf(removed)->resetToDefault();
+    EXPECT_THAT(otherPresenter->reconnected, ElementsAre("B"));
 }
 
 TEST_F(Editing, ABroadcastOutlivesAnActionThatThrows)

@@ -31,7 +31,6 @@ KTWorkflowView::~KTWorkflowView()
 {
     // The boxes go with the view, so none need wait for the event loop. A thousand deletions left queued would make
     // Qt go through the whole queue for each event posted meanwhile and for each box it then deletes.
-    const auto closing = m_boxes.items();
     m_isClosing = true;
     if (auto& presenter = KTVariablesEditorProxyController::sharedInstance(); presenter.view() == this)
         presenter.cancelDetailsWindow();
@@ -211,6 +210,10 @@ void KTWorkflowView::removeActionView(KTActionView* box)
 {
     const ActionRef action = box->action();
     const qsizetype index = indexOfSubview(box);
+    // The box goes on the way out of here: a closing view deletes it while what this touched of it is still in the
+    // cache, and another queues its deletion after that of the action's settings view, which then goes first. Were the
+    // box first, Qt would search the whole queue for that pending deletion when it deletes the box's children.
+    const auto removed = m_boxes.items().at(index);
     // Or Qt would hand the keyboard to whichever control comes next.
     if (box->isAncestorOf(window()->focusWidget()))
         setFocus();
@@ -222,7 +225,9 @@ void KTWorkflowView::removeActionView(KTActionView* box)
     m_boxesByAction.remove(action.get());
     invalidateActionLayout();
 
-    box->hide();
+    // What a closing view has hidden before, or hides with itself, need not be walked through again.
+    if (!m_isClosing)
+        box->hide();
     logExceptions([&] { action->_closed(); });
     box->_didClose();
 }
