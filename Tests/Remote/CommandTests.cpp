@@ -81,7 +81,7 @@ TEST(RunnerProcessCommand, LeavesNothingBehindWhenItIsInterruptedOrKilled)
         QProcess command;
         command.start(Locations::path(Folder::Programs, "kestrune"), { "run", "--runner-process", path });
         ASSERT_TRUE(waitUntil([&] { return !readFile(processIds).isEmpty(); }));
-        ::kill(static_cast<pid_t>(command.processId()), signal);
+        ASSERT_TRUE(signalProcess(command.processId(), signal));
         ASSERT_TRUE(command.waitForFinished(patienceInMilliseconds()));
 
         EXPECT_EQ(command.exitCode(), signal == SIGINT ? 130 : SIGKILL);

@@ -153,7 +153,8 @@ TEST_F(ApplicationStub, StartsTheMonitorOnlyWhereItIsInstalledAndThereIsADisplay
     }
     stub->connectToLauncher();
     ASSERT_TRUE(stub->launcher());
-    ::kill(static_cast<pid_t>(SocketConnection::connectTo(KTKestruneLauncherName)->peerProcessId()), SIGKILL);
+    const auto launcher = SocketConnection::connectTo(KTKestruneLauncherName);
+    ASSERT_TRUE(launcher && signalProcess(launcher->peerProcessId(), SIGKILL));
     EXPECT_TRUE(waitUntil([&] { return !stub->launcher(); }));
 }
 

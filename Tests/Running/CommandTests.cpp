@@ -68,7 +68,7 @@ TEST(RunCommand, AnInterruptEndsTheScriptAndCleansUp)
     QProcess command;
     command.start(Locations::path(Folder::Programs, "kestrune"), { "run", outer });
     ASSERT_TRUE(waitUntil([&] { return QFile::exists(started); }));
-    ::kill(static_cast<pid_t>(command.processId()), SIGINT);
+    ASSERT_TRUE(signalProcess(command.processId(), SIGINT));
     ASSERT_TRUE(command.waitForFinished(patienceInMilliseconds()));
 
     EXPECT_EQ(command.exitStatus(), QProcess::NormalExit);

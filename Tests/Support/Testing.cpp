@@ -8,6 +8,8 @@
 #include <QProcess>
 #include <QTest>
 
+#include <csignal>
+
 QT_BEGIN_NAMESPACE
 void PrintTo(const QString& text, std::ostream* stream)
 {
@@ -121,6 +123,11 @@ ProgramResult runProgram(const QString& program, const QStringList& arguments, c
 ProgramResult runKestrune(const QStringList& arguments, const QByteArray& input)
 {
     return runProgram(Locations::path(Folder::Programs, "kestrune"), arguments, input);
+}
+
+bool signalProcess(qint64 processId, int signal)
+{
+    return processId > 0 && ::kill(static_cast<pid_t>(processId), signal) == 0;
 }
 
 CapturedLog::CapturedLog()

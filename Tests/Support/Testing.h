@@ -53,6 +53,10 @@ ProgramResult runProgram(const QString& program, const QStringList& arguments, c
 /// Runs the `kestrune` command of this build.
 ProgramResult runKestrune(const QStringList& arguments, const QByteArray& input = {});
 
+/// Sends the signal to that one process. False for a number that names none: 0, which is what a `QProcess` answers once
+/// its program has ended, would reach the whole process group, which this test shares with ctest and the other tests.
+[[nodiscard]] bool signalProcess(qint64 processId, int signal);
+
 /// Collects what is logged while it lives.
 class CapturedLog {
 public:
