@@ -64,6 +64,20 @@ void actOnSignals()
     }
 }
 
+/// A signal that the process was started with ignored, as `nohup` and a shell's background jobs start it, stays so.
+bool wasIgnoredAtStart(int signal)
+{
+    static const auto ignored = [] {
+        std::array<bool, NSIG> ignored {};
+        for (const int each : terminatingSignals) {
+            struct sigaction current { };
+            ignored[each] = ::sigaction(each, nullptr, &current) == 0 && current.sa_handler == SIG_IGN;
+        }
+        return ignored;
+    }();
+    return ignored[signal];
+}
+
 void install(int signal)
 {
     struct sigaction action { };
@@ -81,7 +95,7 @@ void watchSignals()
 
     for (const int signal : terminatingSignals) {
         struct sigaction current { };
-        if (::sigaction(signal, nullptr, &current) == 0 && current.sa_handler == SIG_DFL)
+        if (!wasIgnoredAtStart(signal) && ::sigaction(signal, nullptr, &current) == 0 && current.sa_handler == SIG_DFL)
             install(signal);
     }
     MainThread::post([] {
@@ -122,7 +136,8 @@ Subscription handleSignal(int signal, std::function<void()> handler)
     };
     watchSignals();
     auto previous = exchangeHandler(std::move(handler));
-    install(signal);
+    if (!wasIgnoredAtStart(signal))
+        install(signal);
     return Subscription([exchangeHandler, previous = std::move(previous)] { exchangeHandler(previous); });
 }
 

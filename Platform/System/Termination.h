@@ -11,7 +11,8 @@ inline constexpr char ApplicationWillTerminateNotification[] = "ApplicationWillT
 
 /// How the process ends. SIGTERM, SIGINT and SIGHUP end it at once, except while sudden termination is disabled: then
 /// the main thread posts `ApplicationWillTerminateNotification` first. The notification is also posted when the
-/// application object is destroyed. A signal that the host handles in some other way is left to the host.
+/// application object is destroyed. A signal that the host handles in some other way is left to the host, and one that
+/// the process was started with ignored (as under `nohup`) stays ignored.
 namespace kestrune::Termination {
 
 /// Sudden termination is disabled for as long as any of these subscriptions lives. From any thread.

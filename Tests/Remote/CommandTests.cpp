@@ -79,6 +79,8 @@ TEST(RunnerProcessCommand, LeavesNothingBehindWhenItIsInterruptedOrKilled)
         writeFile(processIds, "");
         const QStringList itemsBefore = QDir(temporary).entryList();
         QProcess command;
+        // A shell's background job, as this test may be, starts its children with the interrupt ignored.
+        command.setChildProcessModifier([] { std::signal(SIGINT, SIG_DFL); });
         command.start(Locations::path(Folder::Programs, "kestrune"), { "run", "--runner-process", path });
         ASSERT_TRUE(waitUntil([&] { return !readFile(processIds).isEmpty(); }));
         ASSERT_TRUE(signalProcess(command.processId(), signal));

@@ -66,6 +66,8 @@ TEST(RunCommand, AnInterruptEndsTheScriptAndCleansUp)
     const QStringList itemsBefore = temporary.entryList();
 
     QProcess command;
+    // A shell's background job, as this test may be, starts its children with the interrupt ignored.
+    command.setChildProcessModifier([] { std::signal(SIGINT, SIG_DFL); });
     command.start(Locations::path(Folder::Programs, "kestrune"), { "run", outer });
     ASSERT_TRUE(waitUntil([&] { return QFile::exists(started); }));
     ASSERT_TRUE(signalProcess(command.processId(), SIGINT));
@@ -75,6 +77,24 @@ TEST(RunCommand, AnInterruptEndsTheScriptAndCleansUp)
     EXPECT_EQ(command.exitCode(), 130);
     EXPECT_TRUE(QFile::exists(ended));
     EXPECT_EQ(QDir(temporary.path()).entryList(), itemsBefore);
+}
+
+TEST(RunCommand, ASignalThatItWasStartedWithIgnoredStaysIgnored)
+{
+    const QString started = scratchPath("started");
+    const QString path
+        = writeDocument("a.workflow", Array { shellEntry(QString(": >'%1'; sleep 0.3; echo finished").arg(started)) });
+
+    QProcess command;
+    command.setChildProcessModifier([] { std::signal(SIGHUP, SIG_IGN); });
+    command.start(Locations::path(Folder::Programs, "kestrune"), { "run", path });
+    ASSERT_TRUE(waitUntil([&] { return QFile::exists(started); }));
+    ASSERT_TRUE(signalProcess(command.processId(), SIGHUP));
+    ASSERT_TRUE(command.waitForFinished(patienceInMilliseconds()));
+
+    EXPECT_EQ(command.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(command.exitCode(), 0);
+    EXPECT_EQ(command.readAllStandardOutput(), "finished\n");
 }
 
 TEST(RunCommand, ASignalEndsTheWaitForStandardInputThoughTheCacheIsStillToBeWritten)
