@@ -53,6 +53,59 @@ QString escapedName(const QString& name)
     return KTWhoseCriterion::quoted(name).sliced(1).chopped(1);
 }
 
+/// What a row tests that does not say where to search; none for a date that is not set, which tests nothing.
+std::optional<QString> conditionFor(
+    const KTWhoseCriterion& criterion, const QString& application, const QString& className)
+{
+    if (criterion.isDate())
+        return criterion.dateCondition(criterion.property());
+    if (criterion.isContainer() && !className.isEmpty() && !criterion.isAnsweredByClass(application, className))
+        return criterion.membershipCondition("it", className);
+    if (criterion.isContainer())
+        return formatString(
+            "%@ %@ %@ %@", criterion.property(), criterion.qualifier(), criterion.property(), criterion.quotedValue());
+    return formatString("%@ %@ %@", criterion.property(), criterion.qualifier(), criterion.writtenValue());
+}
+
+/// None when a row cannot be used, as the error then says.
+std::optional<QList<KTWhoseCriterion>> criteriaOf(const Array& rows, const Array& properties, Error* error)
+{
+    QList<KTWhoseCriterion> criteria;
+    for (const Value& row : rows) {
+        const auto criterion = KTWhoseCriterion::fromSettings(row, properties, error);
+        if (!criterion)
+            return std::nullopt;
+        criteria.append(*criterion);
+    }
+    return criteria;
+}
+
+/// The rows' tests, as "whose" and "and" clauses. The first row that names a container says where to search instead,
+/// and comes first.
+struct Clauses {
+    QString text;
+    bool hasContainerRow = false;
+};
+
+Clauses clausesFor(const QList<KTWhoseCriterion>& criteria, const QString& application, const QString& className)
+{
+    Clauses clauses;
+    bool isFirstCondition = true;
+    for (const KTWhoseCriterion& criterion : criteria) {
+        if (!clauses.hasContainerRow && criterion.isContainer()) {
+            clauses.hasContainerRow = true;
+            clauses.text.prepend(formatString("of %@ %@ ", criterion.property(), criterion.quotedValue()));
+            continue;
+        }
+        const auto condition = conditionFor(criterion, application, className);
+        if (!condition)
+            continue;
+        clauses.text += (isFirstCondition ? "whose " : " and ") + *condition;
+        isFirstCondition = false;
+    }
+    return clauses;
+}
+
 Error refusal(const QString& what, const QString& value)
 {
     return KTErrorWithMessage(
@@ -181,51 +234,23 @@ std::optional<QString> KTFindItemsAction::scriptSource(Error* error)
 
     const auto element = definition->dictionaryForElementName(findingName, "KTPluralName");
     const Array properties = element ? (*element)["KTProperties"].toArray() : Array();
-    QList<KTWhoseCriterion> criteria;
-    for (const Value& row : parameters[WhoseSettingsKey].toArray()) {
-        const auto criterion = KTWhoseCriterion::fromSettings(row, properties, error);
-        if (!criterion)
-            return std::nullopt;
-        criteria.append(*criterion);
-    }
+    const auto criteria = criteriaOf(parameters[WhoseSettingsKey].toArray(), properties, error);
+    if (!criteria)
+        return std::nullopt;
 
     QString elementText = findingName;
     QString whose;
     ContainerClause container;
-    const bool isWholeSelection = criteria.size() == 1
-        && (criteria.first().isDate() ? criteria.first().qualifier() == u"any date" : criteria.first().hasEmptyValue());
+    const bool isWholeSelection = criteria->size() == 1
+        && (criteria->first().isDate() ? criteria->first().qualifier() == u"any date"
+                                       : criteria->first().hasEmptyValue());
     if (isWholeSelection) {
         container = containerClauseFor(application, findingName, element, true);
-    } else if (!criteria.isEmpty()) {
-        bool hasContainerRow = false;
-        bool isFirstCondition = true;
-        for (const KTWhoseCriterion& criterion : criteria) {
-            // The first container row says where to search, and is no test.
-            if (!hasContainerRow && criterion.isContainer()) {
-                hasContainerRow = true;
-                whose.prepend(formatString("of %@ %@ ", criterion.property(), criterion.quotedValue()));
-                continue;
-            }
-            QString condition;
-            if (criterion.isDate()) {
-                const auto dateCondition = criterion.dateCondition(criterion.property());
-                if (!dateCondition)
-                    continue;
-                condition = *dateCondition;
-            } else if (criterion.isContainer() && element
-                && !criterion.isAnsweredByClass(application, (*element)["KTName"].toString())) {
-                condition = criterion.membershipCondition("it", (*element)["KTName"].toString());
-            } else if (criterion.isContainer()) {
-                condition = formatString("%@ %@ %@ %@", criterion.property(), criterion.qualifier(),
-                    criterion.property(), criterion.quotedValue());
-            } else {
-                condition
-                    = formatString("%@ %@ %@", criterion.property(), criterion.qualifier(), criterion.writtenValue());
-            }
-            whose += (isFirstCondition ? "whose " : " and ") + condition;
-            isFirstCondition = false;
-        }
-        if (!hasContainerRow)
+    } else if (!criteria->isEmpty()) {
+        const Clauses clauses
+            = clausesFor(*criteria, application, element ? (*element)["KTName"].toString() : QString());
+        whose = clauses.text;
+        if (!clauses.hasContainerRow)
             container = containerClauseFor(application, findingName, element, false);
     }
     if (!container.containerKind.isEmpty() && !KTWhoseCriterion::isPlainTerm(container.containerKind)) {

@@ -62,7 +62,9 @@ std::optional<QString> nameOfPerson(const Descriptor& specifier)
 {
     const auto key = specifier.descriptorForKeyword(Keyword::KeyData);
     const auto identifier = key ? key->stringValue() : std::nullopt;
-    ContactsStore* addressBook = identifier ? KTAddressBookSoftLinking::ABAddressBook() : nullptr;
+    if (!identifier)
+        return {};
+    ContactsStore* addressBook = KTAddressBookSoftLinking::ABAddressBook();
     const auto person = addressBook ? addressBook->person(*identifier) : std::nullopt;
     if (!person)
         return {};
@@ -141,8 +143,8 @@ Image imageOfAlbum(const Descriptor& album)
 Image imageOfFileTrack(const Descriptor& track)
 {
     const Descriptor location = propertyInApplication(track, MusicApplication, LocationProperty);
-    const QString path
-        = location.isString() ? bestGuessAtPath(*location.stringValue()).value_or(QString()) : location.filePath();
+    const auto written = location.isString() ? location.stringValue() : std::nullopt;
+    const QString path = written ? bestGuessAtPath(*written).value_or(QString()) : location.filePath();
     const QString extension = Files::extension(path);
     return extension.isEmpty() ? imageAtPath(path) : iconForFileType(extension);
 }

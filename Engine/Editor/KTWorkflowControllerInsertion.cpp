@@ -214,17 +214,19 @@ bool KTWorkflowController::_shouldDisplayWarningForAction(const ActionRef& actio
 void KTWorkflowController::_displayWarningsForActions(const Actions& actions, qsizetype index)
 {
     // The action that was to come before it may have been refused, and the one that does come before be the suggested.
-    if (!_shouldDisplayWarningForAction(actions.first(), m_workflow->actions().value(index - 1)))
+    const auto warning = _shouldDisplayWarningForAction(actions.first(), m_workflow->actions().value(index - 1))
+        ? Warning::of(*actions.first())
+        : std::nullopt;
+    if (!warning)
         return _insertActions(actions, index, true, true);
 
-    const Warning warning = *Warning::of(*actions.first());
     const KTAlert alert {
-        .message = warning.message,
+        .message = warning->message,
         .informativeText = KTLocalized("Hold the shift key when adding an action to avoid this warning sheet."),
-        .defaultButton = warning.applyButton,
+        .defaultButton = warning->applyButton,
         .alternateButton = KTLocalized("Cancel"),
-        .otherButton = warning.suggestedAction.isEmpty() ? QString() : warning.ignoreButton,
-        .style = warning.isCritical ? KTAlert::Style::Critical : KTAlert::Style::Informational,
+        .otherButton = warning->suggestedAction.isEmpty() ? QString() : warning->ignoreButton,
+        .style = warning->isCritical ? KTAlert::Style::Critical : KTAlert::Style::Informational,
         .showsSuppressionButton = true,
     };
     window()->beginAlert(

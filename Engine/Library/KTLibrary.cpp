@@ -91,7 +91,8 @@ KTGroup::List createActionGroups()
         const auto group = KTActionsUserGroup::groupWithPropertyListRepresentation(form.toDictionary());
         // Nothing works out an action's relevance any more, so such a group would stay empty.
         const auto* smart = dynamic_cast<const KTSmartGroup*>(group.get());
-        if (!smart || !smart->predicate() || !smart->predicate()->usesKeyPath("relevance"))
+        const auto predicate = smart ? smart->predicate() : std::nullopt;
+        if (!predicate || !predicate->usesKeyPath("relevance"))
             groups.append(group);
     }
     return groups;

@@ -368,7 +368,9 @@ _KTAddressBookItemsRowTemplateFactory::_convertGroupEvaluationPredicateToSearchE
     if (!requireParameter(type.has_value(), "comparison != kCFNotFound"))
         return {};
     return ContactSearchElement {
-        .property = AB::kABGroupNameProperty, .value = comparison->constantValue(), .comparison = *type
+        .property = AB::kABGroupNameProperty,
+        .value = comparison->constantValue(),
+        .comparison = type.value_or(ContactComparison::Equal),
     };
 }
 

@@ -71,9 +71,13 @@ std::optional<ContactSearchElement> _KTPredicateUtilities::convertPredicateToYea
     case Date:
     case String:
     case Bytes:
-        return ContactSearchElement { property, label, key,
-            type == Bytes ? Value(byteCountForPredicate(predicate)) : valueForPredicate(predicate),
-            *searchComparisonForPredicate(*predicate.asComparison()), type == String };
+        // Each operator that gives one of these types has a comparison of its own.
+        if (const auto comparison = searchComparisonForPredicate(*predicate.asComparison())) {
+            return ContactSearchElement { property, label, key,
+                type == Bytes ? Value(byteCountForPredicate(predicate)) : valueForPredicate(predicate), *comparison,
+                type == String };
+        }
+        break;
     case Seconds:
         break;
     }

@@ -229,12 +229,14 @@ std::optional<QString> _KTRowTemplateFactory::generateMetadataDescriptionForPred
     const std::optional<Predicate>& predicate)
 {
     const auto friendly = predicate ? _beaconryFriendlyPredicate(*predicate) : std::nullopt;
-    if (const auto constant = friendly ? friendly->asConstant() : std::nullopt)
-        return *constant ? "true" : "false";
-    if (const Comparison* comparison = friendly ? friendly->asComparison() : nullptr)
-        return describeComparison(*comparison, *friendly);
-    if (const Compound* compound = friendly ? friendly->asCompound() : nullptr)
-        return describeCompound(*compound, *friendly);
+    if (friendly) {
+        if (const auto constant = friendly->asConstant())
+            return *constant ? "true" : "false";
+        if (const Comparison* comparison = friendly->asComparison())
+            return describeComparison(*comparison, *friendly);
+        if (const Compound* compound = friendly->asCompound())
+            return describeCompound(*compound, *friendly);
+    }
     refuse("Unknown kind of NSPredicate given to %@ (%@)", factoryName, friendly);
 }
 

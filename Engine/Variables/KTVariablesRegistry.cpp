@@ -149,7 +149,7 @@ void KTVariablesRegistry::loadAllVariables()
 {
     for (const QString& identifier : templateVariableIdentifiers() + builtInVariableIdentifiers()) {
         const Entry& entry = Entry::find(identifier);
-        addVariable(std::make_shared<KTVariable>(*entry.name(), identifier, entry.defaultValue()));
+        addVariable(std::make_shared<KTVariable>(entry.name().value_or(identifier), identifier, entry.defaultValue()));
     }
     for (const auto& definition : KTApplicationRegistry::sharedApplicationRegistry().applicationDefinitions())
         addVariables(definition->variables());

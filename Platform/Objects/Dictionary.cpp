@@ -96,7 +96,7 @@ Dictionary::Iterator Dictionary::begin() const
     return Iterator(std::move(snapshot));
 }
 
-void Dictionary::set(const QString& key, Value value)
+void Dictionary::set(const QString& key, const Value& value)
 {
     // An observer may drop the last other reference to this dictionary.
     const auto storage = m_storage;

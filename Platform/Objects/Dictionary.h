@@ -37,7 +37,7 @@ public:
     std::default_sentinel_t end() const { return {}; }
 
     /// Nil removes the key. Observers are not told of a scalar that is set to what it already is.
-    void set(const QString& key, Value value);
+    void set(const QString& key, const Value& value);
     void remove(const QString& key);
     /// Sets every entry of `other`, sharing its values.
     void addEntries(const Dictionary& other);

@@ -4,10 +4,10 @@
 
 namespace kestrune {
 
-Exception::Exception(QString name, QString reason, Dictionary details)
+Exception::Exception(QString name, QString reason, const Dictionary& details)
     : m_name(std::move(name))
     , m_reason(std::move(reason))
-    , m_details(std::move(details))
+    , m_details(details)
     , m_what(m_reason.toUtf8())
 {
 }

@@ -13,7 +13,7 @@ inline constexpr char InternalInconsistencyException[] = "InternalInconsistencyE
 /// A programming error, or a failure that has no caller to return to. Expected failures are `Error`s.
 class Exception : public std::exception {
 public:
-    Exception(QString name, QString reason, Dictionary details = {});
+    Exception(QString name, QString reason, const Dictionary& details = {});
 
     const QString& name() const { return m_name; }
     const QString& reason() const { return m_reason; }

@@ -155,17 +155,17 @@ struct MetadataCondition::Test {
         }
         if (number)
             return value.isNumber() && isOrdered(type, value.toReal(), *number);
-        return value.isString() && holdsForText(value.toString());
+        return pattern && value.isString() && holdsForText(*pattern, value.toString());
     }
 
-    bool holdsForText(const QString& text) const
+    bool holdsForText(const TextPattern& textPattern, const QString& text) const
     {
-        const QString folded = foldText(text, pattern->options());
+        const QString folded = foldText(text, textPattern.options());
         if (type != Operator::Equal)
-            return isOrdered(type, folded.compare(pattern->literal()), 0);
-        const auto matches = [this](QStringView part) { return pattern->matches(part); };
+            return isOrdered(type, folded.compare(textPattern.literal()), 0);
+        const auto matches = [&](QStringView part) { return textPattern.matches(part); };
         // A beginning of several words, such as "annual report*", begins at a word of the text, not in one word.
-        return matches(folded) || (matchesWords && anyWord(folded, pattern->isPrefix(), matches));
+        return matches(folded) || (matchesWords && anyWord(folded, textPattern.isPrefix(), matches));
     }
 
     bool holdsFor(MetadataItem& item) const
@@ -213,7 +213,8 @@ MetadataCondition MetadataCondition::comparison(const Comparison& comparison)
 {
     auto test = std::make_shared<Test>();
     test->isEveryText = comparison.attributeName == u"*";
-    test->attribute = MetadataItem::attributeNamed(comparison.attributeName);
+    const auto attribute = MetadataItem::attributeNamed(comparison.attributeName);
+    test->attribute = attribute;
     // "Is not" is the contrary of "is", also for an attribute with several values or none.
     test->type = comparison.type == Operator::NotEqual ? Operator::Equal : comparison.type;
     test->matchesWords = comparison.matchesWords;
@@ -224,10 +225,10 @@ MetadataCondition MetadataCondition::comparison(const Comparison& comparison)
         test->number = comparison.value.toReal();
 
     MetadataCondition condition(Kind::Comparison, {});
+    condition.m_cost = test->isEveryText ? MetadataItem::costOfTexts()
+        : attribute                      ? MetadataItem::costOf(*attribute)
+                                         : 0;
     condition.m_test = std::move(test);
-    condition.m_cost = condition.m_test->isEveryText ? MetadataItem::costOfTexts()
-        : condition.m_test->attribute                ? MetadataItem::costOf(*condition.m_test->attribute)
-                                                     : 0;
     return comparison.type == Operator::NotEqual ? negation(std::move(condition)) : condition;
 }
 

@@ -106,7 +106,7 @@ bool MetadataQuery::matches(const QString& path) const
     return item.exists() && matches(item);
 }
 
-QStringList MetadataQuery::filter(const QStringList& paths, std::stop_token stop) const
+QStringList MetadataQuery::filter(const QStringList& paths, const std::stop_token& stop) const
 {
     QStringList found;
     for (const QString& path : paths) {
@@ -118,7 +118,7 @@ QStringList MetadataQuery::filter(const QStringList& paths, std::stop_token stop
     return found;
 }
 
-QStringList MetadataQuery::search(const QStringList& folders, std::stop_token stop) const
+QStringList MetadataQuery::search(const QStringList& folders, const std::stop_token& stop) const
 {
     // A folder that was given is searched under the path it was given by, and not again where another of them holds
     // it or a link leads to it, so that nothing is found twice.

@@ -34,10 +34,10 @@ public:
     static QString escapedPattern(const QString& pattern);
 
     /// The paths, of those given, whose items match, in their order. What cannot be read is left out.
-    QStringList filter(const QStringList& paths, std::stop_token stop = {}) const;
+    QStringList filter(const QStringList& paths, const std::stop_token& stop = {}) const;
     /// What matches of all that lies beneath the folders, in the order of the paths. A link to a folder is followed,
     /// but no folder is searched twice, so that links in a circle come to an end. What cannot be read is passed over.
-    QStringList search(const QStringList& folders, std::stop_token stop = {}) const;
+    QStringList search(const QStringList& folders, const std::stop_token& stop = {}) const;
     /// For a file or folder at an absolute path.
     bool matches(const QString& path) const;
 

@@ -140,7 +140,7 @@ bool Predicate::evaluate(const Value& object) const
         return comparison->evaluate(object);
     const Compound* compound = asCompound();
     if (!compound)
-        return *asConstant();
+        return asConstant().value_or(false);
 
     const auto holds = [&](const Predicate& subpredicate) { return subpredicate.evaluate(object); };
     if (compound->type == CompoundType::And)

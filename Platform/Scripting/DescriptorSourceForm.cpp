@@ -69,25 +69,27 @@ QString specifierForm(const Descriptor& specifier)
 
 QString Descriptor::sourceForm() const
 {
+    // Each type below that is written as its text has one.
+    const auto text = [this] { return stringValue().value_or(QString()); };
     switch (type().value) {
     case DescriptorType::Null.value:
         return "null";
     case DescriptorType::Boolean.value:
     case DescriptorType::Integer.value:
     case DescriptorType::Real.value:
-        return *stringValue();
+        return text();
     case DescriptorType::Text.value:
     case DescriptorType::PlainText.value:
-        return quotedForScript(*stringValue());
+        return quotedForScript(text());
     case DescriptorType::Date.value:
     case DescriptorType::Alias.value:
     case DescriptorType::File.value:
-        return script::builtInClassName(type()) + u' ' + quotedForScript(*stringValue());
+        return script::builtInClassName(type()) + u' ' + quotedForScript(text());
     case DescriptorType::Application.value:
-        return "application " + quotedForScript(*stringValue());
+        return "application " + quotedForScript(text());
     case DescriptorType::Type.value:
         if (isMissingValue() || !payload<CodeWithTerm>()->term.isEmpty())
-            return *stringValue();
+            return text();
         return termOr(script::builtInClassName(codeValue()), "class", codeValue());
     case DescriptorType::Enumerator.value:
         return termOr(payload<CodeWithTerm>()->term, "constant", codeValue());

@@ -46,6 +46,7 @@ Dictionary MediaBrowserPhoto::attributes() const
             { Names::NVLumistoOriginalPathKey, read.originalPath.isEmpty() ? path : read.originalPath },
         };
     });
+    // NOLINTNEXTLINE(bugprone-unchecked-optional-access): call_once returns only once the values are made
     return *m_attributes->values;
 }
 

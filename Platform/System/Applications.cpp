@@ -42,7 +42,7 @@ std::shared_ptr<Bundle> openBundle(const QString& path)
     static std::mutex mutex;
     static QHash<QString, std::shared_ptr<Bundle>> bundles;
 
-    const auto bundle = Bundle::atPath(path);
+    auto bundle = Bundle::atPath(path);
     const std::lock_guard lock(mutex);
     bundles.insert(path, bundle);
     return bundle;
@@ -90,9 +90,9 @@ std::optional<InstalledApplication> withName(const QString& name)
     };
 
     const QStringList paths = bundlePaths();
-    if (const auto application = findBundle(paths, hasFileName))
+    if (auto application = findBundle(paths, hasFileName))
         return application;
-    if (const auto application = findBundle(paths, hasOwnName))
+    if (auto application = findBundle(paths, hasOwnName))
         return application;
     return findDesktopEntry([&](const DesktopEntry& entry) {
         return isSameText(entry.name, plainName) || isSameText(entry.localizedName, plainName);
@@ -104,7 +104,7 @@ std::optional<InstalledApplication> withIdentifier(const QString& identifier)
     if (identifier.isEmpty())
         return std::nullopt;
     const auto hasIdentifier = [&](const Bundle& bundle) { return isSameText(bundle.identifier(), identifier); };
-    if (const auto application = findBundle(bundlePaths(), hasIdentifier))
+    if (auto application = findBundle(bundlePaths(), hasIdentifier))
         return application;
     return findDesktopEntry([&](const DesktopEntry& entry) { return isSameText(entry.identifier, identifier); });
 }

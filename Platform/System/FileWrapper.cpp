@@ -73,14 +73,15 @@ bool writeNew(const FileWrapper& item, const QString& path)
     if (!item.isDirectory())
         return ::symlink(QFile::encodeName(item.linkDestination()), name) == 0;
 
-    if (::mkdir(name, item.mode().value_or(ACCESSPERMS) | S_IRWXU) != 0)
+    const auto mode = item.mode();
+    if (::mkdir(name, mode.value_or(ACCESSPERMS) | S_IRWXU) != 0)
         return false;
     for (const auto& [childName, child] : item.children()) {
         if (!writeNew(*child, Files::join(path, childName)))
             return false;
     }
     // The mode comes last, since it may forbid writing. A file system without modes refuses it.
-    return StagedItem::syncFolder(path) && (!item.mode() || ::chmod(name, *item.mode()) == 0 || errno == EPERM);
+    return StagedItem::syncFolder(path) && (!mode || ::chmod(name, *mode) == 0 || errno == EPERM);
 }
 
 } // namespace

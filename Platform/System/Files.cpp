@@ -30,7 +30,7 @@ QString homeOfUser(const QString& name)
 {
     passwd entry {};
     passwd* found = nullptr;
-    std::array<char, 4096> buffer;
+    std::array<char, 4096> buffer {};
     ::getpwnam_r(name.toLocal8Bit(), &entry, buffer.data(), buffer.size(), &found);
     return found ? QFile::decodeName(found->pw_dir) : QString();
 }

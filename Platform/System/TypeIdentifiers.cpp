@@ -154,7 +154,7 @@ QString typeByMimeDatabase(const QString& path)
 {
     const QMimeType mimeType = QMimeDatabase().mimeTypeForFile(path);
     for (const QString& name : QStringList { mimeType.name() } + mimeType.allAncestors()) {
-        if (const QString type = TypeTree::shared().typeForMimeName(name.toLower()); !type.isEmpty())
+        if (QString type = TypeTree::shared().typeForMimeName(name.toLower()); !type.isEmpty())
             return type;
     }
     return TypeId::Data;
@@ -204,7 +204,7 @@ QString typeOfFile(const QString& path, Error* error)
     }
 
     const bool isFolder = S_ISDIR(status.st_mode);
-    if (const QString type = typeByExtension(path, isFolder ? PackageType : TypeId::Data); !type.isEmpty())
+    if (QString type = typeByExtension(path, isFolder ? PackageType : TypeId::Data); !type.isEmpty())
         return type;
     return isFolder ? TypeId::Folder : typeByMimeDatabase(path);
 }

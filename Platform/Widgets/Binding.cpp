@@ -4,6 +4,7 @@
 #include "Platform/System/Log.h"
 #include "Platform/Widgets/StandardBindings.h"
 
+#include <QPointer>
 #include <QWidget>
 
 namespace kestrune {

@@ -9,8 +9,10 @@
 #include <QAbstractButton>
 #include <QBuffer>
 #include <QComboBox>
+#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPointer>
 #include <QTabWidget>
 #include <QUiLoader>
 

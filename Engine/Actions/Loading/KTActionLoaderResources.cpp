@@ -101,7 +101,8 @@ Error KTActionLoader::validateApplicationResourcesForAction(const KTAbstractActi
             *identifier, application ? std::optional(application->version) : std::nullopt);
     }
     // An application that does not say its version is still there: a desktop entry never says one.
-    return *known ? checkApplicationVersion(action, resource, **known) : missingApplicationError(action, resource);
+    const std::optional<QString>& version = *known;
+    return version ? checkApplicationVersion(action, resource, *version) : missingApplicationError(action, resource);
 }
 
 Error KTActionLoader::validateCreatorResourcesForAction(const KTAbstractAction& action, const Dictionary& resource)

@@ -109,7 +109,7 @@ std::shared_ptr<KTAppDefinitionProxyAction> proxyForEntry(const char* GenericAct
     const Value& entry, const std::shared_ptr<KTApplicationDefinition>& definition)
 {
     const GenericAction* action = genericActionWith(field, key);
-    const auto proxy = action ? makeProxy(*action, definition) : nullptr;
+    auto proxy = action ? makeProxy(*action, definition) : nullptr;
     if (!proxy)
         return nullptr;
     if (const QStringList replacements = entry[KTActionKey::ReplacementActions].toStringList(); !replacements.isEmpty())

@@ -160,9 +160,9 @@ Value scriptedToFramework(const Value& input, Error* error)
 Value scriptedCalendarsToEventKit(const Value& input, Error* error)
 {
     const auto list = scriptedList(input, error);
-    const auto framework = list && list->numberOfItems() > 0
-        ? KTCalendarFramework::open(KTCalendarFramework::Kind::EventKit)
-        : std::nullopt;
+    if (!list || list->numberOfItems() == 0)
+        return {};
+    const auto framework = KTCalendarFramework::open(KTCalendarFramework::Kind::EventKit);
     if (!framework)
         return {};
 
@@ -171,10 +171,11 @@ Value scriptedCalendarsToEventKit(const Value& input, Error* error)
         const auto part
             = [&](FourCharCode keyword) { return item.descriptorForKeyword(keyword).value_or(Descriptor()); };
         const Descriptor key = part(Keyword::KeyData);
+        const auto identifier = key.isString() ? key.stringValue() : std::nullopt;
         if (part(Keyword::Want).codeValue() != CalendarClass || part(Keyword::Form).codeValue() != KeyForm::ID
-            || !key.isString())
+            || !identifier)
             continue;
-        if (const Value calendar = framework->calendar(*key.stringValue()); !calendar.isNil())
+        if (const Value calendar = framework->calendar(*identifier); !calendar.isNil())
             calendars.append(calendar);
     }
     return calendars;

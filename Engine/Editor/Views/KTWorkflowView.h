@@ -18,7 +18,7 @@ class KTActionView;
 class KTHeaderViewController;
 class KTVariable;
 class KTVariablesEditorController;
-class KTWidgetWindow;
+class KTWidgetWindow; // NOLINT(cppcoreguidelines-virtual-class-destructor): final, as this declaration cannot say
 class UndoManager;
 
 /// The object is a dictionary with a `KTWorkflowViewReference` under "KTWorkflowView".

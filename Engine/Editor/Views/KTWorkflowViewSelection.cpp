@@ -198,8 +198,10 @@ void KTWorkflowView::mouseMoveEvent(QMouseEvent* event)
 
 void KTWorkflowView::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (m_rubberBand && event->button() == Qt::LeftButton)
-        update(std::exchange(m_rubberBand, std::nullopt)->rect);
+    if (m_rubberBand && event->button() == Qt::LeftButton) {
+        update(m_rubberBand->rect);
+        m_rubberBand.reset();
+    }
 }
 
 void KTWorkflowView::setRubberBandRect(const QRect& rect)

@@ -25,8 +25,8 @@ bool _KTTypedRowTemplate::requireClaimed(const Predicate& predicate) const
 
 void _KTTypedRowTemplate::setPredicate(const Predicate& predicate)
 {
-    if (requireClaimed(predicate))
-        show(Utilities::typeForPredicate(predicate).value(), predicate);
+    if (const auto type = requireClaimed(predicate) ? Utilities::typeForPredicate(predicate) : std::nullopt)
+        show(*type, predicate);
 }
 
 std::optional<Predicate> _KTTypedRowTemplate::convertToEvaluationPredicateFromUIPredicate(

@@ -16,7 +16,9 @@ public:
 protected:
     void sliderChange(SliderChange change) override;
     /// A set has no next and no previous value.
+    // NOLINTNEXTLINE(bugprone-parent-virtual-call): passes over the slider's keys, which step the value
     void keyPressEvent(QKeyEvent* event) override { QWidget::keyPressEvent(event); }
+    // NOLINTNEXTLINE(bugprone-parent-virtual-call): likewise its wheel
     void wheelEvent(QWheelEvent* event) override { QWidget::wheelEvent(event); }
 
 private:

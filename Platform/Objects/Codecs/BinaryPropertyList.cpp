@@ -58,15 +58,15 @@ public:
     const Value& insert(quint64 offset, Value value)
     {
         if (m_shared)
-            return *m_shared->insert(offset, std::move(value));
+            return *m_shared->emplace(offset, std::move(value));
         if (m_many.isEmpty() && m_few.size() < shortListSize)
             return m_few.emplace_back(offset, std::move(value)).second;
         if (m_many.isEmpty()) {
             for (auto& [knownOffset, known] : m_few)
-                m_many.insert(knownOffset, std::move(known));
+                m_many.emplace(knownOffset, std::move(known));
             m_few.clear();
         }
-        return *m_many.insert(offset, std::move(value));
+        return *m_many.emplace(offset, std::move(value));
     }
 
 private:

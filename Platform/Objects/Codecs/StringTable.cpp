@@ -91,6 +91,7 @@ Dictionary decodeStringTable(const QByteArray& data)
         const auto value = scanner.take(u'=') ? scanner.takeText() : key;
         if (!value || !scanner.take(u';'))
             break;
+        // NOLINTNEXTLINE(bugprone-unchecked-optional-access): the loop's condition tests the key
         table.set(*key, *value);
     }
     return table;

@@ -55,10 +55,10 @@ struct RowControl {
 
     /// -1 when there is no such item.
     qsizetype indexOfTitle(const QString& title) const;
-    qsizetype indexOfValue(const Value& value) const;
+    qsizetype indexOfValue(const Value& wanted) const;
     /// Without such an item the selection stays.
     void selectTitle(const QString& title);
-    void selectValue(const Value& value);
+    void selectValue(const Value& wanted);
     void addSeparator() { items.append(Item::separator()); }
 };
 

@@ -33,9 +33,8 @@ std::optional<Descriptor> Interpreter::run(const Name& handler, const QList<Desc
         execute(m_program.setUp);
         return call(handler, arguments);
     } catch (const ScriptFailure& failure) {
-        ScriptFailure located = m_interruption ? failureWithNumber(m_interruption) : failure;
-        located.range = m_place;
-        throw located;
+        const ScriptFailure cause = m_interruption ? failureWithNumber(m_interruption) : failure;
+        throw ScriptFailure { cause.number, cause.message, m_place };
     }
 }
 
@@ -190,12 +189,11 @@ Interpreter::Flow Interpreter::execute(const Raise& statement)
     const Range place = m_place;
     const auto message
         = statement.message ? evaluateAs(*statement.message, DescriptorType::Text).stringValue() : std::nullopt;
-    ScriptFailure failure
+    const ScriptFailure failure
         = failureWithNumber(statement.number ? evaluateAs(*statement.number, DescriptorType::Integer).integerValue()
                                              : qint64(ScriptErrorNumber::Unspecified));
-    failure.message = message.value_or(failure.message);
     m_place = place;
-    throw failure;
+    throw ScriptFailure { failure.number, message.value_or(failure.message) };
 }
 
 Interpreter::Flow Interpreter::execute(const Tell& statement)

@@ -79,12 +79,12 @@ private:
     Descriptor evaluate(const RecordLiteral& literal, Range range);
     Descriptor evaluate(const CurrentDate& date, Range range);
     Descriptor evaluate(const It& it, Range range);
-    Descriptor evaluate(const Call& call, Range range);
+    Descriptor evaluate(const Call& invocation, Range range);
     Descriptor evaluate(const Unary& unary, Range range);
     Descriptor evaluate(const Binary& binary, Range range);
     Descriptor evaluate(const Coercion& coercion, Range range);
     Descriptor evaluate(const Reference& reference, Range range);
-    std::optional<Descriptor> perform(const Call& call, Range range);
+    std::optional<Descriptor> perform(const Call& invocation, Range range);
     std::optional<Descriptor> count(const Descriptor& value);
     static void requireShallow(qsizetype depth);
 

@@ -113,6 +113,7 @@ Selection Interpreter::selectBareName(const Selector& selector)
 /// Elements without a container are those of the element under test if it has any, else of what is being told.
 Selection Interpreter::selectBareElements(const Selector& selector)
 {
+    // By index, since a test on the way adds scopes. NOLINTNEXTLINE(modernize-loop-convert)
     for (size_t index = 0; index < m_frame->scopes.size(); ++index) {
         const Scope& scope = m_frame->scopes[index];
         if (auto selection = selectIn(scope.subject, selector))
@@ -149,7 +150,9 @@ std::optional<Selection> Interpreter::selectIn(const Subject& container, const S
             return element ? std::optional(Selection::one(*element)) : std::nullopt;
         }
         const auto parts = reference.form == Form::Key ? partsOf(container.value(), reference.name) : std::nullopt;
-        const auto place = parts ? placeOfIndex(toInteger(selector.key), parts->size()) : std::nullopt;
+        if (!parts)
+            return std::nullopt;
+        const auto place = placeOfIndex(toInteger(selector.key), parts->size());
         return place ? std::optional(Selection::one(subjectFor(parts->at(*place)))) : std::nullopt;
     }
 

@@ -63,7 +63,8 @@ bool equalsText(const Descriptor& value, const Descriptor& text)
         return converted && areEqual(value, *converted);
     }
     const auto written = value.stringValue();
-    return written && written->compare(text.stringValue().value(), Qt::CaseInsensitive) == 0;
+    const auto other = text.stringValue();
+    return written && other && written->compare(*other, Qt::CaseInsensitive) == 0;
 }
 
 bool areEqualRecords(const Descriptor& left, const Descriptor& right)
@@ -282,7 +283,8 @@ qint64 toInteger(const Descriptor& value)
 
 QString toText(const Descriptor& value)
 {
-    return coerce(value, DescriptorType::Text).stringValue().value();
+    // Text coerced to text is itself.
+    return coerce(value, DescriptorType::Text).stringValue().value_or(QString());
 }
 
 Descriptor dateOnTheClock(QDate day, qint64 seconds)

@@ -48,12 +48,15 @@ QList<CalendarStore::DueAlarm> EventSeries::alarmsBetween(const QDateTime& from,
 
     if (m_main && m_main->isCancelled())
         return due;
-    for (const CalendarAlarm& alarm : m_main ? m_main->event.alarms : QList<CalendarAlarm>()) {
-        const qint64 lead = -alarm.offset.count();
-        const auto events = alarm.date.isValid() ? QList { m_main->event }
-                                                 : regularOccurrencesStarting(from.addSecs(lead), to.addSecs(lead));
-        for (const CalendarEvent& event : events)
-            consider(alarm, event);
+    if (m_main) {
+        const CalendarEvent& main = m_main->event;
+        for (const CalendarAlarm& alarm : main.alarms) {
+            const qint64 lead = -alarm.offset.count();
+            const auto events = alarm.date.isValid() ? QList { main }
+                                                     : regularOccurrencesStarting(from.addSecs(lead), to.addSecs(lead));
+            for (const CalendarEvent& event : events)
+                consider(alarm, event);
+        }
     }
     for (const CalendarEvent& event : changedOccurrences()) {
         for (const CalendarAlarm& alarm : event.alarms)

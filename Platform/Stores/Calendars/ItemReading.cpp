@@ -83,7 +83,7 @@ QDateTime endOf(icalcomponent* component, icalproperty_kind kind)
 {
     const WallTime start = WallTime::of(component, ICAL_DTSTART_PROPERTY);
     icalproperty* property = icalcomponent_get_first_property(component, ICAL_DURATION_PROPERTY);
-    if (const QDateTime end = dateOf(component, kind); end.isValid() || !property || !start.isValid())
+    if (QDateTime end = dateOf(component, kind); end.isValid() || !property || !start.isValid())
         return end;
 
     const icaldurationtype duration = icalproperty_get_duration(property);

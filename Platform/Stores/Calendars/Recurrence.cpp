@@ -8,7 +8,7 @@
 namespace kestrune {
 namespace {
 
-constexpr qint64 secondsPerDay = 24 * 60 * 60;
+constexpr qint64 secondsPerDay = qint64(24) * 60 * 60;
 /// Anyone can send an invitation that recurs every second.
 constexpr int maximumOccurrences = 100'000;
 /// Or one that is due every second of the 30th of February, which is searched for period by period.
@@ -35,7 +35,7 @@ qint64 secondsPerPeriod(const icalrecurrencetype& rule)
 icaltimetype laterStart(const WallTime& start, const icalrecurrencetype& rule, const QDateTime& from)
 {
     // The wall clock and the true time differ by the changes of the zone's offset.
-    constexpr qint64 margin = 3 * 60 * 60;
+    constexpr qint64 margin = qint64(3) * 60 * 60;
     const qint64 period = secondsPerPeriod(rule);
     const qint64 distance = start.instant().secsTo(from) - margin;
     if (rule.count > 0 || period <= 0 || distance < period || (start.isWholeDay() && period % secondsPerDay != 0))

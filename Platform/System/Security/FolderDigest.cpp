@@ -17,7 +17,7 @@ std::optional<QByteArray> hashOfFile(const fs::path& path)
 {
     std::ifstream file(path, std::ios::binary);
     QCryptographicHash hash(QCryptographicHash::Sha256);
-    std::array<char, 16384> buffer;
+    std::array<char, 16384> buffer {};
     while (file.read(buffer.data(), buffer.size()) || file.gcount() > 0)
         hash.addData(QByteArrayView(buffer.data(), file.gcount()));
     return file.eof() ? std::optional(hash.result().toHex()) : std::nullopt;

@@ -18,7 +18,7 @@ namespace {
 
 constexpr qsizetype headerSize = sizeof(quint32);
 /// Memory is taken as bytes arrive, not on the word of a header.
-constexpr qsizetype largestRead = 256 * 1024;
+constexpr qsizetype largestRead = qsizetype(256) * 1024;
 
 Error receiveError(int number)
 {

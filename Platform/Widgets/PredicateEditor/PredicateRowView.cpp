@@ -93,7 +93,9 @@ void PredicateRowView::makeControlsFrom(qsizetype firstColumn)
 QWidget* PredicateRowView::makeControl(qsizetype column)
 {
     if (!m_row->content()) {
-        auto* field = new QLineEdit(m_row->predicate()->format(), this);
+        // A row that no template claims keeps the predicate that it was made from.
+        const auto predicate = m_row->predicate();
+        auto* field = new QLineEdit(predicate ? predicate->format() : QString(), this);
         field->setReadOnly(true);
         field->setCursorPosition(0);
         field->setToolTip(localized("This rule cannot be edited here."));

@@ -157,14 +157,17 @@ QString TokenField::selectedString() const
 {
     QString text;
     for (const Run& run : runs(textCursor().selectionStart(), textCursor().selectionEnd()))
-        text += run.isToken ? m_delegate->displayString(*this, run.objects->first()) : run.text;
+        text += run.isToken && run.objects ? m_delegate->displayString(*this, run.objects->first()) : run.text;
     return text;
 }
 
 Value TokenField::tokenAt(int position) const
 {
     const QList<Run> found = runs(position, position + 1);
-    return !found.isEmpty() && found.first().isToken ? found.first().objects->first() : Value();
+    if (found.isEmpty())
+        return {};
+    const Run& run = found.first();
+    return run.isToken && run.objects ? run.objects->first() : Value();
 }
 
 QTextCursor TokenField::cursorOver(int start, int end) const
