@@ -21,6 +21,11 @@ if(KESTRUNE_SANITIZERS)
     add_compile_options(-fsanitize=${KESTRUNE_SANITIZERS} -fno-sanitize-recover=all -fno-omit-frame-pointer)
     add_link_options(-fsanitize=${KESTRUNE_SANITIZERS})
 endif()
+# The thread sanitizer mistakes the clone that starts a QProcess for a fork; each program mends that for itself.
+if(KESTRUNE_SANITIZERS MATCHES "thread")
+    add_library(ThreadSanitizerClone OBJECT "${PROJECT_SOURCE_DIR}/Tests/Sanitizers/ThreadSanitizerClone.cpp")
+    link_libraries("$<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:ThreadSanitizerClone>")
+endif()
 
 set(KESTRUNE_COMMON_HEADERS
     <algorithm> <array> <atomic> <chrono> <condition_variable> <functional> <map> <memory> <mutex> <optional> <ranges>

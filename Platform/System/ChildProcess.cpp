@@ -1,5 +1,6 @@
 #include "Platform/System/ChildProcess.h"
 
+#include "Platform/Objects/Subscription.h"
 #include "Platform/System/FileDescriptor.h"
 
 #include <QDeadlineTimer>
@@ -115,7 +116,7 @@ public:
             pipe->theirs.close();
         if (m_unwrittenInput.isEmpty())
             m_input.ours.close();
-        m_exitWatcher = std::thread([this] { awaitExit(); });
+        watchForExit();
         return 0;
     }
 
@@ -172,6 +173,18 @@ private:
         posix_spawn_file_actions_destroy(&files);
         m_pid = failure == 0 ? pid : 0;
         return failure;
+    }
+
+    /// The thread that waits for the program's end takes no signal, and starts with the mask of this one. A signal that
+    /// arrived on it would, under the thread sanitizer, wait for `waitid` to return, which is when the program ends.
+    void watchForExit()
+    {
+        sigset_t all;
+        sigset_t previous;
+        sigfillset(&all);
+        pthread_sigmask(SIG_BLOCK, &all, &previous);
+        const Subscription restored([&previous] { pthread_sigmask(SIG_SETMASK, &previous, nullptr); });
+        m_exitWatcher = std::thread([this] { awaitExit(); });
     }
 
     /// Leaves the process unreaped, so that its number, which is also that of its group, cannot pass to another.

@@ -45,7 +45,9 @@ void OperationQueue::addOperation(const std::shared_ptr<Operation>& operation)
 QList<std::shared_ptr<Operation>> OperationQueue::operations() const
 {
     const std::lock_guard lock(m_members->mutex);
-    return m_members->operations;
+    // A list of its own. One that shared the queue's elements would let the thread that came to hold the last reference
+    // change them in place after a relaxed read of the count, which orders nothing against the other thread's reads.
+    return { m_members->operations.cbegin(), m_members->operations.cend() };
 }
 
 void OperationQueue::cancelAllOperations()

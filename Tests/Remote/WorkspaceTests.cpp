@@ -91,9 +91,12 @@ TEST_F(Workspace, ReturnsNothingForADocumentWithNothingToRun)
 TEST_F(Workspace, ReportsARunnerThatIsEndedInMidRunAndCanRunAgain)
 {
     for (const char* script : { "kill -KILL $PPID", "kill -TERM $PPID; exec sleep 100" }) {
+        const auto started = std::chrono::steady_clock::now();
         EXPECT_TRUE(run(writeDocument("kills", Array { shellEntry(script) })).isNil());
         EXPECT_EQ(error.domain(), KTErrorDomain);
         EXPECT_EQ(error.code(), KTGeneralError);
+        // The runner that is told to quit stops its action, and does not wait for the sleep to end.
+        EXPECT_LT(std::chrono::steady_clock::now() - started, 50s);
     }
     EXPECT_EQ(run(upperCase, Array { "a" }), Value(Array { "A" }));
 }

@@ -1,5 +1,6 @@
 #include "Platform/Objects/Exception.h"
 #include "Platform/Objects/NotificationCenter.h"
+#include "Platform/System/ChildProcess.h"
 #include "Platform/System/Clock.h"
 #include "Platform/System/Completion.h"
 #include "Platform/System/MainThread.h"
@@ -7,6 +8,7 @@
 #include "Tests/Support/Testing.h"
 
 #include <QCoreApplication>
+#include <QProcess>
 
 #include <csignal>
 #include <future>
@@ -107,6 +109,54 @@ TEST(TerminationDeathTest, ASignalWaitsForPendingWritesAndOnlyForThem)
     EXPECT_EQ(readFile(marker), "");
     EXPECT_EXIT(terminate(true), testing::KilledBySignal(SIGTERM), "");
     EXPECT_EQ(readFile(marker), "yes");
+}
+
+/// A set of signals as a program reads it in its own status: "SigBlk" for those it blocks, "SigIgn" those it ignores.
+quint64 signalSet(const QByteArray& status, const QString& name)
+{
+    const QRegularExpression line("^" + name + ":\\s*([0-9a-f]+)$", QRegularExpression::MultilineOption);
+    const QRegularExpressionMatch match = line.match(QString::fromLatin1(status));
+    return match.hasMatch() ? match.captured(1).toULongLong(nullptr, 16) : ~quint64(0);
+}
+
+quint64 signalBit(int signal)
+{
+    return quint64(1) << (signal - 1);
+}
+
+// What this process does with the terminating signals, and with the pipe's signal that writing a child's input must not
+// raise here, must not reach a program that it starts: the program can be interrupted, and dies of a closed pipe.
+TEST(Termination, ProgramsStartWithTheDefaultSignals)
+{
+    const Subscription pending = Termination::disableSuddenTermination();
+    std::vector<Subscription> handlers;
+    for (const int signal : { SIGINT, SIGTERM, SIGHUP })
+        handlers.push_back(Termination::handleSignal(signal, [] {}));
+    const QStringList status { "/proc/self/status" };
+
+    QProcess process;
+    process.start("/bin/cat", status);
+    ASSERT_TRUE(process.waitForFinished(patienceInMilliseconds()));
+    const QByteArray startedByQt = process.readAllStandardOutput();
+
+    // A child process also leaves behind what this thread blocks and what this process ignores.
+    sigset_t blocked;
+    sigset_t previouslyBlocked;
+    sigemptyset(&blocked);
+    sigaddset(&blocked, SIGUSR1);
+    pthread_sigmask(SIG_BLOCK, &blocked, &previouslyBlocked);
+    const auto previouslyIgnored = std::signal(SIGUSR2, SIG_IGN);
+    const QByteArray startedAsAChild = ChildProcess({ "/bin/cat", status }).run().value().output;
+    std::signal(SIGUSR2, previouslyIgnored);
+    pthread_sigmask(SIG_SETMASK, &previouslyBlocked, nullptr);
+
+    const quint64 ours = signalBit(SIGINT) | signalBit(SIGTERM) | signalBit(SIGHUP) | signalBit(SIGPIPE);
+    // The C library starts a program with the signals that it keeps for itself ignored, and handles them there itself.
+    const quint64 theLibrarys = (signalBit(SIGRTMIN) - 1) & ~(signalBit(32) - 1);
+    EXPECT_EQ(signalSet(startedByQt, "SigBlk"), 0);
+    EXPECT_EQ(signalSet(startedByQt, "SigIgn") & ours, 0);
+    EXPECT_EQ(signalSet(startedAsAChild, "SigBlk"), 0);
+    EXPECT_EQ(signalSet(startedAsAChild, "SigIgn") & ~theLibrarys, 0);
 }
 
 } // namespace
