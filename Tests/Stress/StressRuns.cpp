@@ -182,10 +182,14 @@ public:
             if (isOver())
                 loop.quit();
         };
-        QTimer::singleShot(std::chrono::seconds { watchdogSeconds }, &loop, [&] {
+        // A single shot would outlive its loop until it fired, and so hold a minute of runs' timers in memory.
+        QTimer watchdog;
+        watchdog.setSingleShot(true);
+        QObject::connect(&watchdog, &QTimer::timeout, [&] {
             hasHung = true;
             loop.quit();
         });
+        watchdog.start(std::chrono::seconds { watchdogSeconds });
         if (!isOver())
             loop.exec();
         m_recorder.changed = {};

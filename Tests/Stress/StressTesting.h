@@ -31,7 +31,8 @@ std::mt19937_64 generatorFor(quint64 seed, quint64 item);
 
 /// This process's resident size, in kilobytes.
 qint64 residentKilobytes();
-/// What this process's allocator has handed out and not had back, in kilobytes: what a leak grows.
+/// What this process's allocator has handed out and not had back, in kilobytes: what a leak grows. It includes the
+/// freed blocks that threads keep for reuse, unless these caches are turned off, as the tests do.
 qint64 heapKilobytes();
 /// The processes that descend from this one and have not been reaped, zombies included.
 std::set<qint64> descendantProcesses();
