@@ -4,7 +4,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 
 #include <csignal>
 
@@ -78,15 +77,9 @@ TEST(RunnerProcessCommand, LeavesNothingBehindWhenItIsInterruptedOrKilled)
     for (const int signal : { SIGINT, SIGKILL }) {
         writeFile(processIds, "");
         const QStringList itemsBefore = QDir(temporary).entryList();
-        QProcess command;
-        // A shell's background job, as this test may be, starts its children with the interrupt ignored.
-        command.setChildProcessModifier([] { std::signal(SIGINT, SIG_DFL); });
-        command.start(Locations::path(Folder::Programs, "kestrune"), { "run", "--runner-process", path });
-        ASSERT_TRUE(waitUntil([&] { return !readFile(processIds).isEmpty(); }));
-        ASSERT_TRUE(signalProcess(command.processId(), signal));
-        ASSERT_TRUE(command.waitForFinished(patienceInMilliseconds()));
-
-        EXPECT_EQ(command.exitCode(), signal == SIGINT ? 130 : SIGKILL);
+        const ProgramResult result = signalKestrune(
+            { "run", "--runner-process", path }, signal, [&] { return !readFile(processIds).isEmpty(); });
+        EXPECT_EQ(result.exitCode, 128 + signal);
         EXPECT_TRUE(waitUntil([&] { return std::ranges::all_of(readFile(processIds).split(' '), isGone); }));
         EXPECT_EQ(QDir(temporary).entryList(), itemsBefore);
     }

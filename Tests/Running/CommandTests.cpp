@@ -65,16 +65,8 @@ TEST(RunCommand, AnInterruptEndsTheScriptAndCleansUp)
     const QDir temporary(Locations::path(Folder::Temporary));
     const QStringList itemsBefore = temporary.entryList();
 
-    QProcess command;
-    // A shell's background job, as this test may be, starts its children with the interrupt ignored.
-    command.setChildProcessModifier([] { std::signal(SIGINT, SIG_DFL); });
-    command.start(Locations::path(Folder::Programs, "kestrune"), { "run", outer });
-    ASSERT_TRUE(waitUntil([&] { return QFile::exists(started); }));
-    ASSERT_TRUE(signalProcess(command.processId(), SIGINT));
-    ASSERT_TRUE(command.waitForFinished(patienceInMilliseconds()));
-
-    EXPECT_EQ(command.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(command.exitCode(), 130);
+    const ProgramResult result = signalKestrune({ "run", outer }, SIGINT, [&] { return QFile::exists(started); });
+    EXPECT_EQ(result.exitCode, 130);
     EXPECT_TRUE(QFile::exists(ended));
     EXPECT_EQ(QDir(temporary.path()).entryList(), itemsBefore);
 }
@@ -85,16 +77,10 @@ TEST(RunCommand, ASignalThatItWasStartedWithIgnoredStaysIgnored)
     const QString path
         = writeDocument("a.workflow", Array { shellEntry(QString(": >'%1'; sleep 0.3; echo finished").arg(started)) });
 
-    QProcess command;
-    command.setChildProcessModifier([] { std::signal(SIGHUP, SIG_IGN); });
-    command.start(Locations::path(Folder::Programs, "kestrune"), { "run", path });
-    ASSERT_TRUE(waitUntil([&] { return QFile::exists(started); }));
-    ASSERT_TRUE(signalProcess(command.processId(), SIGHUP));
-    ASSERT_TRUE(command.waitForFinished(patienceInMilliseconds()));
-
-    EXPECT_EQ(command.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(command.exitCode(), 0);
-    EXPECT_EQ(command.readAllStandardOutput(), "finished\n");
+    const ProgramResult result = signalKestrune(
+        { "run", path }, SIGHUP, [&] { return QFile::exists(started); }, SIG_IGN);
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.output, "finished\n");
 }
 
 TEST(RunCommand, ASignalEndsTheWaitForStandardInputThoughTheCacheIsStillToBeWritten)

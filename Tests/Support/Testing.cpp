@@ -106,23 +106,46 @@ bool waitUntil(const std::function<bool()>& condition)
     return QTest::qWaitFor(condition, patienceInMilliseconds());
 }
 
-ProgramResult runProgram(const QString& program, const QStringList& arguments, const QByteArray& input)
+namespace {
+
+ProgramResult resultOf(QProcess& process)
 {
-    QProcess process;
-    process.start(program, arguments);
-    process.write(input);
-    process.closeWriteChannel();
     if (!process.waitForFinished(3 * patienceInMilliseconds())) {
-        ADD_FAILURE() << program.toStdString() << ": " << process.errorString().toStdString();
+        ADD_FAILURE() << process.program().toStdString() << ": " << process.errorString().toStdString();
         return {};
     }
     const int signalOffset = process.exitStatus() == QProcess::CrashExit ? 128 : 0;
     return { signalOffset + process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError() };
 }
 
+} // namespace
+
+ProgramResult runProgram(const QString& program, const QStringList& arguments, const QByteArray& input)
+{
+    QProcess process;
+    process.start(program, arguments);
+    process.write(input);
+    process.closeWriteChannel();
+    return resultOf(process);
+}
+
 ProgramResult runKestrune(const QStringList& arguments, const QByteArray& input)
 {
     return runProgram(Locations::path(Folder::Programs, "kestrune"), arguments, input);
+}
+
+ProgramResult signalKestrune(
+    const QStringList& arguments, int signal, const std::function<bool()>& isReady, void (*disposition)(int))
+{
+    QProcess process;
+    process.setChildProcessModifier([signal, disposition] { std::signal(signal, disposition); });
+    process.start(Locations::path(Folder::Programs, "kestrune"), arguments);
+    process.closeWriteChannel();
+    if (!waitUntil(isReady) || !signalProcess(process.processId(), signal)) {
+        ADD_FAILURE() << "kestrune " << arguments.join(' ').toStdString() << " did not get as far as the signal";
+        process.kill();
+    }
+    return resultOf(process);
 }
 
 bool signalProcess(qint64 processId, int signal)

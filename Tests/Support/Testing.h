@@ -5,6 +5,8 @@
 
 #include <gmock/gmock.h>
 
+#include <csignal>
+#include <functional>
 #include <mutex>
 
 // What every test may use. A test runs in a process of its own, whose home, XDG, temporary and local folders all lie
@@ -52,6 +54,12 @@ struct ProgramResult {
 ProgramResult runProgram(const QString& program, const QStringList& arguments, const QByteArray& input = {});
 /// Runs the `kestrune` command of this build.
 ProgramResult runKestrune(const QStringList& arguments, const QByteArray& input = {});
+
+/// Runs the `kestrune` command of this build, with the signal's disposition set as given, and sends it that signal once
+/// the condition, which the command has to bring about, holds. The disposition is set because a shell's background
+/// job, as a test may be, starts its children with the interrupt ignored.
+ProgramResult signalKestrune(
+    const QStringList& arguments, int signal, const std::function<bool()>& isReady, void (*disposition)(int) = SIG_DFL);
 
 /// Sends the signal to that one process. False for a number that names none: 0, which is what a `QProcess` answers once
 /// its program has ended, would reach the whole process group, which this test shares with ctest and the other tests.
