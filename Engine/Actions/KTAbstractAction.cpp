@@ -11,7 +11,7 @@ namespace kestrune {
 
 namespace {
 
-Value entryOf(const std::optional<Dictionary>& declaration, const char* key)
+Value entryOf(const std::optional<Dictionary>& declaration, const QString& key)
 {
     return declaration ? (*declaration)[key] : Value();
 }

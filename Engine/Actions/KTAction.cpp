@@ -22,7 +22,7 @@ KT_REGISTER_CLASS(KTAction, KTAbstractAction)
 
 namespace {
 
-constexpr std::array transientKeys { KTActionKey::LastErrorNumber, KTActionKey::LastErrorString,
+const std::array transientKeys { KTActionKey::LastErrorNumber, KTActionKey::LastErrorString,
     KTActionKey::LastErrorRange, KTActionKey::HasBeenRun, KTActionKey::UserDescription, KTActionKey::ResourceFailures,
     KTActionKey::IsCustom, KTActionKey::UseCount, KTActionKey::DateAdded };
 
@@ -132,7 +132,7 @@ void KTAction::writeToDictionary(Dictionary target)
         own.set(KTActionKey::BundleIdentifier, generic);
         own.remove(KTActionKey::GenericBundleIdentifier);
     }
-    for (const char* key : transientKeys)
+    for (const QString& key : transientKeys)
         own.remove(key);
     storeSelectedTypes(own);
     own.set(KTActionKey::ClassName, className());
@@ -282,7 +282,7 @@ void KTAction::addOutputConnectionPoint(const std::shared_ptr<KTConnectionPoint>
 
 void KTAction::addConnectionPoint(Side& side, const std::shared_ptr<KTConnectionPoint>& point)
 {
-    const char* uuidKey = &side == &m_inputSide ? KTActionKey::InputUUID : KTActionKey::OutputUUID;
+    const QString& uuidKey = &side == &m_inputSide ? KTActionKey::InputUUID : KTActionKey::OutputUUID;
     if (!definition().containsKey(uuidKey))
         definition().set(uuidKey, createUUID());
 

@@ -14,14 +14,14 @@ namespace {
 constexpr char shortVersionKey[] = "CFBundleShortVersionString";
 constexpr char copyrightKey[] = "NSHumanReadableCopyright";
 
-void setUnlessEmpty(Dictionary definition, const char* key, const QString& text)
+void setUnlessEmpty(Dictionary definition, const QString& key, const QString& text)
 {
     if (!text.isEmpty())
         definition.set(key, text);
 }
 
 /// A dictionary of the Info.plist, with its texts in the user's language.
-Dictionary localizedTexts(const Bundle& bundle, const char* key)
+Dictionary localizedTexts(const Bundle& bundle, const QString& key)
 {
     const Dictionary texts = bundle.infoDictionary()[key].toDictionary();
     overwriteEntriesFromDictionary(texts, bundle.localizedInfoDictionary());

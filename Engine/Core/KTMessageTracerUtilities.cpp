@@ -9,6 +9,7 @@
 #include "Platform/System/Log.h"
 #include "Platform/System/TypeIdentifiers.h"
 
+#include <array>
 #include <cerrno>
 
 namespace kestrune {
@@ -16,25 +17,40 @@ namespace {
 
 using Fields = decltype(Log::Record::fields);
 
-constexpr char domainKey[] = "com.vantrel.message.domain";
-constexpr char signatureKey[] = "com.vantrel.message.signature";
-constexpr char valueKey[] = "com.vantrel.message.value";
-constexpr char noResult[] = "noop";
+// A run writes two records for each action, so the keys are made once.
+const QString domainKey = QStringLiteral("com.vantrel.message.domain");
+const QString resultKey = QStringLiteral("com.vantrel.message.result");
+const QString uuidKey = QStringLiteral("com.vantrel.message.uuid");
+const QString summarizeKey = QStringLiteral("com.vantrel.message.summarize");
+/// The keys of the first, second and third of a record's values, and of its signatures.
+const std::array<QString, 3> valueKeys { QStringLiteral("com.vantrel.message.value"),
+    QStringLiteral("com.vantrel.message.value2"), QStringLiteral("com.vantrel.message.value3") };
+const std::array<QString, 3> signatureKeys { QStringLiteral("com.vantrel.message.signature"),
+    QStringLiteral("com.vantrel.message.signature2"), QStringLiteral("com.vantrel.message.signature3") };
+const QString noResult = QStringLiteral("noop");
 
 /// A record that only counts how often something happened.
-void count(const QString& domain, const Fields& signatures)
-{
-    const Fields fields
-        = Fields { { domainKey, domain } } + signatures + Fields { { "com.vantrel.message.summarize", "YES" } };
-    Log::write({ Log::Level::Notice, {}, fields });
-}
-
-Fields numbered(const char* key, const QStringList& texts)
+void count(const QString& domain, std::initializer_list<std::pair<QString, QString>> signatures)
 {
     Fields fields;
-    for (qsizetype number = 1; number <= std::min<qsizetype>(texts.size(), 3); ++number)
-        fields.append({ number == 1 ? key : formatString("%s%d", key, number), texts[number - 1] });
-    return fields;
+    fields.reserve(std::ssize(signatures) + 2);
+    fields.append({ domainKey, domain });
+    for (const auto& signature : signatures)
+        fields.append(signature);
+    fields.append({ summarizeKey, QStringLiteral("YES") });
+    Log::write({ Log::Level::Notice, {}, std::move(fields) });
+}
+
+/// As `%f` writes it.
+QString secondsText(double seconds)
+{
+    return QString::number(seconds, 'f', 6);
+}
+
+void appendNumbered(Fields& fields, const std::array<QString, 3>& keys, const QStringList& texts)
+{
+    for (qsizetype index = 0; index < std::min<qsizetype>(texts.size(), std::ssize(keys)); ++index)
+        fields.append({ keys.at(index), texts[index] });
 }
 
 QString hostIdentifier()
@@ -50,29 +66,30 @@ QString hostIdentifier()
 
 void _KTMessageTracerUtilities::logKTWorkflowRun()
 {
-    count("com.vantrel.automation.ktworkflow_run", { { signatureKey, hostIdentifier() } });
+    count("com.vantrel.automation.ktworkflow_run", { { signatureKeys[0], hostIdentifier() } });
 }
 
 void _KTMessageTracerUtilities::logWorkflowRun(const KTWorkflow& workflow)
 {
     const auto kind = workflow._workflowPersonality();
     count("com.vantrel.automation.kestrune_workflow_run",
-        { { signatureKey, kind ? kind->workflowTypeIdentifier() : "unknown workflow type" } });
+        { { signatureKeys[0], kind ? kind->workflowTypeIdentifier() : "unknown workflow type" } });
 }
 
 void _KTMessageTracerUtilities::logActionRun(const KTAction& action)
 {
     const bool isScript = dynamic_cast<const KTVantrelScriptAction*>(&action) != nullptr;
-    count("com.vantrel.automation.kestrune_action_run",
-        { { "com.vantrel.message.signature2", isScript ? "1" : "0" }, { signatureKey, identifierForAction(action) } });
+    count(QStringLiteral("com.vantrel.automation.kestrune_action_run"),
+        { { signatureKeys[1], isScript ? QStringLiteral("1") : QStringLiteral("0") },
+            { signatureKeys[0], identifierForAction(action) } });
 }
 
 void _KTMessageTracerUtilities::logWithDomain(const QString& domain, const KTAction& action, const Value& input,
     double duration, const Error& error, const QString& workflowID, const QString& executionID)
 {
-    const QString result = error ? "failure" : "success";
-    const QString signature = formatString("%@:%@:%@", identifierForAction(action), action.version(), result);
-    const QStringList values { formatString("%f", duration), formatString("%d", countOfInput(input)) };
+    const QString result = error ? QStringLiteral("failure") : QStringLiteral("success");
+    const QString signature = identifierForAction(action) + u':' + action.version() + u':' + result;
+    const QStringList values { secondsText(duration), QString::number(countOfInput(input)) };
     const QString failure = error ? formatString("\n%@:%d", error.domain(), error.code()) : QString();
     logMessageForDomain(domain, { signature }, values, result, workflowID + failure, executionID);
 }
@@ -81,13 +98,13 @@ void _KTMessageTracerUtilities::logWorkflowDuration(
     double duration, const QString& workflowID, const QString& executionID)
 {
     logMessageForDomain(
-        actionDomain, { "workflow completed" }, { formatString("%f", duration) }, noResult, workflowID, executionID);
+        actionDomain, { "workflow completed" }, { secondsText(duration) }, noResult, workflowID, executionID);
 }
 
 void _KTMessageTracerUtilities::logTimeIntervalSinceKestruneLaunch(const QDateTime& launch)
 {
     const double seconds = static_cast<double>(launch.msecsTo(Clock::current()->now())) / 1000;
-    logMessageForDomain("com.vantrel.kestrune.launchtime", { "kestrune launch time" }, { formatString("%f", seconds) },
+    logMessageForDomain("com.vantrel.kestrune.launchtime", { "kestrune launch time" }, { secondsText(seconds) },
         noResult, {}, {});
 }
 
@@ -111,12 +128,16 @@ void _KTMessageTracerUtilities::logTypes(const Dictionary& types)
 void _KTMessageTracerUtilities::logMessageForDomain(const QString& domain, const QStringList& signatures,
     const QStringList& values, const QString& result, const QString& message, const QString& uuid)
 {
-    Fields fields = Fields { { domainKey, domain } } + numbered(valueKey, values) + numbered(signatureKey, signatures);
+    Fields fields;
+    fields.reserve(1 + std::min<qsizetype>(values.size(), 3) + std::min<qsizetype>(signatures.size(), 3) + 2);
+    fields.append({ domainKey, domain });
+    appendNumbered(fields, valueKeys, values);
+    appendNumbered(fields, signatureKeys, signatures);
     if (!result.isEmpty())
-        fields.append({ "com.vantrel.message.result", result });
+        fields.append({ resultKey, result });
     if (!uuid.isEmpty())
-        fields.append({ "com.vantrel.message.uuid", uuid });
-    Log::write({ Log::Level::Debug, message, fields });
+        fields.append({ uuidKey, uuid });
+    Log::write({ Log::Level::Debug, message, std::move(fields) });
 }
 
 QString _KTMessageTracerUtilities::identifierForAction(const KTAction& action)
@@ -135,7 +156,7 @@ qsizetype _KTMessageTracerUtilities::countOfInput(const Value& input)
 
 void mt_log_automation_app_launched(const char* hostIdentifier)
 {
-    count("com.vantrel.automation.app_launched", { { signatureKey, hostIdentifier } });
+    count("com.vantrel.automation.app_launched", { { signatureKeys[0], hostIdentifier } });
 }
 
 } // namespace kestrune

@@ -11,8 +11,8 @@ class KTWorkflow;
 /// anywhere. Safe on any thread. Durations are in seconds.
 class _KTMessageTracerUtilities {
 public:
-    static constexpr char actionDomain[] = "com.vantrel.kestrune.action";
-    static constexpr char conversionActionDomain[] = "com.vantrel.kestrune.caction";
+    static inline const QString actionDomain = QStringLiteral("com.vantrel.kestrune.action");
+    static inline const QString conversionActionDomain = QStringLiteral("com.vantrel.kestrune.caction");
 
     _KTMessageTracerUtilities() = delete;
 

@@ -115,7 +115,7 @@ ActionRef actionFromDefinition(KTWorkflowController& controller, const Dictionar
     if (!KTActionSecAssess::secAssessAction(name, QUrl::fromLocalFile(bundle->path()), &refusal)) {
         // The same definition can be pasted again and again.
         Dictionary entry = definition;
-        for (const char* key : { KTActionKey::UUID, KTActionKey::InputUUID, KTActionKey::OutputUUID })
+        for (const QString& key : { KTActionKey::UUID, KTActionKey::InputUUID, KTActionKey::OutputUUID })
             entry.set(key, createUUID());
         return KTPlaceholderAction::create(entry, refusal);
     }

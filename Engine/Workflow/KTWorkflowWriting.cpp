@@ -113,6 +113,11 @@ std::optional<Dictionary> KTWorkflow::propertyListReturningError(Error* error)
 
 std::optional<Dictionary> KTWorkflow::_propertyListUpdatingParameters(bool updatesParameters, Error* error)
 {
+    return savedPropertyList(updatesParameters, true, error);
+}
+
+std::optional<Dictionary> KTWorkflow::savedPropertyList(bool updatesParameters, bool withConnectors, Error* error)
+{
     if (updatesParameters)
         updateParameters();
     const auto elements = savedActions(actions(), error);
@@ -121,7 +126,7 @@ std::optional<Dictionary> KTWorkflow::_propertyListUpdatingParameters(bool updat
 
     Dictionary document = m_savedPropertyList ? m_savedPropertyList->copy() : Dictionary();
     document.set(ActionsKey, *elements);
-    document.set(ConnectorsKey, savedConnectors(connectors()));
+    document.set(ConnectorsKey, withConnectors ? Value(savedConnectors(connectors())) : Value());
     document.set(KTWorkflowPropertyListVariablesKey, savedVariables(variables()));
     document.set(VersionKey, CurrentVersion);
 
@@ -138,14 +143,12 @@ std::optional<Dictionary> KTWorkflow::_propertyListUpdatingParameters(bool updat
 
 QString KTWorkflow::_propertyListDigest()
 {
-    auto document = _propertyListUpdatingParameters(false);
+    // UUIDs that are made up afresh by each load say nothing of the content, nor do the connectors that they name.
+    auto document = savedPropertyList(false, false, nullptr);
     if (!document)
         return {};
-
-    // UUIDs that are made up afresh by each load say nothing of the content.
-    document->remove(ConnectorsKey);
     for (const Value& element : (*document)[ActionsKey].toArray()) {
-        for (const char* key : { KTActionKey::UUID, KTActionKey::InputUUID, KTActionKey::OutputUUID })
+        for (const QString& key : { KTActionKey::UUID, KTActionKey::InputUUID, KTActionKey::OutputUUID })
             element[ActionKey].toDictionary().remove(key);
     }
 

@@ -16,6 +16,8 @@ public:
 
     bool setValueForKey(const QString& key, const Value& value) override
     {
+        if (!mayBeObserved())
+            return setUnobserved(key, value);
         // Holding the old value here also keeps its destructor from running under the lock.
         const Value oldValue = valueForKey(key);
         // Setting the same container or object again is how an edit made in place is announced.
@@ -29,6 +31,22 @@ public:
             entries.erase(key);
         else
             entries.insert_or_assign(key, value);
+        return true;
+    }
+
+    /// With no one to tell, the change is made in one step. The old value still dies outside the lock.
+    bool setUnobserved(const QString& key, const Value& value)
+    {
+        Value oldValue;
+        const std::lock_guard lock(mutex);
+        if (value.isNil()) {
+            if (const auto entry = entries.find(key); entry != entries.end()) {
+                oldValue = std::move(entry->second);
+                entries.erase(entry);
+            }
+        } else if (const auto [entry, isNew] = entries.try_emplace(key, value); !isNew) {
+            oldValue = std::exchange(entry->second, value);
+        }
         return true;
     }
 

@@ -76,6 +76,8 @@ public:
 protected:
     /// The paths, from this object, whose changes are changes of `key` too.
     virtual QList<KeyPath> keyPathsAffecting(const QString& key) const;
+    /// False while no one has ever observed this object, and so no one is to be told of a change.
+    bool mayBeObserved() const { return m_watches.load(std::memory_order_acquire) != nullptr; }
 
 private:
     class Watch;

@@ -2,23 +2,47 @@
 
 #include "Platform/System/Replaceable.h"
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <syslog.h>
+#include <unistd.h>
 
 namespace kestrune::Log {
 namespace {
 
 using Sink = std::function<void(const Record&)>;
 
+/// Without a log daemon each record would open a socket, fail to connect it and close it again, so whether one
+/// listens is looked at again at most once a second.
+bool systemLogListens()
+{
+    using Clock = std::chrono::steady_clock;
+    static std::atomic<Clock::rep> nextLook = 0;
+    static std::atomic<bool> listens = false;
+    const Clock::time_point now = Clock::now();
+    if (now.time_since_epoch().count() >= nextLook.load(std::memory_order_relaxed)) {
+        listens.store(::access(_PATH_LOG, F_OK) == 0, std::memory_order_relaxed);
+        nextLook.store((now + std::chrono::seconds(1)).time_since_epoch().count(), std::memory_order_relaxed);
+    }
+    return listens.load(std::memory_order_relaxed);
+}
+
 void writeToSystemLog(const Record& record)
 {
-    QString line = record.message;
-    // A run writes a record for each action it runs, so these are joined directly rather than through a format.
+    // A run writes two records for each action it runs, so they are joined directly rather than through a format.
+    qsizetype length = record.message.size();
     for (const auto& [key, value] : record.fields)
-        line += QLatin1String(" [") + key + u' ' + value + u']';
+        length += key.size() + value.size() + 4;
+    QString line;
+    line.reserve(length);
+    line += record.message;
+    for (const auto& [key, value] : record.fields)
+        line.append(u" [").append(key).append(u' ').append(value).append(u']');
     const QByteArray bytes = line.trimmed().toUtf8();
 
-    ::syslog(LOG_USER | static_cast<int>(record.level), "%s", bytes.constData());
+    if (systemLogListens())
+        ::syslog(LOG_USER | static_cast<int>(record.level), "%s", bytes.constData());
     if (qEnvironmentVariableIsSet("KESTRUNE_LOG"))
         std::fputs(bytes + '\n', stderr);
 }

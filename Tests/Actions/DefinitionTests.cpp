@@ -50,9 +50,9 @@ TEST(Definition, TheSavedEntryHasNothingTransientAndJoinsTokens)
     EXPECT_EQ(entry[KTActionKey::ClassName], "TestAction");
     EXPECT_EQ(entry[KTActionKey::ActionVersion], "1.0");
     EXPECT_EQ(entry["Foreign"], 1);
-    for (const char* key : { KTActionKey::GenericBundleIdentifier, KTActionKey::UseCount, KTActionKey::HasBeenRun,
+    for (const QString& key : { KTActionKey::GenericBundleIdentifier, KTActionKey::UseCount, KTActionKey::HasBeenRun,
              KTActionKey::RuntimeParameters, KTActionKey::SelectedOutputType })
-        EXPECT_FALSE(entry.containsKey(key)) << key;
+        EXPECT_FALSE(entry.containsKey(key)) << key.toStdString();
 
     // The action may be yet to run.
     EXPECT_EQ(action->parameters()["text"], Value(pieces));

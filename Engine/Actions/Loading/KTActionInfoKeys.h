@@ -1,30 +1,32 @@
 #pragma once
 
+#include <QString>
+
 namespace kestrune {
 
 /// Keys of an action bundle's Info.plist. Those that go into the definition unchanged are `KTActionKey`s.
 namespace KTInfoKey {
-inline constexpr char Name[] = "KTName";
-inline constexpr char Application[] = "KTApplication";
-inline constexpr char Category[] = "KTCategory";
-inline constexpr char Keywords[] = "KTKeywords";
-inline constexpr char Description[] = "KTDescription";
-inline constexpr char DefaultParameters[] = "KTDefaultParameters";
-inline constexpr char Warning[] = "KTWarning";
-inline constexpr char IconName[] = "KTIconName";
-inline constexpr char CanShowWhenRun[] = "KTCanShowWhenRun";
-inline constexpr char CanShowSelectedItemsWhenRun[] = "KTCanShowSelectedItemsWhenRun";
-inline constexpr char PrincipalClass[] = "NSPrincipalClass";
-inline constexpr char MainNibFile[] = "NSMainNibFile";
-inline constexpr char Copyright[] = "NSHumanReadableCopyright";
-inline constexpr char ShortVersion[] = "CFBundleShortVersionString";
+inline const QString Name = QStringLiteral("KTName");
+inline const QString Application = QStringLiteral("KTApplication");
+inline const QString Category = QStringLiteral("KTCategory");
+inline const QString Keywords = QStringLiteral("KTKeywords");
+inline const QString Description = QStringLiteral("KTDescription");
+inline const QString DefaultParameters = QStringLiteral("KTDefaultParameters");
+inline const QString Warning = QStringLiteral("KTWarning");
+inline const QString IconName = QStringLiteral("KTIconName");
+inline const QString CanShowWhenRun = QStringLiteral("KTCanShowWhenRun");
+inline const QString CanShowSelectedItemsWhenRun = QStringLiteral("KTCanShowSelectedItemsWhenRun");
+inline const QString PrincipalClass = QStringLiteral("NSPrincipalClass");
+inline const QString MainNibFile = QStringLiteral("NSMainNibFile");
+inline const QString Copyright = QStringLiteral("NSHumanReadableCopyright");
+inline const QString ShortVersion = QStringLiteral("CFBundleShortVersionString");
 } // namespace KTInfoKey
 
 /// Keys that only an action's caching dictionary has. The rest of it is `KTInfoKey`s and `KTActionKey`s.
 namespace KTCachingKey {
-inline constexpr char BundlePath[] = "BundlePath";
-inline constexpr char IconPath[] = "KTIconPath";
-inline constexpr char Warning[] = "Warning";
+inline const QString BundlePath = QStringLiteral("BundlePath");
+inline const QString IconPath = QStringLiteral("KTIconPath");
+inline const QString Warning = QStringLiteral("Warning");
 } // namespace KTCachingKey
 
 } // namespace kestrune

@@ -19,7 +19,7 @@ QString translation(const Bundle& bundle, const QString& text, const QString& fa
 }
 
 /// A dictionary of the Info.plist, with the entries translated for which the bundle has a text.
-Dictionary translatedDictionary(const Bundle& bundle, const char* key)
+Dictionary translatedDictionary(const Bundle& bundle, const QString& key)
 {
     const Dictionary dictionary = bundle.infoValue(key).toDictionary();
     overwriteEntriesFromDictionary(dictionary, bundle.localizedInfoDictionary());
@@ -98,7 +98,7 @@ std::optional<Dictionary> KTActionLoader::definitionForActionWithBundle(const Bu
         { KTActionKey::CanShowWhenRun, info.value(KTInfoKey::CanShowWhenRun, false).toBool() },
         { KTActionKey::CanShowSelectedItemsWhenRun, info.value(KTInfoKey::CanShowSelectedItemsWhenRun, true).toBool() },
     };
-    for (const char* key : { KTActionKey::ReplacementActions, KTActionKey::BundleVersion, KTActionKey::Accepts,
+    for (const QString& key : { KTActionKey::ReplacementActions, KTActionKey::BundleVersion, KTActionKey::Accepts,
              KTActionKey::Provides, KTActionKey::AtRunProvides, KTActionKey::Assistant, KTActionKey::RequiredResources,
              KTActionKey::GenericAction })
         definition.set(key, info[key]);
@@ -130,7 +130,7 @@ std::optional<Dictionary> KTActionLoader::cachingDictionaryForActionBundle(const
         { KTCachingKey::IconPath, nilIfEmpty(resolvedIconURLForActionBundle(bundle).toLocalFile()) },
         { KTCachingKey::Warning, translatedWarning(bundle) },
     };
-    for (const char* key : { KTInfoKey::Name, KTInfoKey::Application, KTInfoKey::Category, KTActionKey::Accepts,
+    for (const QString& key : { KTInfoKey::Name, KTInfoKey::Application, KTInfoKey::Category, KTActionKey::Accepts,
              KTInfoKey::PrincipalClass, KTActionKey::Provides, KTInfoKey::Copyright, KTInfoKey::ShortVersion,
              KTInfoKey::Description, KTActionKey::Deprecated, KTActionKey::ReplacementActions, KTInfoKey::Keywords,
              KTActionKey::RequiredResources, KTActionKey::GenericAction, KTActionKey::BundleVersion,
@@ -184,7 +184,7 @@ void KTActionLoader::generateLocalizedKeywordsForDefinition(Dictionary definitio
 
 QUrl KTActionLoader::resolvedIconURLForActionBundle(const Bundle& bundle)
 {
-    const auto firstName = [&](const char* key) { return bundle.infoValue(key).toStringList().value(0); };
+    const auto firstName = [&](const QString& key) { return bundle.infoValue(key).toStringList().value(0); };
 
     QString path = pathOfNamedIcon(bundle, firstName(KTInfoKey::IconName));
     if (path.isEmpty())

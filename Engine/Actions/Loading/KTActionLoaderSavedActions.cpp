@@ -62,7 +62,7 @@ std::shared_ptr<KTApplicationDefinition> findGenericApplication(const Dictionary
             return definition;
     }
     std::shared_ptr<KTApplicationDefinition> found;
-    for (const char* key : { Key::UnlocalizedApplications, Key::Application }) {
+    for (const QString& key : { Key::UnlocalizedApplications, Key::Application }) {
         for (const QString& name : saved[key].toStringList()) {
             if (auto definition = applications.definitionForApplicationName(name))
                 found = std::move(definition);
@@ -86,7 +86,7 @@ std::shared_ptr<KTAbstractAction> findGenericSource(
 /// Answers the generic source, if there is one.
 std::shared_ptr<KTAbstractAction> specializeGenericAction(Dictionary definition, const Dictionary& saved)
 {
-    for (const char* key : { Key::Application, Key::UnlocalizedApplications })
+    for (const QString& key : { Key::Application, Key::UnlocalizedApplications })
         definition.set(key, saved.value(key, definition[key]).deepCopy());
 
     const auto application = findGenericApplication(saved);

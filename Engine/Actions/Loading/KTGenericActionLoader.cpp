@@ -63,7 +63,7 @@ struct DefinedEntry {
         return isNewerForm ? entry[KTActionKey::RequiredResources]
                            : entry.value("requiredResources", entry[KTActionKey::RequiredResources]);
     }
-    Value operator[](const char* key) const { return entry[key]; }
+    Value operator[](const QString& key) const { return entry[key]; }
 };
 
 QString applicationNameOf(const KTApplicationDefinition& definition)

@@ -71,6 +71,19 @@ void KTRunActionOperation::didFinishRunningWithErrorDictionary(const std::option
         m_runner->operationDidReport(sharedFrom(this), errorFromErrorDictionary(errorDictionary, m_action));
 }
 
+void KTRunActionOperation::keepReport(Error error)
+{
+    const std::lock_guard lock(m_reportMutex);
+    if (!m_report)
+        m_report = std::move(error);
+}
+
+std::optional<Error> KTRunActionOperation::takeReport()
+{
+    const std::lock_guard lock(m_reportMutex);
+    return std::exchange(m_report, std::nullopt);
+}
+
 void KTRunActionOperation::didFinish()
 {
     // The run has ended without this action, unless a later one has taken it over by now.

@@ -4,6 +4,8 @@
 #include "Platform/System/Operation.h"
 
 #include <chrono>
+#include <mutex>
+#include <optional>
 
 namespace kestrune {
 
@@ -34,6 +36,13 @@ public:
     void setWorking(bool isWorking) { m_isWorking = isWorking; }
 
     const std::shared_ptr<KTAction>& action() const { return m_action; }
+    /// What the action runs on; nothing when it is not to run. Given on the main thread before the operation starts.
+    const std::optional<Value>& input() const { return m_input; }
+    void setInput(std::optional<Value> input) { m_input = std::move(input); }
+    /// The action's report, held from any thread until the main thread takes it as the operation ends. Only the first
+    /// is kept.
+    void keepReport(Error error);
+    std::optional<Error> takeReport();
     /// Seconds since the operation began to execute; 0 before.
     double duration() const;
 
@@ -59,6 +68,9 @@ private:
     std::shared_ptr<KTWorkflowRunner> m_runner;
     std::atomic<TimePoint> m_startTime;
     std::atomic<bool> m_isWorking = false;
+    std::optional<Value> m_input;
+    std::mutex m_reportMutex;
+    std::optional<Error> m_report;
 };
 
 } // namespace kestrune

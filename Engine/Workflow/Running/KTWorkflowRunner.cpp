@@ -317,18 +317,21 @@ void KTWorkflowRunner::enqueueAction(const ActionRef& action, const Value& input
 {
     const auto self = sharedFrom(this);
     m_currentData = input;
-    if (action->runsAsynchronously())
-        m_operation = KTRunActionOperation::create<KTRunActionAsyncOperation>(action, self);
-    else
-        m_operation = KTRunActionOperation::create(action, self);
-    m_operationQueue.addOperation(m_operation);
+    const auto operation = action->runsAsynchronously()
+        ? KTRunActionOperation::create<KTRunActionAsyncOperation>(action, self)
+        : KTRunActionOperation::create(action, self);
+    m_operation = operation;
+    // Here rather than on the action's thread, which would only wait for the main thread to send the callbacks. They
+    // may stop the run, and the operation then ends without running its action.
+    operation->setInput(actionWillRun(operation));
+    m_operationQueue.addOperation(operation);
 }
 
 /// False when the action was not started, and so will not report.
 bool KTWorkflowRunner::runAction(const OperationRef& operation)
 {
-    const auto input = MainThread::evaluate([&] { return actionWillRun(operation); });
-    if (!input)
+    const auto& input = operation->input();
+    if (!input || operation->isCancelled())
         return false;
 
     const auto action = operation->action();
@@ -411,24 +414,26 @@ void KTWorkflowRunner::actionDidRun(
 
 void KTWorkflowRunner::operationDidReport(const OperationRef& operation, Error error)
 {
+    postNotification(error ? KTValidationErrorNotification : KTRunCompletedNotification, operation->action());
+    // The operation ends right after its action reports, so the main thread takes the report with that end, and the
+    // action's thread does not wait for it.
+    operation->keepReport(std::move(error));
+}
+
+void KTWorkflowRunner::acceptReport(const OperationRef& operation, const Error& error)
+{
     const auto action = operation->action();
-    postNotification(error ? KTValidationErrorNotification : KTRunCompletedNotification, action);
-    MainThread::run([&] {
-        // The run may have been stopped while the report was on its way.
-        if (operation != m_operation || !isActive())
-            return;
-        operation->setWorking(false);
-        if (m_loop)
-            m_loop->collectOutputOf(action);
-        if (error) {
-            stop(error.withDetail(KTActionErrorKey, action));
-            return;
-        }
-        if (action->treatsOutputAsValue())
-            const auto announcement = action->changing("output");
-        if (!action->isStopped())
-            reportActionDidRun(action);
-    });
+    operation->setWorking(false);
+    if (m_loop)
+        m_loop->collectOutputOf(action);
+    if (error) {
+        stop(error.withDetail(KTActionErrorKey, action));
+        return;
+    }
+    if (action->treatsOutputAsValue())
+        const auto announcement = action->changing("output");
+    if (!action->isStopped())
+        reportActionDidRun(action);
 }
 
 void KTWorkflowRunner::reportActionDidRun(const ActionRef& action)
@@ -441,6 +446,12 @@ void KTWorkflowRunner::operationDidFinish(const OperationRef& operation)
 {
     if (operation != m_operation || !isActive())
         return;
+    // The run may have been stopped while the report was on its way, or by the callbacks that it sends.
+    if (const auto report = operation->takeReport()) {
+        acceptReport(operation, *report);
+        if (operation != m_operation || !isActive())
+            return;
+    }
     retireOperation({});
     if (const auto input = std::exchange(m_restartInput, std::nullopt))
         proceedUnlessPaused([this, input] { restartWithInput(*input); });

@@ -97,13 +97,14 @@ private:
     void startFirstAction();
     void restartWithInput(const Value& input);
 
-    // One action. `runAction` and `operationDidReport` are called on the action's thread.
+    // One action. `runAction` and `operationDidReport` are called on the action's thread, the rest on the main thread.
     void enqueueAction(const ActionRef& action, const Value& input);
     bool runAction(const OperationRef& operation);
     std::optional<Value> actionWillRun(const OperationRef& operation);
     Value inputForAction(const ActionRef& action);
     void observeProgress(const OperationRef& operation);
     void operationDidReport(const OperationRef& operation, Error error);
+    void acceptReport(const OperationRef& operation, const Error& error);
     void reportActionDidRun(const ActionRef& action);
     void operationDidFinish(const OperationRef& operation);
     void retireOperation(const Error& error);

@@ -179,52 +179,61 @@ public:
     {
         m_bytes = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n";
         writeValue(root);
-        return m_bytes + "</plist>\n";
+        m_bytes += "</plist>\n";
+        return QByteArray(m_bytes.data(), std::ssize(m_bytes));
     }
 
 private:
-    void writeLine(QByteArrayView line) { m_bytes.append(m_depth, '\t').append(line).append('\n'); }
+    void writeLine(std::string_view line) { m_bytes.append(m_depth, '\t').append(line) += '\n'; }
 
     void writeElement(const char* name, const QByteArray& content, const QByteArray& attributes = {})
     {
-        m_bytes.append(m_depth, '\t').append('<').append(name).append(attributes).append('>');
-        m_bytes.append(content).append("</").append(name).append(">\n");
+        m_bytes.append(m_depth, '\t').append("<").append(name).append(attributes.constData(), attributes.size()) += '>';
+        m_bytes.append(content.constData(), content.size()).append("</").append(name).append(">\n");
     }
 
     void writeText(const char* name, const QString& text)
     {
-        if (!fitsInXml(text)) {
+        // Keys and strings are most of what is written, and nearly all of them are ASCII that XML can hold.
+        bool isPlainAscii = true;
+        for (const QChar character : text) {
+            const char16_t code = character.unicode();
+            isPlainAscii = isPlainAscii && code < 0x80 && (code >= 0x20 || code == '\t' || code == '\n' || code == '\r');
+        }
+        if (!isPlainAscii && !fitsInXml(text)) {
             const QString attribute = u' ' + encodingAttribute + "=\"" + utf16Base64 + u'"';
             return writeElement(name, toUtf16Bytes(text).toBase64(), attribute.toLatin1());
         }
-        // Escaped in one pass straight into the document: keys and strings are most of what is written.
-        m_bytes.append(m_depth, '\t').append('<').append(name).append('>');
-        const QByteArray utf8 = text.toUtf8();
-        qsizetype plain = 0;
-        for (qsizetype index = 0; index < utf8.size(); ++index) {
-            const char* escape = escapeFor(utf8[index]);
-            if (!escape)
-                continue;
-            m_bytes.append(QByteArrayView(utf8).sliced(plain, index - plain)).append(escape);
-            plain = index + 1;
+
+        m_bytes.append(m_depth, '\t').append("<").append(name) += '>';
+        if (isPlainAscii) {
+            for (const QChar character : text)
+                appendEscaped(static_cast<char>(character.unicode()));
+        } else {
+            for (const char byte : text.toUtf8())
+                appendEscaped(byte);
         }
-        m_bytes.append(QByteArrayView(utf8).sliced(plain)).append("</").append(name).append(">\n");
+        m_bytes.append("</").append(name).append(">\n");
     }
 
-    static const char* escapeFor(char character)
+    void appendEscaped(char character)
     {
         switch (character) {
         case '&':
-            return "&amp;";
+            m_bytes += "&amp;";
+            break;
         case '<':
-            return "&lt;";
+            m_bytes += "&lt;";
+            break;
         case '>':
-            return "&gt;";
+            m_bytes += "&gt;";
+            break;
         case '\r':
             // A reader would turn a literal carriage return into a line feed.
-            return "&#13;";
+            m_bytes += "&#13;";
+            break;
         default:
-            return nullptr;
+            m_bytes += character;
         }
     }
 
@@ -283,13 +292,13 @@ private:
     }
 
     /// An empty container counts as a level too, so that whatever is written can be read.
-    void writeEmpty(QByteArrayView element)
+    void writeEmpty(std::string_view element)
     {
         writeLine(element);
         const NestingLevel level(m_depth, PropertyList::maximumDepth);
     }
 
-    QByteArray m_bytes;
+    std::string m_bytes;
     int m_depth = 0;
 };
 

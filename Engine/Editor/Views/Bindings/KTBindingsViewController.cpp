@@ -30,7 +30,7 @@ KTVariableList editableVariablesIn(const QMimeData& contents)
 Array completeBindingsOf(KTAction& action)
 {
     Dictionary properties = action.parameterProperties();
-    for (const char* key : { KTActionInputParameter, KTActionOutputParameter })
+    for (const QString& key : { KTActionInputParameter, KTActionOutputParameter })
         properties.ensureDictionary(key);
     // This makes the action forget a tree that it built without the two.
     action.setParameterProperties(properties);
