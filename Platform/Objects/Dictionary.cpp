@@ -50,6 +50,29 @@ public:
         return true;
     }
 
+    /// False, and nothing added, while someone may have to be told.
+    bool addUnobserved(const Storage& other)
+    {
+        if (mayBeObserved())
+            return false;
+        std::map<QString, Value> added;
+        {
+            const std::lock_guard lock(other.mutex);
+            added = other.entries;
+        }
+        // What is replaced ends up in `added`, and so dies outside the lock.
+        const std::lock_guard lock(mutex);
+        if (entries.empty()) {
+            entries.swap(added);
+            return true;
+        }
+        for (auto& [key, value] : added) {
+            if (const auto [entry, isNew] = entries.try_emplace(key, value); !isNew)
+                std::swap(entry->second, value);
+        }
+        return true;
+    }
+
     mutable std::mutex mutex;
     std::map<QString, Value> entries;
 };
@@ -128,6 +151,8 @@ void Dictionary::remove(const QString& key)
 
 void Dictionary::addEntries(const Dictionary& other)
 {
+    if (m_storage->addUnobserved(*other.m_storage))
+        return;
     for (const auto& [key, value] : other)
         set(key, value);
 }

@@ -30,6 +30,11 @@ bool systemLogListens()
 
 void writeToSystemLog(const Record& record)
 {
+    const bool copiesToStandardError = qEnvironmentVariableIsSet("KESTRUNE_LOG");
+    const bool writesToSystemLog = systemLogListens();
+    if (!writesToSystemLog && !copiesToStandardError)
+        return;
+
     // A run writes two records for each action it runs, so they are joined directly rather than through a format.
     qsizetype length = record.message.size();
     for (const auto& [key, value] : record.fields)
@@ -41,9 +46,9 @@ void writeToSystemLog(const Record& record)
         line.append(u" [").append(key).append(u' ').append(value).append(u']');
     const QByteArray bytes = line.trimmed().toUtf8();
 
-    if (systemLogListens())
+    if (writesToSystemLog)
         ::syslog(LOG_USER | static_cast<int>(record.level), "%s", bytes.constData());
-    if (qEnvironmentVariableIsSet("KESTRUNE_LOG"))
+    if (copiesToStandardError)
         std::fputs(bytes + '\n', stderr);
 }
 

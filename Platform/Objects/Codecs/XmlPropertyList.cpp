@@ -7,6 +7,9 @@
 #include <QLocale>
 #include <QXmlStreamReader>
 
+#include <algorithm>
+#include <string>
+
 namespace kestrune::XmlPropertyList {
 namespace {
 
@@ -194,11 +197,14 @@ private:
 
     void writeText(const char* name, const QString& text)
     {
-        // Keys and strings are most of what is written, and nearly all of them are ASCII that XML can hold.
+        // Keys and strings are most of what is written, and nearly all of them are ASCII that XML can hold, and that
+        // needs no escape.
         bool isPlainAscii = true;
+        bool needsEscapes = false;
         for (const QChar character : text) {
             const char16_t code = character.unicode();
             isPlainAscii = isPlainAscii && code < 0x80 && (code >= 0x20 || code == '\t' || code == '\n' || code == '\r');
+            needsEscapes = needsEscapes || code == '&' || code == '<' || code == '>' || code == '\r';
         }
         if (!isPlainAscii && !fitsInXml(text)) {
             const QString attribute = u' ' + encodingAttribute + "=\"" + utf16Base64 + u'"';
@@ -206,7 +212,13 @@ private:
         }
 
         m_bytes.append(m_depth, '\t').append("<").append(name) += '>';
-        if (isPlainAscii) {
+        if (isPlainAscii && !needsEscapes) {
+            const auto start = std::ssize(m_bytes);
+            m_bytes.resize(start + text.size());
+            std::ranges::transform(text, m_bytes.begin() + start, [](QChar character) {
+                return static_cast<char>(character.unicode());
+            });
+        } else if (isPlainAscii) {
             for (const QChar character : text)
                 appendEscaped(static_cast<char>(character.unicode()));
         } else {
