@@ -233,7 +233,8 @@ void KTAction::_reset()
     // First, so that whoever observes the output does not take its absence for a result.
     setHasBeenRun(false);
     setOutput({});
-    for (const QString& key : { KTActionKey::LastErrorString, KTActionKey::LastErrorNumber, KTActionKey::LastErrorRange })
+    for (const QString& key :
+        { KTActionKey::LastErrorString, KTActionKey::LastErrorNumber, KTActionKey::LastErrorRange })
         definition().remove(key);
     setProgressValue(-1);
     m_isRunning = false;

@@ -104,8 +104,8 @@ void _KTMessageTracerUtilities::logWorkflowDuration(
 void _KTMessageTracerUtilities::logTimeIntervalSinceKestruneLaunch(const QDateTime& launch)
 {
     const double seconds = static_cast<double>(launch.msecsTo(Clock::current()->now())) / 1000;
-    logMessageForDomain("com.vantrel.kestrune.launchtime", { "kestrune launch time" }, { secondsText(seconds) },
-        noResult, {}, {});
+    logMessageForDomain(
+        "com.vantrel.kestrune.launchtime", { "kestrune launch time" }, { secondsText(seconds) }, noResult, {}, {});
 }
 
 void _KTMessageTracerUtilities::loadTypesFromAction(const KTAction& action, Dictionary types)

@@ -233,9 +233,12 @@ TEST(RunnerPause, AnActionThatCanPauseDoesSoAtOnce)
 
 TEST(RunnerStop, AnyCallbackMayStopTheRun)
 {
-    for (const QString moment : { "willRun", "will A", "did A", "will B", "did B" }) {
-        const auto last = echo("C");
-        const TestRun run({ echo("A"), echo("B"), last });
+    // With how many of the actions had run by then.
+    const std::pair<QString, qsizetype> moments[]
+        = { { "willRun", 0 }, { "will A", 0 }, { "did A", 1 }, { "will B", 1 }, { "did B", 2 } };
+    for (const auto& [moment, runCount] : moments) {
+        const QList actions { echo("A"), echo("B"), echo("C") };
+        const TestRun run({ actions.cbegin(), actions.cend() });
         run.recorder->reaction = [&](const QString& event) {
             if (event == moment)
                 run.runner->stopWithError({});
@@ -244,7 +247,9 @@ TEST(RunnerStop, AnyCallbackMayStopTheRun)
         run.runner->waitForStoppedActions();
 
         EXPECT_EQ(events.last(4), (Events { moment, "willStop", "didStop", "didFinish" }));
-        EXPECT_TRUE(run.recorder->events.isEmpty() && last->inputs().isEmpty());
+        EXPECT_TRUE(run.recorder->events.isEmpty());
+        for (qsizetype index = 0; index < actions.size(); ++index)
+            EXPECT_EQ(actions[index]->inputs().size(), index < runCount ? 1 : 0) << moment.toStdString() << index;
     }
 }
 

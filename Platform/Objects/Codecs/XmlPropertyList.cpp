@@ -203,7 +203,8 @@ private:
         bool needsEscapes = false;
         for (const QChar character : text) {
             const char16_t code = character.unicode();
-            isPlainAscii = isPlainAscii && code < 0x80 && (code >= 0x20 || code == '\t' || code == '\n' || code == '\r');
+            isPlainAscii
+                = isPlainAscii && code < 0x80 && (code >= 0x20 || code == '\t' || code == '\n' || code == '\r');
             needsEscapes = needsEscapes || code == '&' || code == '<' || code == '>' || code == '\r';
         }
         if (!isPlainAscii && !fitsInXml(text)) {
@@ -215,9 +216,8 @@ private:
         if (isPlainAscii && !needsEscapes) {
             const auto start = std::ssize(m_bytes);
             m_bytes.resize(start + text.size());
-            std::ranges::transform(text, m_bytes.begin() + start, [](QChar character) {
-                return static_cast<char>(character.unicode());
-            });
+            std::ranges::transform(
+                text, m_bytes.begin() + start, [](QChar character) { return static_cast<char>(character.unicode()); });
         } else if (isPlainAscii) {
             for (const QChar character : text)
                 appendEscaped(static_cast<char>(character.unicode()));
