@@ -78,6 +78,9 @@ void _KTMessageTracerUtilities::logWorkflowRun(const KTWorkflow& workflow)
 
 void _KTMessageTracerUtilities::logActionRun(const KTAction& action)
 {
+    // A run writes this and the next for each action.
+    if (!Log::isKept())
+        return;
     const bool isScript = dynamic_cast<const KTVantrelScriptAction*>(&action) != nullptr;
     count(QStringLiteral("com.vantrel.automation.kestrune_action_run"),
         { { signatureKeys[1], isScript ? QStringLiteral("1") : QStringLiteral("0") },
@@ -87,6 +90,8 @@ void _KTMessageTracerUtilities::logActionRun(const KTAction& action)
 void _KTMessageTracerUtilities::logWithDomain(const QString& domain, const KTAction& action, const Value& input,
     double duration, const Error& error, const QString& workflowID, const QString& executionID)
 {
+    if (!Log::isKept())
+        return;
     const QString result = error ? QStringLiteral("failure") : QStringLiteral("success");
     const QString signature = identifierForAction(action) + u':' + action.version() + u':' + result;
     const QStringList values { secondsText(duration), QString::number(countOfInput(input)) };

@@ -28,11 +28,16 @@ bool systemLogListens()
     return listens.load(std::memory_order_relaxed);
 }
 
+bool copiesToStandardError()
+{
+    return qEnvironmentVariableIsSet("KESTRUNE_LOG");
+}
+
 void writeToSystemLog(const Record& record)
 {
-    const bool copiesToStandardError = qEnvironmentVariableIsSet("KESTRUNE_LOG");
+    const bool copies = copiesToStandardError();
     const bool writesToSystemLog = systemLogListens();
-    if (!writesToSystemLog && !copiesToStandardError)
+    if (!writesToSystemLog && !copies)
         return;
 
     // A run writes two records for each action it runs, so they are joined directly rather than through a format.
@@ -48,7 +53,7 @@ void writeToSystemLog(const Record& record)
 
     if (writesToSystemLog)
         ::syslog(LOG_USER | static_cast<int>(record.level), "%s", bytes.constData());
-    if (copiesToStandardError)
+    if (copies)
         std::fputs(bytes + '\n', stderr);
 }
 
@@ -63,6 +68,13 @@ Replaceable<Sink>& currentSink()
 void write(const Record& record)
 {
     currentSink().get()(record);
+}
+
+bool isKept()
+{
+    const Sink sink = currentSink().get();
+    const auto* function = sink.target<void (*)(const Record&)>();
+    return !function || *function != writeToSystemLog || systemLogListens() || copiesToStandardError();
 }
 
 Subscription replaceSink(std::function<void(const Record&)> sink)

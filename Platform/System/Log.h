@@ -17,6 +17,9 @@ struct Record {
 };
 
 void write(const Record& record);
+/// False when a record written now would be kept nowhere: the system log has no daemon, nothing copies it to standard
+/// error and no other sink is in place. Lets a caller that writes many save itself the making of each.
+bool isKept();
 
 /// One line, formatted as by `formatString`.
 template <class... Arguments> void message(const QString& format, const Arguments&... arguments)

@@ -2,6 +2,9 @@
 #include "Engine/Core/KTMessageTracerUtilities.h"
 #include "Tests/Support/Testing.h"
 
+#include <QFileInfo>
+#include <QScopeGuard>
+
 namespace kestrune {
 namespace {
 
@@ -25,6 +28,26 @@ TEST(UsageRecords, AFailedActionIsRecordedWithItsVersionAndError)
             { "com.vantrel.message.result", "failure" },
             { "com.vantrel.message.uuid", "run" },
         }));
+}
+
+TEST(UsageRecords, AreMadeOnlyForALogThatKeepsThem)
+{
+    const QByteArray copying = qgetenv("KESTRUNE_LOG");
+    const auto restore
+        = qScopeGuard([&] { copying.isNull() ? qunsetenv("KESTRUNE_LOG") : qputenv("KESTRUNE_LOG", copying); });
+    qunsetenv("KESTRUNE_LOG");
+    EXPECT_EQ(Log::isKept(), QFileInfo::exists("/dev/log"));
+    qputenv("KESTRUNE_LOG", "1");
+    EXPECT_TRUE(Log::isKept());
+    qunsetenv("KESTRUNE_LOG");
+
+    const CapturedLog log;
+    EXPECT_TRUE(Log::isKept());
+    _KTMessageTracerUtilities::logActionRun(
+        *KTAction::create<KTBundleAction>(Dictionary { { "BundleIdentifier", "a.b" } }));
+    ASSERT_FALSE(log.records().isEmpty());
+    EXPECT_EQ(log.records().last().fields.value(0).second, "com.vantrel.automation.kestrune_action_run");
+    EXPECT_EQ(log.records().last().fields.value(2).second, "a.b");
 }
 
 } // namespace
