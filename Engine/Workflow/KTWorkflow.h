@@ -278,8 +278,9 @@ private:
     /// Observers of "canRun" also rely on it to learn of any change to the chain.
     ChangeScope changingCanRun() const { return changing("canRun"); }
 
-    /// The digest leaves the connectors out, so it does not make them.
-    std::optional<Dictionary> savedPropertyList(bool updatesParameters, bool withConnectors, Error* error);
+    /// The digest's form leaves out the connectors, and the check of each action's entry, which encoding makes again.
+    enum class DocumentForm { Saved, Digest };
+    std::optional<Dictionary> documentPropertyList(bool updatesParameters, DocumentForm form, Error* error);
     void metaDataDidChange();
     void broadcast(const std::function<void()>& messages);
     void registerObservingForAction(const std::shared_ptr<KTAction>& action);

@@ -30,9 +30,14 @@ namespace {
 constexpr char ExecutableFolder[] = "Linux";
 constexpr char ResourcesFolder[] = "Resources";
 
-std::optional<Dictionary> entryOf(KTAction& action, Error* error)
+std::optional<Dictionary> entryOf(KTAction& action, bool isChecked, Error* error)
 {
     try {
+        if (!isChecked) {
+            Dictionary entry;
+            action.writeToDictionary(entry);
+            return entry;
+        }
         return action.propertyList(error);
     } catch (...) {
         reportError(error,
@@ -45,11 +50,11 @@ std::optional<Dictionary> entryOf(KTAction& action, Error* error)
     }
 }
 
-std::optional<Array> savedActions(const KTWorkflow::Actions& actions, Error* error)
+std::optional<Array> savedActions(const KTWorkflow::Actions& actions, bool areChecked, Error* error)
 {
     Array elements;
     for (const auto& action : actions) {
-        const auto entry = entryOf(*action, error);
+        const auto entry = entryOf(*action, areChecked, error);
         if (!entry)
             return std::nullopt;
         elements.append(Dictionary { { ActionKey, *entry }, { IsViewVisibleKey, (*entry)[IsViewVisibleKey] } });
@@ -113,20 +118,21 @@ std::optional<Dictionary> KTWorkflow::propertyListReturningError(Error* error)
 
 std::optional<Dictionary> KTWorkflow::_propertyListUpdatingParameters(bool updatesParameters, Error* error)
 {
-    return savedPropertyList(updatesParameters, true, error);
+    return documentPropertyList(updatesParameters, DocumentForm::Saved, error);
 }
 
-std::optional<Dictionary> KTWorkflow::savedPropertyList(bool updatesParameters, bool withConnectors, Error* error)
+std::optional<Dictionary> KTWorkflow::documentPropertyList(bool updatesParameters, DocumentForm form, Error* error)
 {
     if (updatesParameters)
         updateParameters();
-    const auto elements = savedActions(actions(), error);
+    const bool isSaved = form == DocumentForm::Saved;
+    const auto elements = savedActions(actions(), isSaved, error);
     if (!elements)
         return std::nullopt;
 
     Dictionary document = m_savedPropertyList ? m_savedPropertyList->copy() : Dictionary();
     document.set(ActionsKey, *elements);
-    document.set(ConnectorsKey, withConnectors ? Value(savedConnectors(connectors())) : Value());
+    document.set(ConnectorsKey, isSaved ? Value(savedConnectors(connectors())) : Value());
     document.set(KTWorkflowPropertyListVariablesKey, savedVariables(variables()));
     document.set(VersionKey, CurrentVersion);
 
@@ -144,7 +150,7 @@ std::optional<Dictionary> KTWorkflow::savedPropertyList(bool updatesParameters, 
 QString KTWorkflow::_propertyListDigest()
 {
     // UUIDs that are made up afresh by each load say nothing of the content, nor do the connectors that they name.
-    auto document = savedPropertyList(false, false, nullptr);
+    auto document = documentPropertyList(false, DocumentForm::Digest, nullptr);
     if (!document)
         return {};
     for (const Value& element : (*document)[ActionsKey].toArray()) {

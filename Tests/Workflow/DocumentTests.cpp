@@ -209,6 +209,9 @@ TEST_F(Document, TheDigestFollowsTheContentAlone)
     EXPECT_EQ(workflow->_propertyListDigest(), digest);
     action('A')->parameters().set("text", "edited");
     EXPECT_NE(workflow->_propertyListDigest(), digest);
+    // Content that cannot be saved has no digest, rather than one of what could be written.
+    action('B')->parameters().set("unsaved", Value(std::make_shared<Object>()));
+    EXPECT_TRUE(workflow->_propertyListDigest().isEmpty());
 }
 
 TEST_F(Document, SavedConnectorsCanBeLoaded)
