@@ -49,16 +49,16 @@ QString environmentText(const Value& value)
     }
 }
 
-QProcessEnvironment environmentFor(const KTBundleAction& action)
+QList<std::pair<QString, QString>> environmentFor(const KTBundleAction& action)
 {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    QList<std::pair<QString, QString>> environment;
     for (const auto& [key, value] : action.parameters()) {
         // Such a key cannot be a variable's name, and would set another variable than it says.
         if (!key.isEmpty() && !key.contains(u'=') && !key.contains(QChar::Null))
-            environment.insert(key, environmentText(value));
+            environment.append({ key, environmentText(value) });
     }
     if (const auto bundle = action.bundle())
-        environment.insert("BUNDLE_PATH", bundle->path());
+        environment.append({ "BUNDLE_PATH", bundle->path() });
     return environment;
 }
 

@@ -1,20 +1,22 @@
 #include "Platform/System/ChildProcess.h"
 
-#include "Platform/Objects/Subscription.h"
 #include "Platform/System/FileDescriptor.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
 
+#include <algorithm>
 #include <csignal>
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
+#include <string_view>
 #include <sys/eventfd.h>
 #include <sys/ioctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace kestrune {
 
@@ -55,6 +57,38 @@ public:
 
 private:
     QList<QByteArray> m_bytes;
+    std::vector<char*> m_pointers;
+};
+
+/// This process's environment with some variables set, in the form that `execve` takes. Only the variables that are
+/// set are converted.
+class Environment {
+public:
+    explicit Environment(const QList<std::pair<QString, QString>>& variables)
+    {
+        for (const auto& [name, value] : variables) {
+            QByteArray encodedName = QFile::encodeName(name);
+            std::erase_if(m_set, [&](const auto& entry) { return entry.first == encodedName; });
+            m_set.emplace_back(encodedName, encodedName + '=' + QFile::encodeName(value));
+        }
+        const auto isSet = [this](std::string_view name) {
+            return std::ranges::any_of(m_set, [&](const auto& entry) { return entry.first == QByteArrayView(name); });
+        };
+        for (char** entry = environ; *entry; ++entry) {
+            const std::string_view text(*entry);
+            if (!isSet(text.substr(0, text.find('='))))
+                m_pointers.push_back(*entry);
+        }
+        for (auto& [name, entry] : m_set)
+            m_pointers.push_back(entry.data());
+        m_pointers.push_back(nullptr);
+    }
+
+    char* const* data() const { return m_pointers.data(); }
+
+private:
+    /// Each name with its entry.
+    std::vector<std::pair<QByteArray, QByteArray>> m_set;
     std::vector<char*> m_pointers;
 };
 
@@ -106,17 +140,22 @@ public:
     /// 0, or the number of the error.
     int start()
     {
-        m_exitNotice = FileDescriptor(eventfd(0, EFD_CLOEXEC));
-        if (!m_exitNotice || !m_input.open(true) || !m_output.open(false) || !m_errors.open(false))
+        if (!m_input.open(true) || !m_output.open(false) || !m_errors.open(false))
             return errno;
         if (const int failure = spawn())
             return failure;
+        // Readable once the program has ended. It stays unreaped until then, so that its number, which is also that of
+        // its group, cannot pass to another.
+        // By its number: the C library's declaration of it lacks C linkage.
+        const auto exitNotice = static_cast<int>(syscall(SYS_pidfd_open, m_pid, 0));
+        if (exitNotice < 0)
+            return errno;
+        m_exitNotice = FileDescriptor(exitNotice);
 
         for (Pipe* pipe : { &m_input, &m_output, &m_errors })
             pipe->theirs.close();
         if (m_unwrittenInput.isEmpty())
             m_input.ours.close();
-        watchForExit();
         return 0;
     }
 
@@ -146,7 +185,7 @@ private:
     int spawn()
     {
         const StringVector arguments(QStringList(m_command.program) + m_command.arguments);
-        const StringVector environment(m_command.environment ? m_command.environment->toStringList() : QStringList());
+        const Environment environment(m_command.environment);
 
         posix_spawn_file_actions_t files;
         posix_spawn_file_actions_init(&files);
@@ -167,38 +206,16 @@ private:
         posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
 
         pid_t pid = 0;
-        const int failure = posix_spawn(&pid, arguments.data()[0], &files, &attributes, arguments.data(),
-            m_command.environment ? environment.data() : environ);
+        const int failure
+            = posix_spawn(&pid, arguments.data()[0], &files, &attributes, arguments.data(), environment.data());
         posix_spawnattr_destroy(&attributes);
         posix_spawn_file_actions_destroy(&files);
         m_pid = failure == 0 ? pid : 0;
         return failure;
     }
 
-    /// The thread that waits for the program's end takes no signal, and starts with the mask of this one. A signal that
-    /// arrived on it would, under the thread sanitizer, wait for `waitid` to return, which is when the program ends.
-    void watchForExit()
-    {
-        sigset_t all;
-        sigset_t previous;
-        sigfillset(&all);
-        pthread_sigmask(SIG_BLOCK, &all, &previous);
-        const Subscription restored([&previous] { pthread_sigmask(SIG_SETMASK, &previous, nullptr); });
-        m_exitWatcher = std::thread([this] { awaitExit(); });
-    }
-
-    /// Leaves the process unreaped, so that its number, which is also that of its group, cannot pass to another.
-    void awaitExit() const
-    {
-        siginfo_t info;
-        while (waitid(P_PID, m_pid, &info, WEXITED | WNOWAIT) != 0 && errno == EINTR) { }
-        eventfd_write(m_exitNotice.number(), 1);
-    }
-
     std::optional<int> reap()
     {
-        if (m_exitWatcher.joinable())
-            m_exitWatcher.join();
         int status = 0;
         const pid_t reaped = TEMP_FAILURE_RETRY(waitpid(m_pid, &status, 0));
         m_pid = 0;
@@ -296,7 +313,6 @@ private:
     Pipe m_output;
     Pipe m_errors;
     FileDescriptor m_exitNotice;
-    std::thread m_exitWatcher;
     pid_t m_pid = 0;
     bool m_hasExited = false;
     Stage m_stage = Stage::Running;

@@ -2,7 +2,7 @@
 
 #include "Platform/Objects/Error.h"
 
-#include <QProcessEnvironment>
+#include <QStringList>
 
 #include <chrono>
 
@@ -18,8 +18,8 @@ public:
         /// A path; no search is made.
         QString program;
         QStringList arguments;
-        /// The whole environment. Nothing means that of this process.
-        std::optional<QProcessEnvironment> environment;
+        /// Set in the program's environment, which is otherwise that of this process. A later entry of a name wins.
+        QList<std::pair<QString, QString>> environment;
         /// What the program leaves unread is dropped.
         QByteArray input;
         /// How long a stopped program has to end after the interrupt, and then after the request to terminate,

@@ -86,12 +86,14 @@ TEST(ShellScript, ASubclassChoosesSeparatorsAndLineEndings)
 TEST(ShellScript, ParametersReachTheEnvironment)
 {
     qputenv("inherited", "yes");
-    const auto action = shellAction(R"(echo "$inherited $HOME $n $r $flag $date $sneaked $BUNDLE_PATH"; echo "$list")",
+    // Each name is set once; given two, the shell would pick one.
+    const auto action = shellAction(
+        R"(echo "$inherited $HOME $n $r $flag $date $sneaked $BUNDLE_PATH"; echo "$list"; env | grep -c -e ^HOME= -e ^BUNDLE_PATH=)",
         { .parameters = { { "HOME", "$(mine)" }, { "n", -3 }, { "r", 0.00001 }, { "flag", true },
               { "date", QDateTime({ 2014, 5, 14 }, { 12, 0 }, Qt::UTC) }, { "list", Array { "a", false } },
               { "sneaked=in", "" }, { "BUNDLE_PATH", "lost" } } });
     EXPECT_EQ(action->runWithInput({}, nullptr),
-        Value(Array { "yes $(mine) -3 0.00001 1 2014-05-14T12:00:00Z  " + action->bundlePath(), "a", "0" }));
+        Value(Array { "yes $(mine) -3 0.00001 1 2014-05-14T12:00:00Z  " + action->bundlePath(), "a", "0", "2" }));
 }
 
 TEST(ShellScript, Failures)
