@@ -342,6 +342,39 @@ TEST(RunnerFailure, TheFirstErrorOrExceptionEndsTheRun)
     }
 }
 
+TEST(RunnerFailure, AnExceptionAfterTheReportIsNotHeard)
+{
+    const auto reportThenThrow = [](KTAction& action) {
+        finish(action, "a");
+        throw std::runtime_error("Late");
+    };
+    const std::shared_ptr<KTAction> actions[] = {
+        TestAction::create({ .name = "A" },
+            [&](TestAction& self, const Value&, Error*) -> Value {
+                reportThenThrow(self);
+                return {};
+            }),
+        AsynchronousTestAction::create({ .name = "A" }, [&](auto& self, const Value&) { reportThenThrow(self); }),
+    };
+    for (const auto& action : actions) {
+        std::mutex mutex;
+        QStringList notified;
+        std::vector<Subscription> observations;
+        for (const char* name : { KTRunCompletedNotification, KTValidationErrorNotification }) {
+            observations.push_back(NotificationCenter::observe(name, [&, name](const Notification&) {
+                const std::lock_guard lock(mutex);
+                notified.append(name);
+            }));
+        }
+        const TestRun run({ action });
+
+        EXPECT_EQ(run.runToEnd(), (Events { "willRun", "will A", "did A", "didRun", "didFinish" }));
+        EXPECT_EQ(run.workflow->output(), Value("a"));
+        const std::lock_guard lock(mutex);
+        EXPECT_EQ(notified, QStringList { KTRunCompletedNotification });
+    }
+}
+
 TEST(RunnerFailure, ReadsEveryFormOfErrorDetails)
 {
     const std::tuple<Dictionary, qint64, QString> cases[] = {

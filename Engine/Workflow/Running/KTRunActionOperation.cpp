@@ -71,11 +71,13 @@ void KTRunActionOperation::didFinishRunningWithErrorDictionary(const std::option
         m_runner->operationDidReport(sharedFrom(this), errorFromErrorDictionary(errorDictionary, m_action));
 }
 
-void KTRunActionOperation::keepReport(Error error)
+bool KTRunActionOperation::keepReport(Error error)
 {
     const std::lock_guard lock(m_reportMutex);
-    if (!m_report)
-        m_report = std::move(error);
+    if (std::exchange(m_hasReported, true))
+        return false;
+    m_report = std::move(error);
+    return true;
 }
 
 std::optional<Error> KTRunActionOperation::takeReport()

@@ -40,8 +40,8 @@ public:
     const std::optional<Value>& input() const { return m_input; }
     void setInput(std::optional<Value> input) { m_input = std::move(input); }
     /// The action's report, held from any thread until the main thread takes it as the operation ends. Only the first
-    /// is kept.
-    void keepReport(Error error);
+    /// counts: false, and nothing kept, for any later one.
+    bool keepReport(Error error);
     std::optional<Error> takeReport();
     /// Seconds since the operation began to execute; 0 before.
     double duration() const;
@@ -70,6 +70,7 @@ private:
     std::atomic<bool> m_isWorking = false;
     std::optional<Value> m_input;
     std::mutex m_reportMutex;
+    bool m_hasReported = false;
     std::optional<Error> m_report;
 };
 

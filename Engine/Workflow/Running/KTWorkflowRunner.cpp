@@ -414,10 +414,12 @@ void KTWorkflowRunner::actionDidRun(
 
 void KTWorkflowRunner::operationDidReport(const OperationRef& operation, Error error)
 {
-    postNotification(error ? KTValidationErrorNotification : KTRunCompletedNotification, operation->action());
     // The operation ends right after its action reports, so the main thread takes the report with that end, and the
-    // action's thread does not wait for it.
-    operation->keepReport(std::move(error));
+    // action's thread does not wait for it. Until then the operation still listens, and a second report, such as an
+    // exception that the action raises after it has reported, is not heard.
+    const char* notification = error ? KTValidationErrorNotification : KTRunCompletedNotification;
+    if (operation->keepReport(std::move(error)))
+        postNotification(notification, operation->action());
 }
 
 void KTWorkflowRunner::acceptReport(const OperationRef& operation, const Error& error)
