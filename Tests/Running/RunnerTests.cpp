@@ -231,6 +231,25 @@ TEST(RunnerPause, AnActionThatCanPauseDoesSoAtOnce)
     action->finishRunningWithError();
 }
 
+TEST(RunnerPause, AnActionThatHasNotStartedIsNotPausedButWaitedFor)
+{
+    const auto action = std::make_shared<PausableAction>();
+    setUpTestAction(*action, { .name = "A" });
+    const TestRun run({ action, echo("B") });
+    run.recorder->reaction = [&](const QString& event) {
+        if (event == "will A")
+            run.runner->pause();
+    };
+    run.runner->run();
+    ASSERT_TRUE(waitUntil([&] { return action->hasStarted.load(); }));
+    EXPECT_TRUE(action->calls.isEmpty());
+
+    action->finishRunningWithError();
+    EXPECT_EQ(
+        run.recorder->takeThrough("didPause"), (Events { "willRun", "will A", "willPause", "did A", "didPause" }));
+    run.runner->stopWithError({});
+}
+
 TEST(RunnerStop, AnyCallbackMayStopTheRun)
 {
     // With how many of the actions had run by then.

@@ -269,7 +269,9 @@ void KTWorkflowRunner::pause()
         return;
 
     setState(State::Paused);
-    if (const auto action = m_runningAction; action && action->kt_hasOverrideForSelector("pause")) {
+    // An action whose operation has not started yet is left to run, and the run pauses after it.
+    const auto action = m_runningAction;
+    if (action && m_operation && m_operation->isExecuting() && action->kt_hasOverrideForSelector("pause")) {
         logExceptions([&] { action->pause(); });
         tellBoth(&Receiver::workflowRunnerDidPause);
     }
