@@ -324,8 +324,12 @@ void KTWorkflowRunner::enqueueAction(const ActionRef& action, const Value& input
         : KTRunActionOperation::create(action, self);
     m_operation = operation;
     // Here rather than on the action's thread, which would only wait for the main thread to send the callbacks. They
-    // may stop the run, and the operation then ends without running its action.
-    operation->setInput(actionWillRun(operation));
+    // may stop the run, as may an exception on the way, and the operation then ends without running its action.
+    try {
+        operation->setInput(actionWillRun(operation));
+    } catch (...) {
+        stop(KTRunExceptionError(*action, currentExceptionReason()));
+    }
     m_operationQueue.addOperation(operation);
 }
 
