@@ -74,7 +74,8 @@ public:
         const auto isSet = [this](std::string_view name) {
             return std::ranges::any_of(m_set, [&](const auto& entry) { return entry.first == QByteArrayView(name); });
         };
-        for (char** entry = environ; *entry; ++entry) {
+        // `clearenv` leaves no list at all.
+        for (char** entry = environ; entry && *entry; ++entry) {
             const std::string_view text(*entry);
             if (!isSet(text.substr(0, text.find('='))))
                 m_pointers.push_back(*entry);

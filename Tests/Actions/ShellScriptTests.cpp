@@ -173,5 +173,24 @@ TEST(ChildProcess, WaitsForTheOutputOfBackgroundJobsButNotForTheirErrors)
     kill(job, SIGKILL);
 }
 
+// The program inherits this process's environment as it is, whether or not it is text and even when there is none.
+TEST(ChildProcessDeathTest, SetsVariablesInWhateverEnvironmentItInherits)
+{
+    const auto expectEnvironment = [](char** inherited, const QByteArray& expected) {
+        environ = inherited;
+        const QByteArray output
+            = ChildProcess({ "/usr/bin/env", {}, { { "A", "1" }, { "B", "2" }, { "A", "3" } } }).run().value().output;
+        std::fputs(output.constData(), stderr);
+        std::_Exit(output == expected ? 0 : 1);
+    };
+    char notText[] = "KEPT=\xff";
+    char bare[] = "BARE";
+    char bareButSet[] = "B";
+    char set[] = "A=0";
+    std::array inherited { notText, bare, bareButSet, set, static_cast<char*>(nullptr) };
+    EXPECT_EXIT(expectEnvironment(inherited.data(), "KEPT=\xff\nBARE\nB=2\nA=3\n"), testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(expectEnvironment(nullptr, "B=2\nA=3\n"), testing::ExitedWithCode(0), "");
+}
+
 } // namespace
 } // namespace kestrune
