@@ -1,13 +1,17 @@
 #include "Engine/Actions/KTShellScriptAction.h"
 #include "Platform/System/Bundle.h"
 #include "Platform/System/ChildProcess.h"
+#include "Platform/System/FileDescriptor.h"
 #include "Platform/System/TypeIdentifiers.h"
 #include "Tests/Actions/ActionTesting.h"
 
 #include <QFile>
 
 #include <csignal>
+#include <fcntl.h>
 #include <future>
+#include <sys/resource.h>
+#include <thread>
 
 namespace kestrune {
 namespace {
@@ -190,6 +194,32 @@ TEST(ChildProcessDeathTest, SetsVariablesInWhateverEnvironmentItInherits)
     std::array inherited { notText, bare, bareButSet, set, static_cast<char*>(nullptr) };
     EXPECT_EXIT(expectEnvironment(inherited.data(), "KEPT=\xff\nBARE\nB=2\nA=3\n"), testing::ExitedWithCode(0), "");
     EXPECT_EXIT(expectEnvironment(nullptr, "B=2\nA=3\n"), testing::ExitedWithCode(0), "");
+}
+
+std::atomic<int> endedPrograms = 0;
+
+// Where this process can open few more files, a run either fails before its program starts or runs it to its end.
+TEST(ChildProcessDeathTest, AtTheLimitOfOpenFilesARunFailsBeforeItsProgramStarts)
+{
+    const auto runWithFewFilesLeft = [] {
+        std::signal(SIGCHLD, [](int) { ++endedPrograms; });
+        const rlimit limit { 256, 256 };
+        setrlimit(RLIMIT_NOFILE, &limit);
+        int finished = 0;
+        for (std::size_t left = 0; left < 12; ++left) {
+            std::vector<FileDescriptor> taken;
+            while (FileDescriptor file { open("/dev/null", O_RDONLY | O_CLOEXEC) })
+                taken.push_back(std::move(file));
+            taken.resize(taken.size() - left);
+            finished += ChildProcess({ "/bin/true" }).run().has_value();
+        }
+        // The signal of the last program's end may still be on its way.
+        for (int wait = 0; wait < 1000 && endedPrograms != finished; ++wait)
+            std::this_thread::sleep_for(1ms);
+        std::fprintf(stderr, "%d of %d programs that started finished\n", finished, endedPrograms.load());
+        std::_Exit(finished > 0 && finished == endedPrograms ? 0 : 1);
+    };
+    EXPECT_EXIT(runWithFewFilesLeft(), testing::ExitedWithCode(0), "");
 }
 
 } // namespace
