@@ -277,6 +277,9 @@ private:
         m_stage = stage;
         m_deadline = deadline;
         kill(-m_pid, signal);
+        // A stopped program, such as one that read from the terminal in the background, takes no signal but the kill
+        // until it goes on.
+        kill(-m_pid, SIGCONT);
         // The program itself may have moved to another group.
         if (stage == Stage::Killed)
             kill(m_pid, signal);

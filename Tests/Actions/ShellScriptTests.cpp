@@ -36,11 +36,17 @@ pid_t awaitProcessNumber(const QString& path)
     return readFile(path).trimmed().toInt();
 }
 
+/// Whether the process is in that state, by its letter; a process that is gone is in every state.
+bool isInState(pid_t process, char state)
+{
+    QFile status(QString("/proc/%1/stat").arg(process));
+    return !status.open(QIODevice::ReadOnly) || status.readAll().contains(QByteArray(") ") + state + ' ');
+}
+
 /// An orphan stays a zombie where nobody reaps it.
 bool hasEnded(pid_t process)
 {
-    QFile status(QString("/proc/%1/stat").arg(process));
-    return !status.open(QIODevice::ReadOnly) || status.readAll().contains(") Z ");
+    return isInState(process, 'Z');
 }
 
 TEST(ShellScript, InputBecomesBytes)
@@ -162,6 +168,24 @@ TEST(ChildProcess, AProgramThatIgnoresSignalsIsKilled)
     const ChildProcess::Result result = running.get().value();
     EXPECT_TRUE(result.wasStopped);
     EXPECT_EQ(result.signal, SIGKILL);
+}
+
+TEST(ChildProcess, AStoppedProgramIsInterruptedToo)
+{
+    const QString file = scratchPath("pid");
+    writeFile(file, "");
+    ChildProcess process({ .program = "/bin/sh",
+        .arguments = { "-c", "trap 'exit 5' INT; echo $$ >\"$0\"; kill -STOP $$", file },
+        .interruptGrace = std::chrono::milliseconds(patienceInMilliseconds()),
+        .terminateGrace = 10ms });
+    auto running = std::async(std::launch::async, [&] { return process.run(); });
+    const pid_t program = awaitProcessNumber(file);
+    EXPECT_TRUE(waitUntil([&] { return isInState(program, 'T'); }));
+
+    process.stop();
+    const ChildProcess::Result result = running.get().value();
+    EXPECT_TRUE(result.wasStopped);
+    EXPECT_EQ(result.exitStatus, 5);
 }
 
 TEST(ChildProcess, WaitsForTheOutputOfBackgroundJobsButNotForTheirErrors)
