@@ -74,7 +74,8 @@ public:
         const auto isSet = [this](std::string_view name) {
             return std::ranges::any_of(m_set, [&](const auto& entry) { return entry.first == QByteArrayView(name); });
         };
-        for (char** entry = environ; *entry; ++entry) {
+        // `clearenv` leaves no list at all.
+        for (char** entry = environ; entry && *entry; ++entry) {
             const std::string_view text(*entry);
             if (!isSet(text.substr(0, text.find('='))))
                 m_pointers.push_back(*entry);
@@ -113,6 +114,13 @@ ssize_t writeWithoutSignal(int pipe, QByteArrayView bytes)
     return count;
 }
 
+/// Readable once the process has ended.
+FileDescriptor openProcessDescriptor(pid_t process)
+{
+    // By its number: the C library's declaration of it lacks C linkage.
+    return FileDescriptor(static_cast<int>(syscall(SYS_pidfd_open, process, 0)));
+}
+
 bool isRetryable(int errorNumber)
 {
     return errorNumber == EAGAIN || errorNumber == EINTR;
@@ -140,17 +148,19 @@ public:
     /// 0, or the number of the error.
     int start()
     {
-        if (!m_input.open(true) || !m_output.open(false) || !m_errors.open(false))
+        // Keeps a place for the program's descriptor: a process that can open no more files must fail the run before
+        // the program starts, not kill it once it has. Only another thread that opens a file in between can take it.
+        FileDescriptor placeholder = openProcessDescriptor(getpid());
+        if (!placeholder || !m_input.open(true) || !m_output.open(false) || !m_errors.open(false))
             return errno;
         if (const int failure = spawn())
             return failure;
-        // Readable once the program has ended. It stays unreaped until then, so that its number, which is also that of
-        // its group, cannot pass to another.
-        // By its number: the C library's declaration of it lacks C linkage.
-        const auto exitNotice = static_cast<int>(syscall(SYS_pidfd_open, m_pid, 0));
-        if (exitNotice < 0)
+        // The program stays unreaped until it has ended, so that its number, which is also that of its group, cannot
+        // pass to another.
+        placeholder.close();
+        m_exitNotice = openProcessDescriptor(m_pid);
+        if (!m_exitNotice)
             return errno;
-        m_exitNotice = FileDescriptor(exitNotice);
 
         for (Pipe* pipe : { &m_input, &m_output, &m_errors })
             pipe->theirs.close();
@@ -267,6 +277,9 @@ private:
         m_stage = stage;
         m_deadline = deadline;
         kill(-m_pid, signal);
+        // A stopped program, such as one that read from the terminal in the background, takes no signal but the kill
+        // until it goes on.
+        kill(-m_pid, SIGCONT);
         // The program itself may have moved to another group.
         if (stage == Stage::Killed)
             kill(m_pid, signal);

@@ -1,13 +1,17 @@
 #include "Engine/Actions/KTShellScriptAction.h"
 #include "Platform/System/Bundle.h"
 #include "Platform/System/ChildProcess.h"
+#include "Platform/System/FileDescriptor.h"
 #include "Platform/System/TypeIdentifiers.h"
 #include "Tests/Actions/ActionTesting.h"
 
 #include <QFile>
 
 #include <csignal>
+#include <fcntl.h>
 #include <future>
+#include <sys/resource.h>
+#include <thread>
 
 namespace kestrune {
 namespace {
@@ -32,11 +36,17 @@ pid_t awaitProcessNumber(const QString& path)
     return readFile(path).trimmed().toInt();
 }
 
+/// Whether the process is in that state, by its letter; a process that is gone is in every state.
+bool isInState(pid_t process, char state)
+{
+    QFile status(QString("/proc/%1/stat").arg(process));
+    return !status.open(QIODevice::ReadOnly) || status.readAll().contains(QByteArray(") ") + state + ' ');
+}
+
 /// An orphan stays a zombie where nobody reaps it.
 bool hasEnded(pid_t process)
 {
-    QFile status(QString("/proc/%1/stat").arg(process));
-    return !status.open(QIODevice::ReadOnly) || status.readAll().contains(") Z ");
+    return isInState(process, 'Z');
 }
 
 TEST(ShellScript, InputBecomesBytes)
@@ -160,6 +170,24 @@ TEST(ChildProcess, AProgramThatIgnoresSignalsIsKilled)
     EXPECT_EQ(result.signal, SIGKILL);
 }
 
+TEST(ChildProcess, AStoppedProgramIsInterruptedToo)
+{
+    const QString file = scratchPath("pid");
+    writeFile(file, "");
+    ChildProcess process({ .program = "/bin/sh",
+        .arguments = { "-c", "trap 'exit 5' INT; echo $$ >\"$0\"; kill -STOP $$", file },
+        .interruptGrace = std::chrono::milliseconds(patienceInMilliseconds()),
+        .terminateGrace = 10ms });
+    auto running = std::async(std::launch::async, [&] { return process.run(); });
+    const pid_t program = awaitProcessNumber(file);
+    EXPECT_TRUE(waitUntil([&] { return isInState(program, 'T'); }));
+
+    process.stop();
+    const ChildProcess::Result result = running.get().value();
+    EXPECT_TRUE(result.wasStopped);
+    EXPECT_EQ(result.exitStatus, 5);
+}
+
 TEST(ChildProcess, WaitsForTheOutputOfBackgroundJobsButNotForTheirErrors)
 {
     const auto run = [](const QString& script) { return ChildProcess({ "/bin/sh", { "-c", script } }).run().value(); };
@@ -171,6 +199,51 @@ TEST(ChildProcess, WaitsForTheOutputOfBackgroundJobsButNotForTheirErrors)
     EXPECT_EQ(result.errors, "warning\n");
     EXPECT_FALSE(hasEnded(job));
     kill(job, SIGKILL);
+}
+
+// The program inherits this process's environment as it is, whether or not it is text and even when there is none.
+TEST(ChildProcessDeathTest, SetsVariablesInWhateverEnvironmentItInherits)
+{
+    const auto expectEnvironment = [](char** inherited, const QByteArray& expected) {
+        environ = inherited;
+        const QByteArray output
+            = ChildProcess({ "/usr/bin/env", {}, { { "A", "1" }, { "B", "2" }, { "A", "3" } } }).run().value().output;
+        std::fputs(output.constData(), stderr);
+        std::_Exit(output == expected ? 0 : 1);
+    };
+    char notText[] = "KEPT=\xff";
+    char bare[] = "BARE";
+    char bareButSet[] = "B";
+    char set[] = "A=0";
+    std::array inherited { notText, bare, bareButSet, set, static_cast<char*>(nullptr) };
+    EXPECT_EXIT(expectEnvironment(inherited.data(), "KEPT=\xff\nBARE\nB=2\nA=3\n"), testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(expectEnvironment(nullptr, "B=2\nA=3\n"), testing::ExitedWithCode(0), "");
+}
+
+std::atomic<int> endedPrograms = 0;
+
+// Where this process can open few more files, a run either fails before its program starts or runs it to its end.
+TEST(ChildProcessDeathTest, AtTheLimitOfOpenFilesARunFailsBeforeItsProgramStarts)
+{
+    const auto runWithFewFilesLeft = [] {
+        std::signal(SIGCHLD, [](int) { ++endedPrograms; });
+        const rlimit limit { 256, 256 };
+        setrlimit(RLIMIT_NOFILE, &limit);
+        int finished = 0;
+        for (std::size_t left = 0; left < 12; ++left) {
+            std::vector<FileDescriptor> taken;
+            while (FileDescriptor file { open("/dev/null", O_RDONLY | O_CLOEXEC) })
+                taken.push_back(std::move(file));
+            taken.resize(taken.size() - left);
+            finished += ChildProcess({ "/bin/true" }).run().has_value();
+        }
+        // The signal of the last program's end may still be on its way.
+        for (int wait = 0; wait < 1000 && endedPrograms != finished; ++wait)
+            std::this_thread::sleep_for(1ms);
+        std::fprintf(stderr, "%d of %d programs that started finished\n", finished, endedPrograms.load());
+        std::_Exit(finished > 0 && finished == endedPrograms ? 0 : 1);
+    };
+    EXPECT_EXIT(runWithFewFilesLeft(), testing::ExitedWithCode(0), "");
 }
 
 } // namespace
