@@ -225,6 +225,9 @@ std::atomic<int> endedPrograms = 0;
 // Where this process can open few more files, a run either fails before its program starts or runs it to its end.
 TEST(ChildProcessDeathTest, AtTheLimitOfOpenFilesARunFailsBeforeItsProgramStarts)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "The sanitizers' checks open files of their own, and would find none left.";
+#endif
     const auto runWithFewFilesLeft = [] {
         std::signal(SIGCHLD, [](int) { ++endedPrograms; });
         const rlimit limit { 256, 256 };
