@@ -326,8 +326,14 @@ public:
 
     Value input() const;
     void setInputValue(const Value& input);
+    /// The output as every action and view takes it: what a shell action printed is made into its items here.
     Value output() const;
     void setOutput(const Value& output);
+    /// The output as it was stored, for the runner to pass to an action that `takesPrintedOutput`: what a shell
+    /// action printed stays bytes.
+    Value outputAsStored() const;
+    /// Whether the action reads what a shell action printed as it is, as bytes (a `KTShellScriptOutput`).
+    virtual bool takesPrintedOutput() const { return false; }
     /// Whether `value` stands in for the output.
     virtual bool treatsOutputAsValue() const { return false; }
     /// From 0 to 1, or -1 for indeterminate.

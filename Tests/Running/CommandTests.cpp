@@ -26,10 +26,34 @@ TEST(RunCommand, TakesItemsAndStandardInputAndPrintsTheOutput)
     EXPECT_EQ(verbose.errors, "Running Run Shell Script\nRunning Run Shell Script\n");
 }
 
-TEST(RunCommand, PrintsDataAsItIs)
+// What a script prints reaches the next script byte for byte, and the last one's lines are printed as they are.
+TEST(RunCommand, PassesEveryByteFromScriptToScript)
 {
+    const QString sources[] = { "printf 'two \\351\\n'", "printf 'a\\000b\\n\\000'", "head -c 52428800 /dev/zero" };
+    for (const QString& source : sources) {
+        const QString path = writeDocument("bytes.workflow", Array { shellEntry(source), shellEntry("sha256sum") });
+        const ProgramResult result = runKestrune({ "run", path });
+        EXPECT_EQ(result.errors, "");
+        EXPECT_EQ(result.output, runProgram("/bin/sh", { "-c", source + " | sha256sum" }).output)
+            << source.toStdString();
+    }
     const QString path = writeDocument("a.workflow", Array { shellEntry("printf '\\377\\000a'") });
-    EXPECT_EQ(runKestrune({ "run", path }).output, QByteArray("\377\000a", 3));
+    EXPECT_EQ(runKestrune({ "run", path }).output, QByteArray("\377\000a\n", 4));
+}
+
+// A name that is not UTF-8, given on the command line or on standard input, reaches the script as its bytes.
+TEST(RunCommand, HandsOnANameThatIsNotUtf8AsItIs)
+{
+    const QString folder = scratchPath("Names");
+    const QString document
+        = writeDocument("names.workflow", Array { shellEntry("while IFS= read -r f; do cat \"$f\"; done") });
+    const QString script = R"sh(printf 'inside\n' >"$1/$(printf 'caf\351.txt')" &&
+        "$0" run "$2" "$1/$(printf 'caf\351.txt')" && printf '%s/caf\351.txt\n' "$1" | "$0" run "$2" -)sh";
+    QDir().mkpath(folder);
+    const ProgramResult result
+        = runProgram("/bin/sh", { "-c", script, Locations::path(Folder::Programs, "kestrune"), folder, document });
+    EXPECT_EQ(result.errors, "");
+    EXPECT_EQ(result.output, "inside\ninside\n");
 }
 
 TEST(RunCommand, ExplainsEachFailure)
