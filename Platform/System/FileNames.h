@@ -24,7 +24,7 @@ namespace kestrune::FileNames {
 
 /// UTF-8, each stray byte kept as its lone surrogate.
 QString text(QByteArrayView bytes);
-/// The inverse of `text`. A lone surrogate that no byte stands for becomes U+FFFD.
+/// The inverse of `text`. A lone surrogate that no byte stands for, which no name holds, becomes "?".
 QByteArray bytes(QStringView text);
 
 /// A file URL whose path is the bytes of the path: what is not UTF-8 stays percent-encoded as the byte it is.

@@ -145,6 +145,36 @@ TEST(Examples, WorkflowsDoWhatTheySay)
     }
 }
 
+// Over a folder with names that are not UTF-8 and links that lead out of it, back into it and to itself, the file
+// examples find what find, sort and sha256sum find, byte for byte, and nothing through a link.
+TEST(Examples, FileExamplesAgreeWithFindAndSha256sum)
+{
+    const QString root = scratchPath("Mixed");
+    const QString makeFixture = R"sh(mkdir -p "$0/in/sub" "$0/out" && cd "$0" &&
+        latin=$(printf 'caf\351') && printf 'same\n' >in/a.txt && printf 'same\n' >"in/sub/$latin.txt" &&
+        printf 'same\n' >out/c.txt && printf 'other\n' >in/b.txt &&
+        yes 'words of a text' | head -c 30000 >"in/$latin long.txt" && cp in/b.txt "in/sub/b $latin" &&
+        head -c 30000 /dev/zero >in/zeros.bin && yes 'outside' | head -c 30000 >out/long.txt &&
+        ln -s ../out in/out && ln -s . in/self && ln -s .. in/sub/up && ln -s /usr/share in/share &&
+        ln -s ../out/long.txt in/link.txt)sh";
+    ASSERT_EQ(runProgram("/bin/sh", { "-c", makeFixture, root }).exitCode, 0);
+    const QString folder = root + "/in";
+
+    const std::pair<QString, QString> cases[] = {
+        { "Find Duplicates",
+            "find \"$0\" -type f -size +0 -exec sha256sum --zero {} + | tr '\\0' '\\n' | sort"
+            " | uniq --check-chars=64 --all-repeated=separate | cut -c67-" },
+        { "Large Text Files", "find \"$0\" -type f -size +20k -name '*.txt' | LC_ALL=C sort" },
+    };
+    for (const auto& [name, tools] : cases) {
+        const ProgramResult expected = runProgram("/bin/sh", { "-c", tools, folder });
+        ASSERT_FALSE(expected.output.isEmpty()) << name.toStdString();
+        const ProgramResult result = runKestrune({ "run", sourcePath("Examples/" + name + ".workflow"), folder });
+        EXPECT_EQ(result.errors, "");
+        EXPECT_EQ(result.output, expected.output) << name.toStdString();
+    }
+}
+
 TEST(Examples, ActionsWorkOnceInstalled)
 {
     const QString examples = Locations::path(Folder::Programs, "../examples");
