@@ -272,6 +272,9 @@ public:
 
     /// Answers the output, or nil and an error.
     virtual Value runWithInput(const Value& input, Error* error);
+    /// What a run of `runWithInput` stores as the output: its answer, unless the class keeps its output in a form of
+    /// its own until it is asked for, as a shell action keeps what it printed.
+    virtual Value runWithInputKeepingOutput(const Value& input, Error* error) { return runWithInput(input, error); }
     /// Starts the work. The action later calls `setOutput` and `finishRunningWithError`, from any thread.
     virtual void runAsynchronouslyWithInput(const Value& input);
     /// The older form, in which a failure is the details of an error. The action is the loop parent, or null.

@@ -69,6 +69,13 @@ QList<std::pair<QString, QString>> environmentFor(const KTBundleAction& action)
 
 Value KTShellScriptAction::runWithInput(const Value& input, Error* error)
 {
+    const Value output = runWithInputKeepingOutput(input, error);
+    const auto printed = output.as<KTShellScriptOutput>();
+    return printed ? Value(printed->items()) : output;
+}
+
+Value KTShellScriptAction::runWithInputKeepingOutput(const Value& input, Error* error)
+{
     const QString type = outputType();
     if (type != TypeId::CocoaString && type != TypeId::CocoaData) {
         reportError(error,

@@ -94,9 +94,10 @@ TEST(ShellScript, OutputBecomesItems)
     };
     const auto action = shellAction("cat");
     for (const auto& [bytes, output] : cases) {
-        const Value printed = action->runWithInput(bytes, nullptr);
+        const Value printed = action->runWithInputKeepingOutput(bytes, nullptr);
         EXPECT_EQ(printed.as<KTShellScriptOutput>()->bytes(), bytes);
         EXPECT_EQ(itemsOf(printed), output);
+        EXPECT_EQ(action->runWithInput(bytes, nullptr), output);
     }
 
     action->runWithInputLoopParent(Array { "a", "b" });
@@ -109,7 +110,7 @@ TEST(ShellScript, PrintedBytesReachTheNextScriptAsTheyAre)
 {
     const QByteArray printed[] = { "two \351\n", QByteArray("a\0b\n\0", 6), "no end", "\n\n" };
     for (const QByteArray& bytes : printed) {
-        const Value output = shellAction("cat")->runWithInput(bytes, nullptr);
+        const Value output = shellAction("cat")->runWithInputKeepingOutput(bytes, nullptr);
         EXPECT_EQ(shellAction("cat", givesData)->runWithInput(output, nullptr), Value(bytes));
         EXPECT_EQ(shellAction("cat", givesData)->runWithInput(itemsOf(output), nullptr),
             Value(bytes.endsWith('\n') ? bytes : bytes + '\n'));
@@ -123,8 +124,7 @@ TEST(ShellScript, ASubclassChoosesSeparatorsAndLineEndings)
         std::optional<QString> outputFieldSeparator() const override { return std::nullopt; }
         bool remapLineEndings() const override { return true; }
     };
-    EXPECT_EQ(itemsOf(shellAction<Whole>("cat")->runWithInput(Array { "x\r\ny", "z" }, nullptr)),
-        Value(Array { "x\n\ny;z;" }));
+    EXPECT_EQ(shellAction<Whole>("cat")->runWithInput(Array { "x\r\ny", "z" }, nullptr), Value(Array { "x\n\ny;z;" }));
 }
 
 TEST(ShellScript, ParametersReachTheEnvironment)
@@ -136,7 +136,7 @@ TEST(ShellScript, ParametersReachTheEnvironment)
         { .parameters = { { "HOME", "$(mine)" }, { "n", -3 }, { "r", 0.00001 }, { "flag", true },
               { "date", QDateTime({ 2014, 5, 14 }, { 12, 0 }, Qt::UTC) }, { "list", Array { "a", false } },
               { "sneaked=in", "" }, { "BUNDLE_PATH", "lost" } } });
-    EXPECT_EQ(itemsOf(action->runWithInput({}, nullptr)),
+    EXPECT_EQ(action->runWithInput({}, nullptr),
         Value(Array { "yes $(mine) -3 0.00001 1 2014-05-14T12:00:00Z  " + action->bundlePath(), "a", "0", "2" }));
 }
 
@@ -177,7 +177,7 @@ TEST(ShellScript, LargeInputAndOutputBlockNeitherSide)
     EXPECT_TRUE(output.toData() == input);
 
     std::signal(SIGPIPE, SIG_DFL);
-    EXPECT_EQ(itemsOf(shellAction("echo unread")->runWithInput(input, nullptr)), Value(Array { "unread" }));
+    EXPECT_EQ(shellAction("echo unread")->runWithInput(input, nullptr), Value(Array { "unread" }));
 }
 
 TEST(ShellScript, StoppingReachesTheChildrenWhileInputIsBeingWritten)

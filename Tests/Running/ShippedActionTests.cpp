@@ -1,5 +1,4 @@
 #include "Engine/Actions/KTShellScriptAction.h"
-#include "Engine/Actions/KTShellScriptOutput.h"
 #include "Engine/Actions/Registry/KTActionRegistry.h"
 #include "Engine/Variables/KTVariable.h"
 #include "Platform/Scripting/Descriptor.h"
@@ -131,8 +130,7 @@ TEST(ShippedActions, RunShellScriptAnswersItsMessages)
     EXPECT_TRUE(action->performMessage(KTActionMessage::ShellInfo)->toDictionary().containsKey("/bin/sh"));
     action->performMessage(KTActionMessage::SetShell, "perl");
     action->performMessage(KTActionMessage::SetSource, "print uc while <STDIN>");
-    EXPECT_EQ(
-        action->runWithInput(Array { "a", "b" }, nullptr).as<KTShellScriptOutput>()->items(), Array({ "A", "B" }));
+    EXPECT_EQ(action->runWithInput(Array { "a", "b" }, nullptr), Value(Array { "A", "B" }));
 
     Error error;
     action->performMessage(KTActionMessage::SetShell, "/no/such/shell");
