@@ -453,7 +453,8 @@ void KTWorkflowRunner::acceptReport(const OperationRef& operation, const Error& 
 
 void KTWorkflowRunner::reportActionDidRun(const ActionRef& action)
 {
-    tellDelegate(&Receiver::workflowRunnerDidRunActionWithUUID, action->UUID(), action->output());
+    // Asking for the output would make the items of what a shell action printed, which no one may need.
+    tellDelegate(&Receiver::workflowRunnerDidRunActionWithUUID, action->UUID(), action->outputAsStored());
     tellBoth(&Receiver::workflowRunnerDidRunAction, action);
 }
 
