@@ -36,6 +36,8 @@ public:
 
     QString description() const override;
     bool isEqual(const Object& other) const override;
+    /// Whether there are no items, told without making them.
+    bool isEmpty() const override { return m_bytes.isEmpty() && m_splitting.nothingIsNoItem; }
 
 private:
     const QByteArray m_bytes;
