@@ -49,6 +49,21 @@ KTGroup::Assets KTSmartGroup::assets() const
     return m_hasItemLimit ? assets.mid(0, m_itemLimit) : assets;
 }
 
+bool KTSmartGroup::containsAsset(const Asset& asset) const
+{
+    return asset && assets().contains(asset);
+}
+
+bool KTSmartGroup::containsAssetWithIdentifier(const QString& bundleIdentifier) const
+{
+    if (bundleIdentifier.isEmpty())
+        return false;
+    return std::ranges::any_of(assets(), [&](const Asset& asset) {
+        const auto* action = dynamic_cast<const KTAbstractAction*>(asset.get());
+        return action && action->bundleIdentifier() == bundleIdentifier;
+    });
+}
+
 Dictionary KTSmartGroup::propertyListRepresentation() const
 {
     Dictionary form { { KTGroupKey::ClassName, className() }, { KTGroupKey::Name, name() } };

@@ -176,6 +176,40 @@ TEST_F(Library, ASmartGroupSortsThenLimitsAndSavesTheLimitAlone)
     EXPECT_EQ(names(KTGroup::Assets { assets.first(), assets.last() }), "Étape39, Étape15");
 }
 
+TEST_F(Library, ASmartGroupHoldsWhatItWorksOut)
+{
+    for (const char* name : { "Étape1", "Étape2", "Étape3", "Unrelated" })
+        install(name);
+    KTLibrary library;
+    const auto group = addGroup<KTSmartGroup>(library.actionsLibrary(), "Steps");
+    group->setPredicate(Predicate::compare("name", PredicateOperator::BeginsWith, "etape", IgnoringCaseAndDiacritics));
+    group->setAssetSortDescriptors({ { "name", true } });
+    group->setHasItemLimit(true);
+    group->setItemLimit(2);
+    const auto action = [](const QString& name) -> KTGroup::Asset {
+        const auto actions = registry().regularActions();
+        const auto found = std::ranges::find_if(actions, [&](const auto& one) { return one->name() == name; });
+        return found == actions.end() ? nullptr : *found;
+    };
+
+    const struct {
+        const char* name;
+        bool isHeld;
+    } cases[] { { "Étape1", true }, { "Étape2", true }, { "Étape3", false }, { "Unrelated", false } };
+    for (const auto& [name, isHeld] : cases) {
+        ASSERT_TRUE(action(name)) << name;
+        EXPECT_EQ(group->containsAsset(action(name)), isHeld) << name;
+        EXPECT_EQ(group->containsAssetWithIdentifier(QString("test.") + name), isHeld) << name;
+    }
+    EXPECT_FALSE(group->containsAssetWithIdentifier(""));
+    EXPECT_FALSE(group->containsAsset(nullptr));
+
+    // As the criteria change, so does what it holds.
+    group->setPredicate(Predicate::compare("name", PredicateOperator::Equal, "Unrelated"));
+    EXPECT_TRUE(group->containsAssetWithIdentifier("test.Unrelated"));
+    EXPECT_FALSE(group->containsAsset(action("Étape1")));
+}
+
 TEST_F(Library, TheDefaultGroupsListUsedAndNewActions)
 {
     for (const char* name : { "Often", "Once", "Never" })
