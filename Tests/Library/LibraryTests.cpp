@@ -210,6 +210,35 @@ TEST_F(Library, ASmartGroupHoldsWhatItWorksOut)
     EXPECT_FALSE(group->containsAsset(action("Étape1")));
 }
 
+TEST_F(Library, ASmartGroupFindsACategoryByTheNameTheLibraryShows)
+{
+    install("Crop", { { "KTCategory", Array { "Image", "Photos", "KTCategoryText" } } });
+    install("Move", { { "KTCategory", "Files" } });
+    install("Copy", { { "KTCategory", "KTCategoryFilesAndFolders" } });
+    install("Spell", { { "KTCategory", "Dictionary" } });
+    install("Odd", { { "KTCategory", "photos" } });
+    KTLibrary library;
+    const auto group = addGroup<KTSmartGroup>(library.actionsLibrary(), "Found");
+    group->setAssetSortDescriptors({ { "name", true } });
+    const auto found = [&](PredicateOperator type, const QString& name) {
+        group->setPredicate(
+            Predicate::compare("categories", type, name, IgnoringCaseAndDiacritics, PredicateModifier::Any));
+        return names(group->assets());
+    };
+
+    // "is" a category's name finds what its group lists, whatever the actions' Info.plists call it.
+    for (const auto& category : library.actionsLibrary().root()->childGroups()) {
+        const auto listed = SortDescriptor::sorted(category->assets(), { SortDescriptor::alphabetical("name") });
+        EXPECT_EQ(found(PredicateOperator::Equal, category->name().toLower()), names(listed))
+            << category->name().toStdString();
+    }
+    EXPECT_EQ(found(PredicateOperator::Equal, "Files & Folders"), "Copy, Move");
+    EXPECT_EQ(found(PredicateOperator::Contains, "folder"), "Copy, Move");
+    EXPECT_EQ(found(PredicateOperator::BeginsWith, "te"), "Crop, Spell");
+    EXPECT_EQ(found(PredicateOperator::Equal, "Files"), "");
+    EXPECT_EQ(found(PredicateOperator::Equal, "KTCategoryText"), "");
+}
+
 TEST_F(Library, TheDefaultGroupsListUsedAndNewActions)
 {
     for (const char* name : { "Often", "Once", "Never" })
