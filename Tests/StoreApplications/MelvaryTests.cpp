@@ -305,14 +305,14 @@ TEST_F(TaggedElsewhere, AFileThatHoldsNoSoundIsNoTrack)
             { "name of tracks whose year > 0", R"({"Totals", "Recorded", "Released"})" },
         },
         InMelvary);
-    for (const char* name : { "notes.mp3", "empty.flac" }) {
+    for (const char* name : { "notes.mp3", "empty.flac", "video.ogg" }) {
         const QString path = scratchPath("Music/") + name;
         EXPECT_EQ(outcomeOf(InMelvary.arg("name of file track id \"%1\"").arg(path)), "error -1728") << name;
     }
     // Each is logged once, however often it is listed.
     EXPECT_EQ(std::ranges::count_if(
                   log.records(), [](const Log::Record& record) { return record.message.contains("damaged file"); }),
-        2);
+        3);
 }
 
 TEST_F(TaggedElsewhere, APlaylistFromAnotherSystemFindsItsTracks)
