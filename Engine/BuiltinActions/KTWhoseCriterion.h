@@ -36,13 +36,11 @@ public:
     /// The value as a quoted text.
     QString quotedValue() const { return quoted(m_value.toString()); }
     QString textValue() const { return m_value.toString(); }
-    /// Whether the property's value is a list of texts, such as a photo's keywords, which its definition marks with
-    /// "KTIsList".
-    bool isList() const { return m_isList; }
-    /// The test of a row that is neither a date nor a container, with the property written as given. For a list,
-    /// whether any of its items meets the row, or, for "is not" and "does not contain", whether none of them meets its
-    /// opposite: a photo whose keywords are "sea" and "boats" is "sea", and neither "is not sea" nor "does not contain
-    /// ea"; one without keywords is "not sea" and meets no other row.
+    /// The test of a row that is neither a date nor a container, with the property written as given. For a list of
+    /// texts, such as a photo's keywords, which the element's definition marks with "KTIsList", whether any of its
+    /// items meets the row, or, for "is not" and "does not contain", whether none of them meets the opposite: a photo
+    /// whose keywords are "sea" and "boats" is "sea", and neither "is not sea" nor "does not contain ea"; one without
+    /// keywords is "not sea" and meets no other row.
     QString comparison(const QString& property) const;
     /// The test of a date row, with the property written as given. Nothing for "any date".
     std::optional<QString> dateCondition(const QString& property) const;
