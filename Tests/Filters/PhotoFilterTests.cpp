@@ -220,9 +220,9 @@ TEST_F(PhotoFilter, PairsThePicturesThatTheMediaBrowserLists)
 /// Photos whose keywords exiftool wrote, in XMP and in IPTC (Tests/StoreApplications/Media says how).
 class KeywordsTaggedElsewhere : public testing::Test {
 protected:
-    void SetUp() override { copyMediaFixtures("Pictures", scratchPath("Pictures")); }
+    void SetUp() override { copyMediaFixtures("Pictures", scratchPath("Tagged/Pictures")); }
 
-    Subscription m_pictures = Locations::replace(Folder::Pictures, scratchPath("Pictures"));
+    Subscription m_pictures = Locations::replace(Folder::Pictures, scratchPath("Tagged/Pictures"));
 };
 
 TEST_F(KeywordsTaggedElsewhere, EachCriterionAsksWhetherAnyKeywordMeetsIt)
@@ -232,7 +232,8 @@ TEST_F(KeywordsTaggedElsewhere, EachCriterionAsksWhetherAnyKeywordMeetsIt)
     QList<ScriptingObject> all;
     for (const char* name : { "field", "harbour", "quay" }) {
         all.append(application->objectWithSpecifier(Descriptor::specifier("ipmr", KeyForm::ID,
-            Descriptor::text(scratchPath(QString("Pictures/%1.jpg").arg(name))), Descriptor::application("Lumisto"))));
+            Descriptor::text(scratchPath(QString("Tagged/Pictures/%1.jpg").arg(name))),
+            Descriptor::application("Lumisto"))));
     }
     const std::pair<Predicate, const char*> cases[] = {
         { text("anyKeyword", Equal, "SEA", true), "harbour|quay" },

@@ -219,9 +219,9 @@ TEST_F(GeneratedCriteria, OfEveryPropertyOfEveryShippedApplicationRunAndFindWhat
 /// Photos whose keywords exiftool wrote, in XMP and in IPTC (Tests/StoreApplications/Media says how).
 class KeywordsTaggedElsewhere : public testing::Test {
 protected:
-    void SetUp() override { copyMediaFixtures("Pictures", scratchPath("Pictures")); }
+    void SetUp() override { copyMediaFixtures("Pictures", scratchPath("Tagged/Pictures")); }
 
-    Subscription m_pictures = Locations::replace(Folder::Pictures, scratchPath("Pictures"));
+    Subscription m_pictures = Locations::replace(Folder::Pictures, scratchPath("Tagged/Pictures"));
 };
 
 TEST_F(KeywordsTaggedElsewhere, EachCriterionAsksWhetherAnyKeywordMeetsIt)
@@ -234,8 +234,8 @@ TEST_F(KeywordsTaggedElsewhere, EachCriterionAsksWhetherAnyKeywordMeetsIt)
         Descriptor())
                               .found;
     const auto photo = [](const QString& name) {
-        return Descriptor::specifier("ipmr", KeyForm::ID, Descriptor::text(scratchPath("Pictures/" + name + ".jpg")),
-            Descriptor::application("Lumisto"));
+        return Descriptor::specifier("ipmr", KeyForm::ID,
+            Descriptor::text(scratchPath("Tagged/Pictures/" + name + ".jpg")), Descriptor::application("Lumisto"));
     };
     const Descriptor all = Descriptor::list({ photo("field"), photo("harbour"), photo("quay") });
     const auto photos = [&](const QStringList& names) {

@@ -267,9 +267,9 @@ TEST_F(MelvaryTest, AMissingFolderIsAnEmptyLibrary)
 /// Tracks as the taggers of other programs wrote them (Tests/StoreApplications/Media says how).
 class TaggedElsewhere : public testing::Test {
 protected:
-    void SetUp() override { copyMediaFixtures("Music", scratchPath("Music")); }
+    void SetUp() override { copyMediaFixtures("Music", scratchPath("Tagged/Music")); }
 
-    Subscription m_music = Locations::replace(Folder::Music, scratchPath("Music"));
+    Subscription m_music = Locations::replace(Folder::Music, scratchPath("Tagged/Music"));
 };
 
 TEST_F(TaggedElsewhere, ReadsWhatTheTaggersWrote)
@@ -306,7 +306,7 @@ TEST_F(TaggedElsewhere, AFileThatHoldsNoSoundIsNoTrack)
         },
         InMelvary);
     for (const char* name : { "notes.mp3", "empty.flac", "video.ogg" }) {
-        const QString path = scratchPath("Music/") + name;
+        const QString path = scratchPath("Tagged/Music/") + name;
         EXPECT_EQ(outcomeOf(InMelvary.arg("name of file track id \"%1\"").arg(path)), "error -1728") << name;
     }
     // Each is logged once, however often it is listed.
@@ -319,7 +319,7 @@ TEST_F(TaggedElsewhere, APlaylistFromAnotherSystemFindsItsTracks)
 {
     EXPECT_EQ(outcomeOf(InMelvary.arg("name of tracks of playlist \"Windows\"")), R"({"Counts", "Totals"})");
     EXPECT_EQ(outcomeOf(InMelvary.arg("POSIX path of (location of track 1 of playlist \"Windows\")")),
-        '"' + scratchPath("Music/Album/counts.flac") + '"');
+        '"' + scratchPath("Tagged/Music/Album/counts.flac") + '"');
 }
 
 } // namespace
