@@ -64,7 +64,7 @@ std::optional<QString> conditionFor(
     if (criterion.isContainer())
         return formatString(
             "%@ %@ %@ %@", criterion.property(), criterion.qualifier(), criterion.property(), criterion.quotedValue());
-    return formatString("%@ %@ %@", criterion.property(), criterion.qualifier(), criterion.writtenValue());
+    return criterion.comparison(criterion.property());
 }
 
 /// None when a row cannot be used, as the error then says.
