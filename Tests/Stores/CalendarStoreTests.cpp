@@ -138,24 +138,24 @@ TEST(CalendarStore, FindsAnOccurrenceByItsPlannedStart)
 // calendars keep them. What each should read as is what Python's icalendar reads in it.
 TEST(CalendarStore, KeepsApartTheItemsThatShareAnIdentifier)
 {
-    writeCalendar("home/invite.ics",
+    writeCalendar("invited/invite.ics",
         "METHOD:REQUEST\n"
             + event("SEQUENCE:1\nDTSTART:20170321T120000Z\nDTEND:20170321T130000Z\nSUMMARY:Invite", "invite"));
-    writeCalendar("home/invite-moved.ics",
+    writeCalendar("invited/invite-moved.ics",
         "METHOD:REQUEST\n"
             + event("SEQUENCE:2\nDTSTART:20170321T140000Z\nDTEND:20170321T150000Z\nSUMMARY:Invite (moved)", "invite"));
-    writeCalendar("work/invite.ics",
+    writeCalendar("office/invite.ics",
         event("SEQUENCE:1\nDTSTART:20170321T120000Z\nDTEND:20170321T130000Z\nSUMMARY:Invite at work", "invite"));
-    writeCalendar("home/daily.ics",
+    writeCalendar("invited/daily.ics",
         event("DTSTART:20170320T090000Z\nDTEND:20170320T091500Z\nRRULE:FREQ=DAILY;COUNT=5\nSUMMARY:Daily", "daily"));
-    writeCalendar("home/daily-later.ics",
+    writeCalendar("invited/daily-later.ics",
         event("RECURRENCE-ID:20170322T090000Z\nDTSTART:20170322T100000Z\nDTEND:20170322T101500Z\nSUMMARY:Daily, later",
             "daily"));
-    writeCalendar("home/tasks.ics", "BEGIN:VTODO\nUID:invite\nSUMMARY:Answer\nEND:VTODO\n");
+    writeCalendar("invited/tasks.ics", "BEGIN:VTODO\nUID:invite\nSUMMARY:Answer\nEND:VTODO\n");
 
     QStringList seen;
     QSet<QString> identifiers;
-    for (const CalendarEvent& event : store().events("home") + store().events("work")) {
+    for (const CalendarEvent& event : store().events("invited") + store().events("office")) {
         seen.append(
             event.title + " " + event.startDate.toUTC().toString("dd hh:mm") + " " + event.recurrenceRules.join(""));
         identifiers.insert(event.identifier);
@@ -168,20 +168,20 @@ TEST(CalendarStore, KeepsApartTheItemsThatShareAnIdentifier)
             "Daily, later 22 10:00 ", "Invite at work 21 12:00 " }));
     EXPECT_EQ(identifiers.size(), 5);
     EXPECT_EQ(store().event("invite").value().title, "Invite (moved)");
-    EXPECT_EQ(store().event("work/invite.ics/invite").value().calendarIdentifier, "work");
+    EXPECT_EQ(store().event("office/invite.ics/invite").value().calendarIdentifier, "office");
     EXPECT_EQ(store().event("daily", utc("2017-03-21T09:00")).value().title, "Daily");
-    EXPECT_FALSE(store().event("home/invite.ics/invite/2"));
+    EXPECT_FALSE(store().event("invited/invite.ics/invite/2"));
 
     // A to-do is an item of its own, whatever the events that share its identifier.
-    const QList<CalendarTask> tasks = store().tasks("home");
+    const QList<CalendarTask> tasks = store().tasks("invited");
     ASSERT_EQ(tasks.size(), 1);
     EXPECT_EQ(store().task(tasks[0].identifier).value().title, "Answer");
     EXPECT_FALSE(identifiers.contains(tasks[0].identifier));
 
     // Another file that comes first now holds the plain identifier, and each item is still found by the one it has.
-    writeCalendar("home/invitation.ics", event("DTSTART:20170321T120000Z\nSUMMARY:Copy", "invite"));
+    writeCalendar("invited/invitation.ics", event("DTSTART:20170321T120000Z\nSUMMARY:Copy", "invite"));
     EXPECT_EQ(store().event("invite").value().title, "Copy");
-    EXPECT_EQ(store().event("home/invite-moved.ics/invite").value().title, "Invite (moved)");
+    EXPECT_EQ(store().event("invited/invite-moved.ics/invite").value().title, "Invite (moved)");
 }
 
 TEST(CalendarStore, FindsTheAlarmsOfOccurrencesOutsideTheInterval)

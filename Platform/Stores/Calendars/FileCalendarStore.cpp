@@ -12,6 +12,8 @@
 
 #include <mutex>
 
+#include <sys/stat.h>
+
 namespace kestrune {
 namespace {
 
@@ -49,6 +51,23 @@ QString newIdentifier()
     return QUuid::createUuid().toString(QUuid::WithoutBraces);
 }
 
+/// Which folder it is, and when an entry of it last came, went or was renamed; nothing when it has gone.
+using FolderState = std::optional<std::pair<quint64, qint64>>;
+
+/// The folder of calendars and each calendar as they are now, in the order of `foldersIn`: a calendar changes when
+/// one of its files comes, goes or is renamed, and the folder of calendars when a calendar does.
+QList<FolderState> statesOfCalendars(const QStringList& known)
+{
+    QList<FolderState> states;
+    for (const QString& folder : QStringList { root() } + known) {
+        struct stat status { };
+        states.append(stat(QFile::encodeName(folder).constData(), &status) == 0
+                ? FolderState({ status.st_ino, status.st_ctim.tv_sec * 1'000'000'000 + status.st_ctim.tv_nsec })
+                : std::nullopt);
+    }
+    return states;
+}
+
 /// Which file holds each item, under the identifier that the store gives it. An identifier of a file is the store's
 /// too, for the first file in the order of calendars and files that has it; another file's item with the same one,
 /// such as a copy of an invitation in a second calendar or its update in a file of its own, is named by its calendar
@@ -59,8 +78,8 @@ struct Identities {
         QString identifier;
     };
 
-    /// The calendars as they were listed, which changes when a file comes or goes or is renamed.
-    QList<std::optional<FileVersion>> folders;
+    QStringList folders;
+    QList<FolderState> states;
     quint64 generation = 0;
     QHash<QString, Place> places;
     QHash<QString, QHash<QString, QString>> identifiersByPath;
@@ -85,14 +104,6 @@ struct Identities {
         return item;
     }
 };
-
-QList<std::optional<FileVersion>> versionsOfCalendars()
-{
-    QList<std::optional<FileVersion>> versions { FileVersion::of(root()) };
-    for (const QString& folder : foldersIn(root()))
-        versions.append(FileVersion::of(folder));
-    return versions;
-}
 
 class FileCalendarStore final : public CalendarStore {
 public:
@@ -220,13 +231,15 @@ private:
     /// identities up to date again.
     void updateIdentities()
     {
-        auto folders = versionsOfCalendars();
-        if (folders == m_identities.folders && m_files.generation() == m_identities.generation)
+        // Looking an item up asks this each time, so it looks at a few folders and lists none.
+        if (m_files.generation() == m_identities.generation
+            && statesOfCalendars(m_identities.folders) == m_identities.states)
             return;
         Identities identities;
-        for (const auto& file : m_files.in(foldersIn(root())))
+        identities.folders = foldersIn(root());
+        identities.states = statesOfCalendars(identities.folders);
+        for (const auto& file : m_files.in(identities.folders))
             identities.add(*file);
-        identities.folders = std::move(folders);
         identities.generation = m_files.generation();
         m_identities = std::move(identities);
     }
