@@ -18,15 +18,32 @@ struct Mark {
     QByteArray remarks;
 };
 
-/// Nothing, without an error, for an item that has no mark.
+/// Whether the item has the attribute. False, with an error, when that cannot be told.
+bool hasAttribute(const QByteArray& file, const char* name, const QString& path, Error* error)
+{
+    if (getxattr(file.constData(), name, nullptr, 0) >= 0)
+        return true;
+    if (const int number = errno; number != ENODATA && number != ENOTSUP)
+        reportError(error, Error::fromErrno(number, "The quarantine mark of " + path + " cannot be read."));
+    return false;
+}
+
+/// Nothing, without an error, for an item that has no mark. Where a downloader left only the address it came from, the
+/// item counts as downloaded and not yet approved.
 std::optional<Mark> readMark(const QString& path, Error* error)
 {
     QByteArray text(XATTR_SIZE_MAX, Qt::Uninitialized);
     const QByteArray file = QFile::encodeName(path);
     const ssize_t size = getxattr(file.constData(), AttributeName, text.data(), text.size());
     if (size < 0) {
-        if (const int number = errno; number != ENODATA && number != ENOTSUP)
+        if (const int number = errno; number != ENODATA && number != ENOTSUP) {
             reportError(error, Error::fromErrno(number, "The quarantine mark of " + path + " cannot be read."));
+            return std::nullopt;
+        }
+        for (const char* name : { OriginAttributeName, ReferrerAttributeName }) {
+            if (hasAttribute(file, name, path, error))
+                return Mark { Downloaded, {} };
+        }
         return std::nullopt;
     }
     text.truncate(size);
@@ -70,12 +87,20 @@ bool mark(const QString& path, quint32 flags, Error* error)
     return writeMark(path, { flags, {} }, error);
 }
 
+bool isApproved(const QString& path)
+{
+    Error error;
+    const auto mark = effectiveMark(path, &error);
+    return mark && (mark->flags & UserApproved) && !error;
+}
+
 bool approve(const QString& path, Error* error)
 {
     Error readError;
-    if (const auto mark = effectiveMark(path, &readError))
-        return writeMark(path, { mark->flags | UserApproved, mark->remarks }, error);
-    return !readError || fail(error, readError);
+    const Mark mark = effectiveMark(path, &readError).value_or(Mark { Downloaded, {} });
+    if (readError)
+        return fail(error, readError);
+    return writeMark(path, { mark.flags | UserApproved, mark.remarks }, error);
 }
 
 } // namespace kestrune::Quarantine
