@@ -299,7 +299,7 @@ TEST_F(Assessment, ABrowsersMarkOnTheBundleOrAFolderAroundItIsADownloadsMark)
     EXPECT_EQ(refusalOf(saved("Marker")), -217);
     EXPECT_THROW(registry().regularActionWithBundleIdentifier("test.Marker")->realAction(), Exception);
     EXPECT_FALSE(QDir::home().exists("marker"));
-    ASSERT_TRUE(Quarantine::approve(m_bundle));
+    follow("Approve");
     EXPECT_TRUE(loader().actionWithPropertyList(saved("Marker")));
     EXPECT_TRUE(QDir::home().exists("marker"));
 }
