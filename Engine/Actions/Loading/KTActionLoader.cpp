@@ -82,13 +82,14 @@ bool isInActionFolder(const Bundle& bundle)
 /// is not installed only as a download would be, once the user has approved it.
 struct SavedPathSearch {
     QString savedPath;
-    QString identifier;
+    /// The saved identifier, and for an application's version of a generic action also that of the generic bundle.
+    QStringList identifiers;
     QString actionName;
 
     std::shared_ptr<Bundle> find(bool isAssessed, Error* refusal) const
     {
         const QString name = Files::lastComponent(savedPath);
-        if (identifier.isEmpty() || !Files::isPlainName(name))
+        if (!Files::isPlainName(name))
             return nullptr;
 
         if (auto bundle = ofSavedAction(KTPathInDebugDirectory(name))) {
@@ -115,7 +116,7 @@ struct SavedPathSearch {
     std::shared_ptr<Bundle> ofSavedAction(const QString& path) const
     {
         const auto bundle = path.isEmpty() ? nullptr : Bundle::atPath(path);
-        return bundle && bundle->identifier() == identifier ? bundle : nullptr;
+        return bundle && identifiers.contains(bundle->identifier()) ? bundle : nullptr;
     }
 };
 
@@ -186,11 +187,16 @@ std::shared_ptr<Bundle> KTActionLoader::bundleToApproveForActionWithPropertyList
 std::shared_ptr<Bundle> KTActionLoader::findBundleForActionWithPropertyList(
     const Dictionary& propertyList, bool isAssessed, Error* refusal)
 {
-    const QString identifier = propertyList[KTActionKey::BundleIdentifier].toString();
-    const auto installed = KTActionRegistry::sharedActionRegistry().regularActionWithBundleIdentifier(identifier);
+    QStringList identifiers;
+    for (const QString& key : { KTActionKey::BundleIdentifier, KTActionKey::GenericBundleIdentifier }) {
+        if (const QString identifier = propertyList[key].toString(); !identifier.isEmpty())
+            identifiers.append(identifier);
+    }
+    const auto installed
+        = KTActionRegistry::sharedActionRegistry().regularActionWithBundleIdentifier(identifiers.value(0));
     if (auto bundle = installed ? installed->bundle() : nullptr)
         return bundle;
-    const SavedPathSearch search { propertyList[KTActionKey::BundlePath].toString(), identifier,
+    const SavedPathSearch search { propertyList[KTActionKey::BundlePath].toString(), identifiers,
         propertyList[KTActionKey::Name].toString() };
     return search.find(isAssessed, refusal);
 }
