@@ -123,9 +123,9 @@ QStringList Bundle::preferredLanguages()
 
 bool Bundle::holds(const QString& path) const
 {
-    const QString root = QFileInfo(m_path).canonicalFilePath();
+    std::call_once(m_canonicalPathOnce, [this] { m_canonicalPath = QFileInfo(m_path).canonicalFilePath(); });
     const QString item = QFileInfo(path).canonicalFilePath();
-    return !root.isEmpty() && !item.isEmpty() && Files::isInside(item, root);
+    return !m_canonicalPath.isEmpty() && !item.isEmpty() && Files::isInside(item, m_canonicalPath);
 }
 
 bool Bundle::hasLinksLeadingOut() const
@@ -189,7 +189,8 @@ QString Bundle::pathForResource(const QString& name, const QString& type, const 
     for (const QString& language : preferredLanguages() + QStringList { "English", "Base" })
         folders.append(Files::join(resourcesPath(), language + ".lproj"));
     for (const QString& folder : folders) {
-        if (QString path = Files::join(folder, relativePath); Files::isInside(path, m_path) && holds(path))
+        if (QString path = Files::join(folder, relativePath);
+            Files::isInside(path, m_path) && QFileInfo::exists(path) && holds(path))
             return path;
     }
     return {};

@@ -60,6 +60,9 @@ private:
     Dictionary stringTable(const QString& name) const;
 
     const QString m_path;
+    /// With every link followed.
+    mutable QString m_canonicalPath;
+    mutable std::once_flag m_canonicalPathOnce;
     mutable std::mutex m_mutex;
     mutable std::optional<Dictionary> m_info;
     mutable QHash<QString, Dictionary> m_stringTables;
