@@ -27,10 +27,34 @@ TEST(RunCommand, TakesItemsAndStandardInputAndPrintsTheOutput)
     EXPECT_EQ(verbose.errors, "Running Run Shell Script\nRunning Run Shell Script\n");
 }
 
-TEST(RunCommand, PrintsDataAsItIs)
+// What a script prints reaches the next script byte for byte, and the last one's lines are printed as they are.
+TEST(RunCommand, PassesEveryByteFromScriptToScript)
 {
+    const QString sources[] = { "printf 'two \\351\\n'", "printf 'a\\000b\\n\\000'", "head -c 52428800 /dev/zero" };
+    for (const QString& source : sources) {
+        const QString path = writeDocument("bytes.workflow", Array { shellEntry(source), shellEntry("sha256sum") });
+        const ProgramResult result = runKestrune({ "run", path });
+        EXPECT_EQ(result.errors, "");
+        EXPECT_EQ(result.output, runProgram("/bin/sh", { "-c", source + " | sha256sum" }).output)
+            << source.toStdString();
+    }
     const QString path = writeDocument("a.workflow", Array { shellEntry("printf '\\377\\000a'") });
-    EXPECT_EQ(runKestrune({ "run", path }).output, QByteArray("\377\000a", 3));
+    EXPECT_EQ(runKestrune({ "run", path }).output, QByteArray("\377\000a\n", 4));
+}
+
+// A name that is not UTF-8, given on the command line or on standard input, reaches the script as its bytes.
+TEST(RunCommand, HandsOnANameThatIsNotUtf8AsItIs)
+{
+    const QString folder = scratchPath("Names");
+    const QString document
+        = writeDocument("names.workflow", Array { shellEntry("while IFS= read -r f; do cat \"$f\"; done") });
+    const QString script = R"sh(printf 'inside\n' >"$1/$(printf 'caf\351.txt')" &&
+        "$0" run "$2" "$1/$(printf 'caf\351.txt')" && printf '%s/caf\351.txt\n' "$1" | "$0" run "$2" -)sh";
+    QDir().mkpath(folder);
+    const ProgramResult result
+        = runProgram("/bin/sh", { "-c", script, Locations::path(Folder::Programs, "kestrune"), folder, document });
+    EXPECT_EQ(result.errors, "");
+    EXPECT_EQ(result.output, "inside\ninside\n");
 }
 
 TEST(RunCommand, ExplainsEachFailure)
@@ -119,6 +143,36 @@ TEST(Examples, WorkflowsDoWhatTheySay)
         EXPECT_EQ(result.errors, "");
         EXPECT_TRUE(QRegularExpression(QRegularExpression::anchoredPattern(pattern)).match(result.output).hasMatch())
             << result.output.toStdString();
+    }
+}
+
+// Over a folder with names that are not UTF-8 and links that lead out of it, back into it and to itself, the file
+// examples find what find, sort and sha256sum find, byte for byte, and nothing through a link.
+TEST(Examples, FileExamplesAgreeWithFindAndSha256sum)
+{
+    const QString root = scratchPath("Mixed");
+    const QString makeFixture = R"sh(mkdir -p "$0/in/sub" "$0/out" && cd "$0" &&
+        latin=$(printf 'caf\351') && printf 'same\n' >in/a.txt && printf 'same\n' >"in/sub/$latin.txt" &&
+        printf 'same\n' >out/c.txt && printf 'other\n' >in/b.txt &&
+        yes 'words of a text' | head -c 30000 >"in/$latin long.txt" && cp in/b.txt "in/sub/b $latin" &&
+        head -c 30000 /dev/zero >in/zeros.bin && yes 'outside' | head -c 30000 >out/long.txt &&
+        ln -s ../out in/out && ln -s . in/self && ln -s .. in/sub/up && ln -s /usr/share in/share &&
+        ln -s ../out/long.txt in/link.txt)sh";
+    ASSERT_EQ(runProgram("/bin/sh", { "-c", makeFixture, root }).exitCode, 0);
+    const QString folder = root + "/in";
+
+    const std::pair<QString, QString> cases[] = {
+        { "Find Duplicates",
+            "find \"$0\" -type f -size +0 -exec sha256sum --zero {} + | tr '\\0' '\\n' | sort"
+            " | uniq --check-chars=64 --all-repeated=separate | cut -c67-" },
+        { "Large Text Files", "find \"$0\" -type f -size +20k -name '*.txt' | LC_ALL=C sort" },
+    };
+    for (const auto& [name, tools] : cases) {
+        const ProgramResult expected = runProgram("/bin/sh", { "-c", tools, folder });
+        ASSERT_FALSE(expected.output.isEmpty()) << name.toStdString();
+        const ProgramResult result = runKestrune({ "run", sourcePath("Examples/" + name + ".workflow"), folder });
+        EXPECT_EQ(result.errors, "");
+        EXPECT_EQ(result.output, expected.output) << name.toStdString();
     }
 }
 
