@@ -220,6 +220,8 @@ QByteArray bytesOf(GMimePart* part)
     };
     const Owned<GMimeStream> encoded(g_mime_stream_mem_new());
     GMimeStream* source = g_mime_data_wrapper_get_stream(content);
+    if (!source)
+        return {};
     g_mime_stream_reset(source);
     g_mime_stream_write_to_stream(source, encoded.get());
     g_mime_stream_reset(source);
