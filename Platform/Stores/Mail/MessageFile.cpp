@@ -218,16 +218,15 @@ QByteArray bytesOf(GMimePart* part)
         const GByteArray* bytes = g_mime_stream_mem_get_byte_array(GMIME_STREAM_MEM(stream));
         return QByteArray(reinterpret_cast<const char*>(bytes->data), qsizetype(bytes->len));
     };
-    const Owned<GMimeStream> encoded(g_mime_stream_mem_new());
-    GMimeStream* source = g_mime_data_wrapper_get_stream(content);
-    if (!source)
-        return {};
-    g_mime_stream_reset(source);
-    g_mime_stream_write_to_stream(source, encoded.get());
-    g_mime_stream_reset(source);
-    if (g_mime_data_wrapper_get_encoding(content) == GMIME_CONTENT_ENCODING_BASE64
-        && !looksLikeBase64(bytesIn(encoded.get())))
-        return bytesIn(encoded.get());
+    if (GMimeStream* source = g_mime_data_wrapper_get_stream(content);
+        source && g_mime_data_wrapper_get_encoding(content) == GMIME_CONTENT_ENCODING_BASE64) {
+        const Owned<GMimeStream> encoded(g_mime_stream_mem_new());
+        g_mime_stream_reset(source);
+        g_mime_stream_write_to_stream(source, encoded.get());
+        g_mime_stream_reset(source);
+        if (QByteArray text = bytesIn(encoded.get()); !looksLikeBase64(text))
+            return text;
+    }
     const Owned<GMimeStream> decoded(g_mime_stream_mem_new());
     g_mime_data_wrapper_write_to_stream(content, decoded.get());
     return bytesIn(decoded.get());
@@ -346,7 +345,7 @@ std::optional<MailHeaders> readHeaders(const QString& path, Error* error)
 
 std::optional<QString> readContent(const QString& path, Error* error)
 {
-    auto text = Files::read(path, error);
+    const auto text = Files::read(path, error);
     if (!text)
         return std::nullopt;
     // With the blank line that ends the headers, where the sender left it out.
