@@ -241,6 +241,11 @@ TEST(MailStore, ReadsWhatOtherProgramsWriteAsTheirReadersDo)
         { "no-blank-line", "Subject: Joined\nThe body starts here\nand goes on\n", "Joined",
             "The body starts here\nand goes on\n" },
         { "no-headers", "Dear diary,\n\ttoday: nothing.\n", "", "Dear diary,\n\ttoday: nothing.\n" },
+        // So also in each part.
+        { "part-no-blank-line",
+            "Subject: Parts\nContent-Type: multipart/mixed; boundary=\"b\"\n\n--b\nContent-Type: text/plain\nbar\n\n"
+            "--b\nContent-Type: text/html\n<p>baz</p>\n\n--b--\n",
+            "Parts", "bar\n" },
         // Base64 has no spaces: text so labelled is shown as it is.
         { "not-base64",
             "Subject: B\nContent-Type: text/plain; charset=utf-8\nContent-Transfer-Encoding: base64\n\n"

@@ -7,6 +7,7 @@
 
 #include <gmime/gmime.h>
 
+#include <algorithm>
 #include <cctype>
 #include <mutex>
 
@@ -194,6 +195,51 @@ GMimeTextPart* textPart(GMimeObject* object, const char* subtype)
     return isWanted ? GMIME_TEXT_PART(object) : nullptr;
 }
 
+void addBoundaries(GMimeObject* object, QList<QByteArray>& boundaries)
+{
+    if (!GMIME_IS_MULTIPART(object))
+        return;
+    GMimeMultipart* multipart = GMIME_MULTIPART(object);
+    if (const char* boundary = g_mime_multipart_get_boundary(multipart))
+        boundaries.append(QByteArray("--") + boundary);
+    for (int index = 0; index < g_mime_multipart_get_count(multipart); ++index)
+        addBoundaries(g_mime_multipart_get_part(multipart, index), boundaries);
+}
+
+/// With a blank line after the headers of each part, where the sender left it out as after the message's headers;
+/// nothing when no part needs one.
+std::optional<QByteArray> withEndOfEachPartsHeaders(const QByteArray& text, const QList<QByteArray>& boundaries)
+{
+    if (boundaries.isEmpty())
+        return std::nullopt;
+    QByteArray fixed;
+    bool isInHeaders = false;
+    bool hasHeader = false;
+    bool isChanged = false;
+    for (qsizetype at = 0; at < text.size();) {
+        const qsizetype end = text.indexOf('\n', at);
+        const qsizetype next = end < 0 ? text.size() : end + 1;
+        const QByteArray line = text.sliced(at, next - at);
+        at = next;
+        const QByteArray trimmed = line.trimmed();
+        if (std::ranges::any_of(boundaries, [&](const QByteArray& boundary) { return trimmed.startsWith(boundary); })) {
+            // The last boundary, which ends in "--", begins no part.
+            isInHeaders = boundaries.contains(trimmed);
+            hasHeader = false;
+        } else if (isInHeaders) {
+            const LineRole role = roleOf(line, !hasHeader);
+            hasHeader = hasHeader || role == LineRole::Header;
+            isInHeaders = role == LineRole::Header || role == LineRole::LeftOut;
+            if (role == LineRole::FirstOfBody) {
+                fixed += '\n';
+                isChanged = true;
+            }
+        }
+        fixed += line;
+    }
+    return isChanged ? std::optional(fixed) : std::nullopt;
+}
+
 /// Base64 is written in lines of its alphabet alone.
 bool looksLikeBase64(const QByteArray& text)
 {
@@ -350,7 +396,15 @@ std::optional<QString> readContent(const QString& path, Error* error)
         return std::nullopt;
     // With the blank line that ends the headers, where the sender left it out.
     const Parts parts = partsOf(*text);
-    const auto message = parsed(path, parts.headers + "\n" + text->sliced(parts.bodyStart), error);
+    auto message = parsed(path, parts.headers + "\n" + text->sliced(parts.bodyStart), error);
+    if (!message)
+        return QString();
+    // And after the headers of each part, which the parser reads knowing the boundaries.
+    QList<QByteArray> boundaries;
+    if (GMimeObject* body = g_mime_message_get_mime_part(message.get()))
+        addBoundaries(body, boundaries);
+    if (const auto fixed = withEndOfEachPartsHeaders(text->sliced(parts.bodyStart), boundaries))
+        message = parsed(path, parts.headers + "\n" + *fixed, error);
     if (!message)
         return QString();
     // Files hold the line ends of the network; scripts and actions expect those of this system.
