@@ -224,6 +224,64 @@ TEST(MailStore, FindsTheTextOfTheBody)
     }
 }
 
+// Messages that other programs write without keeping to the rules, read as Python's email package reads them, or,
+// where it reads them oddly, as a mail program shows them.
+TEST(MailStore, ReadsWhatOtherProgramsWriteAsTheirReadersDo)
+{
+    struct Case {
+        const char* name;
+        QByteArray message;
+        QString subject;
+        QString content;
+    };
+    const QList<Case> cases {
+        // A folded line before the first header continues nothing and is left out.
+        { "folded-first", " X-Odd: folded\nSubject: Folded\nFrom: a@example.org\n\nBody\n", "Folded", "Body\n" },
+        // The first line that is no header begins the body.
+        { "no-blank-line", "Subject: Joined\nThe body starts here\nand goes on\n", "Joined",
+            "The body starts here\nand goes on\n" },
+        { "no-headers", "Dear diary,\n\ttoday: nothing.\n", "", "Dear diary,\n\ttoday: nothing.\n" },
+        // So also in each part.
+        { "part-no-blank-line",
+            "Subject: Parts\nContent-Type: multipart/mixed; boundary=\"b\"\n\n--b\nContent-Type: text/plain\nbar\n\n"
+            "--b\nContent-Type: text/html\n<p>baz</p>\n\n--b--\n",
+            "Parts", "bar\n" },
+        // Base64 has no spaces: text so labelled is shown as it is.
+        { "not-base64",
+            "Subject: B\nContent-Type: text/plain; charset=utf-8\nContent-Transfer-Encoding: base64\n\n"
+            "plain words, not base64\nsecond line\n",
+            "B", "plain words, not base64\nsecond line\n" },
+        { "base64",
+            "Subject: B\nContent-Type: text/plain; charset=utf-8\nContent-Transfer-Encoding: base64\n\nR3LDvMOfZQo=\n",
+            "B", "Grüße\n" },
+        // Bytes that the character set named, or the lack of one, cannot read are UTF-8 when they can be, and else
+        // the western character set that most such mail is written in. Python's reader makes them marks of
+        // replacement.
+        { "8bit-no-charset",
+            "Subject: E\nContent-Transfer-Encoding: 8bit\n\nGr\xfc\xdf"
+            "e\n",
+            "E", "Grüße\n" },
+        { "8bit-ascii-utf8",
+            "Subject: E\nContent-Type: text/plain; charset=us-ascii\n\nGr\xc3\xbc\xc3\x9f"
+            "e \xe2\x88\xae\n",
+            "E", "Grüße ∮\n" },
+        { "8bit-utf8-latin",
+            "Subject: E\nContent-Type: text/plain; charset=utf-8\n\n\x93Gr\xfc\xdf"
+            "e\x94\n",
+            "E", "“Grüße”\n" },
+        { "8bit-koi8", "Subject: E\nContent-Type: text/plain; charset=koi8-r\n\n\xf0\xd2\xc9\xd7\xc5\xd4\n", "E",
+            "Привет\n" },
+    };
+    makeMaildir(".");
+    for (const Case& one : cases) {
+        writeMessage(QString("cur/") + one.name, one.message);
+        const MailMessage message = store().message(".", one.name).value();
+        EXPECT_EQ(store().headers(message)->subject, one.subject) << one.name;
+        EXPECT_EQ(store().content(message), one.content) << one.name;
+    }
+    EXPECT_EQ(store().headers(store().message(".", "folded-first").value())->sender, "a@example.org");
+}
+
 TEST(MailStore, ReadsAHostileBodyInLinearTime)
 {
     // Scripts that are opened and never closed once took time by the square of their number: minutes for this one.
@@ -248,19 +306,19 @@ TEST(MailStore, LogsAndLeavesOutWhatItCannotRead)
     QDir().mkpath(Locations::path(Folder::Mail, "Work/cur/3.C"));
     writeMessage("Work/cur/1.A", "Subject: A\n\n");
     writeMessage("Work/cur/.hidden", "Subject: H\n\n");
-    writeMessage("Work/cur/4.D", "Dear diary\n");
+    writeMessage("Work/cur/4.D", "");
 
     EXPECT_EQ(identifiersOf(store().messages("Work")), QStringList({ "1.A", "4.D" }));
     EXPECT_TRUE(log.contains(dangling));
 
-    const MailMessage diary = store().message("Work", "4.D").value();
-    EXPECT_EQ(*store().headers(diary), MailHeaders());
-    EXPECT_EQ(store().content(diary), "");
-    EXPECT_TRUE(log.contains(diary.path + ": It holds no message."));
+    const MailMessage empty = store().message("Work", "4.D").value();
+    EXPECT_EQ(*store().headers(empty), MailHeaders());
+    EXPECT_EQ(store().content(empty), "");
+    EXPECT_TRUE(log.contains(empty.path + ": It holds no message."));
     // Once, though a filter asks again at every run.
     const auto logged = log.records().size();
-    store().headers(diary);
-    store().content(diary);
+    store().headers(empty);
+    store().content(empty);
     EXPECT_EQ(log.records().size(), logged);
 
     const MailMessage vanished = store().message("Work", "1.A").value();
