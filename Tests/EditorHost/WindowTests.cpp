@@ -94,6 +94,58 @@ TEST(EditorWindow, UndoesAndRevertsAndOpensADocumentOnce)
     EXPECT_FALSE(window->isWindowModified());
 }
 
+TEST(EditorWindow, UndoingBackToTheSavedStateLeavesNothingUnsaved)
+{
+    EditorWindow window(newDocument());
+    showAndActivate(window);
+    const Subscription panel
+        = FilePanel::replace([](const FilePanel&) { return QStringList { scratchPath("Marked.workflow") }; });
+    const auto press = [&](Qt::KeyboardModifiers keys) { QTest::keyClick(&window, Qt::Key_Z, keys); };
+    const Qt::KeyboardModifiers undo = Qt::ControlModifier, redo = Qt::ControlModifier | Qt::ShiftModifier;
+
+    addShellAction(window.document(), "echo one");
+    QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier);
+    ASSERT_FALSE(window.isWindowModified());
+    addShellAction(window.document(), "echo two");
+    EXPECT_TRUE(window.isWindowModified());
+    press(undo);
+    EXPECT_FALSE(window.isWindowModified()) << "back where it was saved";
+    press(redo);
+    EXPECT_TRUE(window.isWindowModified());
+    press(undo);
+    press(undo);
+    EXPECT_TRUE(window.isWindowModified()) << "before the saved state";
+    press(redo);
+    EXPECT_FALSE(window.isWindowModified());
+
+    // A new edit made after undoing can never lead back to the saved state.
+    press(undo);
+    addShellAction(window.document(), "echo three");
+    press(undo);
+    EXPECT_EQ(window.workflowView().actionViews().size(), 0);
+    EXPECT_TRUE(window.isWindowModified());
+}
+
+TEST(EditorWindow, RenamingAnActionCanBeUndone)
+{
+    EditorWindow window(newDocument());
+    showAndActivate(window);
+    addShellAction(window.document(), "cat");
+    const auto action = window.document().workflow()->actions().first();
+    QCoreApplication::processEvents();
+    window.workflowView().selectAll();
+    QTest::keyClick(&window, Qt::Key_F2);
+    QTest::keyClicks(QApplication::focusWidget(), "Copy it");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_EQ(action->comment(), "Copy it");
+
+    QTest::keyClick(&window, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(action->comment(), "");
+    EXPECT_EQ(window.document().workflow()->actions().size(), 1) << "only the name was undone";
+    QTest::keyClick(&window, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(action->comment(), "Copy it");
+}
+
 TEST(EditorWindow, SavesANameThatIsStillBeingTypedButNotOverAnotherWindowsDocument)
 {
     EditorWindow window(newDocument());
