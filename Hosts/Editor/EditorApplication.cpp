@@ -64,13 +64,11 @@ void EditorApplication::chooseKind(EditorWindow& window)
     sheet->setPersonalitiesToDisplay(KTWorkflowPersonality::workflowPersonalities());
 
     const auto didEnd = [this, &window, &chooser = *sheet](int code) {
-        // The window refuses to close until the sheet has gone.
+        // Closed in any other way, the sheet leaves the window with the workflow that it was opened with.
         if (code == Chooser::Chosen)
             window.setDocument(std::make_unique<EditorDocument>(chooser.selectedWorkflowPersonality()));
         else if (code == Chooser::OpenExistingFile)
             QTimer::singleShot(0, &window, [this, &window] { openInPlaceOf(window); });
-        else
-            QTimer::singleShot(0, &window, &QWidget::close);
     };
     Sheets::begin(&window, std::move(sheet), didEnd);
 }

@@ -1,15 +1,19 @@
 #include "Engine/Editor/KTWorkflowController.h"
+#include "Engine/Editor/Views/Boxes/KTActionView.h"
 #include "Engine/Editor/Views/KTWorkflowView.h"
 #include "Engine/Library/Views/KTLibraryPanel.h"
 #include "Engine/Library/Views/KTLibraryViewController.h"
 #include "Hosts/Editor/EditorApplication.h"
 #include "Hosts/Editor/EditorWindow.h"
 #include "Hosts/Editor/RunLog.h"
+#include "Platform/System/UserDefaults.h"
 #include "Platform/Widgets/FilePanel.h"
 #include "Platform/Widgets/Sheets.h"
 #include "Tests/EditorHost/EditorTesting.h"
 
 #include <QPushButton>
+#include <QScreen>
+#include <QSplitter>
 #include <QTimer>
 
 namespace kestrune {
@@ -144,6 +148,61 @@ TEST(EditorWindow, RenamingAnActionCanBeUndone)
     EXPECT_EQ(window.document().workflow()->actions().size(), 1) << "only the name was undone";
     QTest::keyClick(&window, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(action->comment(), "Copy it");
+}
+
+TEST(EditorWindow, OpensADocumentWithTheActionsSelectedThatWereWhenItClosed)
+{
+    const auto saved = newDocument();
+    for (const char* source : { "echo a", "echo b", "echo c" })
+        addShellAction(*saved, source);
+    ASSERT_TRUE(saved->saveAs(scratchPath("Selected.workflow")));
+
+    const auto selectedIndexes = [](const KTWorkflowView& view) {
+        QList<qsizetype> indexes;
+        for (KTActionView* box : view.selectedActionViews())
+            indexes.append(view.actionViews().indexOf(box));
+        return indexes;
+    };
+    EditorApplication editor;
+    EditorWindow* window = editor.openDocument(scratchPath("Selected.workflow"));
+    ASSERT_TRUE(window);
+    showAndActivate(*window);
+    window->workflowView().selectActionViews(window->workflowView().actionViews().mid(1));
+    ASSERT_TRUE(window->close());
+    ASSERT_TRUE(waitUntil([&] { return editor.windows().isEmpty(); }));
+
+    window = editor.openDocument(scratchPath("Selected.workflow"));
+    ASSERT_TRUE(window);
+    EXPECT_EQ(selectedIndexes(window->workflowView()), (QList<qsizetype> { 1, 2 }));
+}
+
+TEST(EditorWindow, StartsWithinTheScreenWithPanesThatCanBeUsed)
+{
+    // As another window, narrowed by the user, left them.
+    UserDefaults::standard().set("NSSplitView Library Expanded Position", 12);
+    UserDefaults::standard().set("NSSplitView Log Expanded Position", 4);
+    EditorWindow window(newDocument());
+    showAndActivate(window);
+    const QRect room = window.screen()->availableGeometry();
+    EXPECT_LE(window.width(), room.width());
+    EXPECT_LE(window.height(), room.height());
+
+    const int libraryWidth = window.library().width();
+    EXPECT_GE(libraryWidth, window.library().minimumSizeHint().width());
+    EXPECT_LE(libraryWidth, window.width() / 2) << "the workflow keeps half the window";
+    const int line = window.log().fontMetrics().height();
+    EXPECT_GE(window.log().height(), 3 * line);
+
+    // The log can be given most of the height.
+    auto* logSplit = qobject_cast<QSplitter*>(window.log().parentWidget());
+    ASSERT_TRUE(logSplit);
+    QSplitterHandle* handle = logSplit->handle(1);
+    const QPoint grip = handle->rect().center();
+    QTest::mousePress(handle, Qt::LeftButton, {}, grip);
+    QTest::mouseMove(handle, grip - QPoint(0, 150));
+    QTest::mouseMove(handle, grip - QPoint(0, 300));
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, grip - QPoint(0, 300));
+    EXPECT_GT(window.log().height(), 10 * line);
 }
 
 TEST(EditorWindow, SavesANameThatIsStillBeingTypedButNotOverAnotherWindowsDocument)
