@@ -7,6 +7,7 @@
 #include "Engine/Workflow/KTWorkflow.h"
 #include "Platform/Objects/UndoManager.h"
 #include "Platform/System/Files.h"
+#include "Platform/Widgets/Alert.h"
 #include "Platform/Widgets/Beep.h"
 #include "Platform/Widgets/ModifierKeys.h"
 
@@ -213,8 +214,16 @@ void KTActionView::setComment(const QString& comment)
 void KTActionView::showInTavrin()
 {
     // Opening a folder is all that every file manager can be asked for.
-    if (const QString path = m_action->bundlePath(); !path.isEmpty())
-        QDesktopServices::openUrl(QUrl::fromLocalFile(Files::parent(path)));
+    const QString path = m_action->bundlePath();
+    if (!path.isEmpty() && QDesktopServices::openUrl(QUrl::fromLocalFile(Files::parent(path))))
+        return;
+    Alert {
+        .message = KTLocalized("The action \\U201C%@\\U201D cannot be shown in Tavrin.", m_action->name()),
+        .informativeText = path.isEmpty()
+            ? KTLocalized("The action is not kept in a bundle of its own.")
+            : KTLocalized("No file manager could open the folder \\U201C%@\\U201D.", Files::parent(path)),
+    }
+        .begin(this);
 }
 
 void KTActionView::showInLibrary()
