@@ -249,6 +249,18 @@ TEST(EditorWindow, LogsARunUpToTheActionThatFails)
     EXPECT_FALSE(Sheets::attachedSheet(window)) << "the log is in sight, and says it all";
 }
 
+TEST(EditorWindow, LogsAFailureThatLeftNoStandardError)
+{
+    EditorWindow window(newDocument());
+    showAndActivate(window);
+    addShellAction(window.document(), "exit 3");
+    QTest::keyClick(&window, Qt::Key_R, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil([&] { return rowsOf(window.log()).endsWith("Workflow failed"); }));
+    const QStringList rows = rowsOf(window.log());
+    EXPECT_TRUE(rows.contains("The action encountered an error.")) << rows.join(u'|').toStdString();
+    EXPECT_FALSE(rows.join(u'\n').contains("(3)"));
+}
+
 TEST(EditorWindow, TakesWhatIsPickedOnEitherTabOfTheLibrary)
 {
     EditorWindow window(newDocument());
