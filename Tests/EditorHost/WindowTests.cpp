@@ -1,8 +1,10 @@
+#include "Engine/Actions/KTBundleAction.h"
 #include "Engine/Editor/KTWorkflowController.h"
 #include "Engine/Editor/Views/Boxes/KTActionView.h"
 #include "Engine/Editor/Views/KTWorkflowView.h"
 #include "Engine/Library/Views/KTLibraryPanel.h"
 #include "Engine/Library/Views/KTLibraryViewController.h"
+#include "Engine/Variables/Views/KTTokenField.h"
 #include "Hosts/Editor/EditorApplication.h"
 #include "Hosts/Editor/EditorWindow.h"
 #include "Hosts/Editor/RunLog.h"
@@ -259,6 +261,29 @@ TEST(EditorWindow, LogsAFailureThatLeftNoStandardError)
     const QStringList rows = rowsOf(window.log());
     EXPECT_TRUE(rows.contains("The action encountered an error.")) << rows.join(u'|').toStdString();
     EXPECT_FALSE(rows.join(u'\n').contains("(3)"));
+}
+
+TEST(EditorWindow, KeepsTextThatOnlyLooksLikeATokenWhenTheFieldIsLeft)
+{
+    EditorWindow window(newDocument());
+    showAndActivate(window);
+    const auto action = window.document().workflow()->_addActionWithBundleIdentifier("com.vantrel.GetSpecifiedText");
+    ASSERT_TRUE(action);
+    auto* field = action->view()->findChild<KTTokenField*>();
+    ASSERT_TRUE(field);
+    for (const QString& typed : { QString("$(date)"), QString("at $(date) now") }) {
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClicks(field, typed);
+        QTest::keyClick(field, Qt::Key_Tab);
+        EXPECT_NE(QApplication::focusWidget(), field);
+        EXPECT_EQ(field->stringValue(), typed);
+        window.document().workflow()->updateParameters();
+        EXPECT_EQ(action->parameterProperties()[field->observedParameterKey()][KTParameterPropertyKey::TokenizedValue]
+                      .toArray()
+                      .join(),
+            typed);
+    }
 }
 
 TEST(EditorWindow, TakesWhatIsPickedOnEitherTabOfTheLibrary)
