@@ -79,6 +79,23 @@ TEST(VariablesPane, ShowsTheVariablesThatTheActionsSetAndThoseBoundToTheirResult
     EXPECT_EQ(window.bindings().topLevelItemCount(), 0);
 }
 
+TEST(VariablesPane, TheBindingsAreNamedAsTheActionNamesThem)
+{
+    EditorWindow window(newDocument());
+    showAndActivate(window);
+    addShellAction(window.document(), "cat");
+    window.workflowView().selectAll();
+    QStringList names;
+    for (QTreeWidgetItemIterator row(&window.bindings()); *row; ++row) {
+        if ((*row)->parent())
+            names.append((*row)->text(0));
+    }
+    EXPECT_TRUE(names.contains("Shell")) << names.join(u'|').toStdString();
+    EXPECT_TRUE(names.contains("Input"));
+    for (const QString& name : names)
+        EXPECT_TRUE(name.front().isUpper()) << name.toStdString();
+}
+
 /// Records which variables the list wants edited.
 class Editing : public QWidget, public KTVariableEditing {
 public:
