@@ -13,6 +13,7 @@
 #include "Platform/Widgets/Sheets.h"
 #include "Tests/EditorHost/EditorTesting.h"
 
+#include <QActionGroup>
 #include <QPushButton>
 #include <QScreen>
 #include <QSplitter>
@@ -283,6 +284,23 @@ TEST(EditorWindow, KeepsTextThatOnlyLooksLikeATokenWhenTheFieldIsLeft)
                       .toArray()
                       .join(),
             typed);
+    }
+}
+
+TEST(EditorWindow, TheLibrarysArrangementsAreChoices)
+{
+    EditorWindow window(newDocument());
+    showAndActivate(window);
+    QList<QAction*> arrangements;
+    for (QAction* item : window.library().findChildren<QAction*>()) {
+        if (item->text().startsWith("Arrange Actions by"))
+            arrangements.append(item);
+    }
+    ASSERT_EQ(arrangements.size(), 2);
+    for (QAction* item : arrangements) {
+        ASSERT_TRUE(item->actionGroup()) << "drawn as a check of its own";
+        EXPECT_TRUE(item->actionGroup()->isExclusive());
+        EXPECT_EQ(item->actionGroup(), arrangements[0]->actionGroup());
     }
 }
 

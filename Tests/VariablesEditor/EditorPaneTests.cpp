@@ -9,6 +9,7 @@
 #include "Platform/Widgets/PopUpButton.h"
 #include "Tests/Support/Views/ViewTesting.h"
 
+#include <QActionGroup>
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
@@ -367,6 +368,7 @@ TEST_F(EditorPane, AWidthChosenForAPatternTokenReachesTheVariableOnlyOnDone)
             return action->text() == KTVariablesEditorDateFormatDelegate::displayValueForPattern(width);
         });
         ASSERT_NE(chosen, actions.end());
+        ASSERT_TRUE((*chosen)->actionGroup() && (*chosen)->actionGroup()->isExclusive()) << "the widths are choices";
         (*chosen)->trigger();
     };
 

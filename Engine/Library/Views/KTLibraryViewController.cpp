@@ -13,6 +13,7 @@
 #include "Platform/Objects/NotificationCenter.h"
 #include "Platform/Widgets/ImageDrawing.h"
 
+#include <QActionGroup>
 #include <QLineEdit>
 #include <QMenu>
 #include <QScopedValueRollback>
@@ -114,8 +115,15 @@ QWidget* KTLibraryViewController::createStatusBar()
     addItem(KTLocalized("Edit Group"), "editGroup");
     addItem(KTLocalized("Remove Group…"), "removeGroups");
     m_libraryMenu->addSeparator();
-    addItem(KTLocalized("Arrange Actions by Category"), "displayActionsByCategory")->setCheckable(true);
-    addItem(KTLocalized("Arrange Actions by Application"), "displayActionsByApplication")->setCheckable(true);
+    // One arrangement or the other: the menu draws them as choices.
+    auto* arrangements = new QActionGroup(m_libraryMenu);
+    for (const auto& [title, command] :
+        { std::pair(KTLocalized("Arrange Actions by Category"), "displayActionsByCategory"),
+            std::pair(KTLocalized("Arrange Actions by Application"), "displayActionsByApplication") }) {
+        QAction* item = addItem(title, command);
+        item->setCheckable(true);
+        arrangements->addAction(item);
+    }
 
     QToolButton* menuButton = createButton(KTLocalized("library"));
     menuButton->setIcon(libraryIcon("Library16"));
