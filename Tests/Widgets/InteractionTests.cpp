@@ -6,6 +6,7 @@
 #include "Tests/Support/Views/ViewTesting.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
@@ -91,6 +92,31 @@ TEST(FilePanel, StartsAtTheNearestFolderThatExists)
         EXPECT_EQ(sheet->directory().absolutePath(), scratchPath("Home")) << asked;
         sheet->reject();
     }
+}
+
+TEST(FilePanel, WithoutAFolderStartsWhereTheUserLastChoseOrAtHome)
+{
+    writeFile(scratchPath("Chosen/note.txt"), "");
+    const auto startOfNext = [] {
+        QWidget window;
+        FilePanel {}.begin(&window, [](auto) {});
+        auto* sheet = static_cast<QFileDialog*>(Sheets::attachedSheet(window));
+        const QString start = sheet->directory().absolutePath();
+        sheet->reject();
+        return start;
+    };
+    {
+        QWidget window;
+        FilePanel {}.begin(&window, [](auto) {});
+        auto* sheet = static_cast<QFileDialog*>(Sheets::attachedSheet(window));
+        sheet->setDirectory(scratchPath("Chosen"));
+        sheet->selectFile(scratchPath("Chosen/note.txt"));
+        static_cast<QDialog*>(sheet)->accept();
+    }
+    EXPECT_EQ(startOfNext(), scratchPath("Chosen"));
+    EXPECT_EQ(startOfNext(), scratchPath("Chosen")) << "cancelling changes nothing";
+    ASSERT_TRUE(QDir(scratchPath("Chosen")).removeRecursively());
+    EXPECT_EQ(startOfNext(), QDir::homePath());
 }
 
 /// The row of the item in the panel's list, once the list has read the folder.
