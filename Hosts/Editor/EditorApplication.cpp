@@ -59,8 +59,9 @@ void EditorApplication::chooseKind(EditorWindow& window)
     auto sheet = std::make_unique<Chooser>();
     sheet->setWindowTitle(editorText("New Document"));
     sheet->setChooserString(editorText("Choose a kind for your document:"));
-    sheet->setChooseButtonTitle(editorText("Choose"));
-    sheet->setCloseButtonTitle(editorText("Close"));
+    // Each with a letter of its own for Alt.
+    sheet->setChooseButtonTitle(u'&' + editorText("Choose"));
+    sheet->setCloseButtonTitle(editorText("Close").insert(1, u'&'));
     sheet->setPersonalitiesToDisplay(KTWorkflowPersonality::workflowPersonalities());
 
     const auto didEnd = [this, &window, &chooser = *sheet](int code) {

@@ -5,6 +5,7 @@
 #include "Platform/Widgets/Windows.h"
 #include "Tests/Support/Views/ViewTesting.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QDir>
 #include <QFileDialog>
@@ -44,6 +45,27 @@ TEST(Sheets, TakeTurnsInEachWindowAndReportTheAnswer)
     boxes[1]->close();
     EXPECT_THAT(answers, testing::ElementsAre(std::pair(0, true), std::pair(1, false)));
     EXPECT_FALSE(Sheets::attachedSheet(window));
+}
+
+TEST(Sheets, AnAlertsButtonsAndBoxEachHaveALetterOfTheirOwn)
+{
+    QWidget window;
+    showAndActivate(window);
+    std::optional<Alert::Answer> answer;
+    Alert { .message = "Save?", .buttons = { "Save", "Don’t Save", "Cancel", "R&D" }, .suppressionTitle = "Do not ask" }
+        .begin(&window, [&](Alert::Answer given) { answer = given; });
+    auto* sheet = qobject_cast<QMessageBox*>(Sheets::attachedSheet(window));
+    ASSERT_TRUE(sheet);
+    QStringList texts;
+    for (QAbstractButton* button : sheet->buttons())
+        texts.append(button->text());
+    texts.sort();
+    EXPECT_EQ(texts, QStringList({ "&Cancel", "&Don’t Save", "&R&&D", "&Save" }));
+    EXPECT_EQ(sheet->checkBox()->text(), "Do &not ask");
+
+    EXPECT_EQ(sheet->checkBox()->shortcut(), QKeySequence("Alt+N"));
+    sheet->buttons().first()->click();
+    EXPECT_TRUE(waitUntil([&] { return answer.has_value(); }));
 }
 
 TEST(Sheets, AWaitEndsWithItsWindow)

@@ -288,8 +288,9 @@ void KTVariablesEditorView::buildButtons()
 {
     auto* row = new QHBoxLayout;
     row->addStretch();
-    m_cancelButton = new QPushButton(KTLocalized("Cancel"), this);
-    m_doneButton = new QPushButton(KTLocalized("Done"), this);
+    // Alt and the first letter press them.
+    m_cancelButton = new QPushButton(u'&' + KTLocalized("Cancel"), this);
+    m_doneButton = new QPushButton(u'&' + KTLocalized("Done"), this);
     m_doneButton->setDefault(true);
     row->addWidget(m_cancelButton);
     row->addWidget(m_doneButton);
