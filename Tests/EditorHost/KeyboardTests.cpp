@@ -8,6 +8,7 @@
 #include "Platform/Widgets/FilePanel.h"
 #include "Tests/EditorHost/EditorTesting.h"
 
+#include <QAbstractItemView>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
@@ -47,6 +48,41 @@ bool isWithin(const QWidget* widget, const QWidget& pane)
 QString sourceOf(const std::shared_ptr<KTAction>& action)
 {
     return action->parameters()["source"].toString();
+}
+
+TEST(Keyboard, TheListsAndTheWorkflowShowWhetherTheyHaveIt)
+{
+    EditorWindow window(newDocument());
+    showAndActivate(window);
+    addFromLibrary("run shell");
+    KTWorkflowView& view = window.workflowView();
+    ASSERT_EQ(view.selectedActionViews().size(), 1);
+    KTActionView& box = *view.selectedActionViews().first();
+    const QColor highlight = QApplication::palette().color(QPalette::Active, QPalette::Highlight);
+
+    // The search has the keyboard: no list, and no box, looks as if it had.
+    press(Qt::Key_F, Qt::ControlModifier);
+    QList<QAbstractItemView*> lists = window.library().findChildren<QAbstractItemView*>();
+    lists.removeIf(
+        [](const QAbstractItemView* list) { return !list->isVisible() || !list->selectionModel()->hasSelection(); });
+    ASSERT_GE(lists.size(), 2) << "the groups and the actions";
+    const QImage unfocusedBox = box.grab().toImage();
+    for (const QAbstractItemView* list : lists)
+        EXPECT_NE(list->palette().color(QPalette::Active, QPalette::Highlight), highlight);
+
+    for (const QAbstractItemView* list : lists) {
+        for (int step = 0; step < 40 && focus() != list; ++step)
+            press(Qt::Key_Tab);
+        ASSERT_EQ(focus(), list) << "Tab never reached a list of the library";
+        EXPECT_EQ(list->palette().color(QPalette::Active, QPalette::Highlight), highlight);
+    }
+    for (int step = 0; step < 40 && focus() != &view; ++step)
+        press(Qt::Key_Tab);
+    ASSERT_EQ(focus(), &view);
+    for (const QAbstractItemView* list : lists)
+        EXPECT_NE(list->palette().color(QPalette::Active, QPalette::Highlight), highlight);
+    QCoreApplication::processEvents();
+    EXPECT_NE(box.grab().toImage(), unfocusedBox) << "the selected box looks the same with the keyboard";
 }
 
 TEST(Keyboard, BuildsRunsAndSavesAWorkflow)

@@ -63,7 +63,8 @@ KTLibraryViewController::KTLibraryViewController(QWidget* parent)
     layout->addWidget(createHeader());
     layout->addLayout(m_tabs, 1);
     layout->addWidget(createStatusBar());
-    setFocusProxy(m_searchField);
+    // No focus proxy: making the search field one cuts the pane's controls out of the round that Tab makes of the
+    // window. `find` gives it the keyboard instead.
 
     m_actionsBrowser = addBrowser(KTAssetKind::actions());
     displayActions();
