@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QLabel>
 #include <QListWidget>
+#include <QScrollBar>
+#include <QTextDocumentFragment>
 
 namespace kestrune {
 namespace {
@@ -95,6 +97,39 @@ TEST(DescriptionPane, KeepsItsLinesForTheSameItemAndItsLabelColumnForAnother)
     EXPECT_EQ(valueOf("Careful")->x(), valuesStart);
     pane.setDescriptionViewItem(nullptr);
     EXPECT_FALSE(valueOf("Ours"));
+}
+
+TEST(DescriptionPane, WrapsLongAddressesToItsWidthInsteadOfScrollingSideways)
+{
+    KTDescriptionViewController pane;
+    pane.resize(420, 400);
+    showAndActivate(pane);
+    const QString address = "https://example.org/actions/a-rather-long-path/with/many/parts/index.html?lang=en";
+    const QString path = "/usr/share/kestrune/Library/SomeVeryLongFolderNameWithoutAnyBreaks/Inside";
+    const KTDescriptionViewItem item {
+        .name = "Fetch", .note = "Reads " + path + " first.", .version = "1.0", .website = address
+    };
+    pane.setDescriptionViewItem(&item);
+    const auto fits = [&] {
+        QCoreApplication::processEvents();
+        const QWidget* content = pane.widget();
+        return content->width() <= pane.viewport()->width() && !pane.horizontalScrollBar()->isVisible();
+    };
+    EXPECT_TRUE(fits());
+    for (const int width : { 300, 220, 420 }) {
+        pane.resize(width, 400);
+        EXPECT_TRUE(fits()) << width;
+        for (const QLabel* label : pane.findChildren<QLabel*>())
+            EXPECT_LE(label->geometry().right(), pane.viewport()->width()) << label->text().toStdString();
+    }
+
+    // What the pane shows reads as it was written.
+    QStringList shown;
+    for (const QLabel* label : pane.findChildren<QLabel*>())
+        shown.append(QTextDocumentFragment::fromHtml(label->text()).toPlainText().remove(QChar(0x200B)));
+    EXPECT_TRUE(shown.contains(address));
+    EXPECT_TRUE(shown.contains("Reads " + path + " first."));
+    EXPECT_TRUE(shown.contains("1.0"));
 }
 
 } // namespace

@@ -6,15 +6,40 @@
 
 #include <QFormLayout>
 #include <QLabel>
+#include <QRegularExpression>
 
 namespace kestrune {
 namespace {
+
+/// A label wraps only between words, so a long address or path, which would otherwise make the pane scroll sideways,
+/// is given places to break: after its separators, and within any long run of letters. Short words stay as they are.
+QString breakable(const QString& text)
+{
+    constexpr QChar mayBreak(0x200B);
+    constexpr qsizetype longestUnbroken = 20;
+    static const QRegularExpression longWord(QString(R"(\S{%1,})").arg(longestUnbroken + 1));
+    QString result;
+    qsizetype position = 0;
+    for (const QRegularExpressionMatch& match : longWord.globalMatch(text)) {
+        result += text.sliced(position, match.capturedStart() - position);
+        qsizetype run = 0;
+        for (const QChar letter : match.capturedView()) {
+            result += letter;
+            if (QStringView(u"/.-_?&=#:@\\").contains(letter) || ++run >= longestUnbroken) {
+                result += mayBreak;
+                run = 0;
+            }
+        }
+        position = match.capturedEnd();
+    }
+    return result + text.sliced(position);
+}
 
 QLabel* createText(const QString& text, QFont::Weight weight = QFont::Normal)
 {
     auto* label = new QLabel;
     label->setTextFormat(Qt::PlainText);
-    label->setText(text);
+    label->setText(breakable(text));
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignLeading | Qt::AlignTop);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -30,8 +55,8 @@ QLabel* createWebsite(const QString& address)
     QLabel* label = createText(address);
     if (const QUrl url(address); url.scheme() == u"http" || url.scheme() == u"https") {
         label->setTextFormat(Qt::RichText);
-        label->setText(formatString(
-            "<a href=\"%@\">%@</a>", url.toString(QUrl::FullyEncoded).toHtmlEscaped(), address.toHtmlEscaped()));
+        label->setText(formatString("<a href=\"%@\">%@</a>", url.toString(QUrl::FullyEncoded).toHtmlEscaped(),
+            breakable(address).toHtmlEscaped()));
         label->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
         label->setOpenExternalLinks(true);
     }
@@ -75,6 +100,8 @@ QLayout* createLines(const KTDescriptionViewItem& item)
     auto* layout = new QFormLayout;
     layout->setLabelAlignment(Qt::AlignTrailing | Qt::AlignTop);
     layout->setVerticalSpacing(3);
+    // In a narrow pane a value goes below its label rather than past the pane's edge.
+    layout->setRowWrapPolicy(QFormLayout::WrapLongRows);
     // Every item has its values start at the same place, whichever lines it has.
     int labelWidth = 0;
     for (const Line& line : lines) {
@@ -99,6 +126,8 @@ KTDescriptionViewController::KTDescriptionViewController(QWidget* parent) : QScr
     setFrameShape(NoFrame);
     setBackgroundRole(QPalette::Base);
     setWidgetResizable(true);
+    // The lines wrap to the pane's width instead.
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 }
 
 void KTDescriptionViewController::setDescriptionViewItem(const KTDescriptionViewItem* item)
