@@ -65,6 +65,26 @@ constexpr Recipe UnlistedRecipes[] {
     { "KTEmptyConversion", nullptr, nullptr, unchanged },
 };
 
+/// One of the table's rows as a class of its own, so that a conversion bundle can name it as its principal class.
+template <const auto& recipes, std::size_t index> class NamedConversion final : public KTBuiltInConversionAction {
+public:
+    NamedConversion() : KTBuiltInConversionAction(recipes[index]) { }
+
+    std::shared_ptr<KTAction> createBlankInstance() const override { return std::make_shared<NamedConversion>(); }
+};
+
+template <const auto& recipes, std::size_t... indexes> bool registerNames(std::index_sequence<indexes...>)
+{
+    (ClassRegistry::add(
+         ClassInfo::of<NamedConversion<recipes, indexes>, KTBuiltInConversionAction>(recipes[indexes].className)),
+        ...);
+    return true;
+}
+
+[[maybe_unused]] const bool areNamesRegistered
+    = registerNames<ListedRecipes>(std::make_index_sequence<std::size(ListedRecipes)>())
+    && registerNames<UnlistedRecipes>(std::make_index_sequence<std::size(UnlistedRecipes)>());
+
 } // namespace
 
 QList<std::shared_ptr<KTAction>> KTBuiltInConversionActions()

@@ -346,7 +346,37 @@ constexpr Recipe Recipes[] {
         calendarContents<EventKit, Contents::ToDos> },
 };
 
+/// A row of the table as a class of its own, which a conversion bundle can name.
+template <std::size_t index> class NamedCalendarConversion final : public KTCalendarConversionAction {
+public:
+    NamedCalendarConversion() : KTCalendarConversionAction(Recipes[index]) { }
+
+    std::shared_ptr<KTAction> createBlankInstance() const override
+    {
+        return std::make_shared<NamedCalendarConversion>();
+    }
+};
+
+template <std::size_t... indexes> bool registerNames(std::index_sequence<indexes...>)
+{
+    (ClassRegistry::add(
+         ClassInfo::of<NamedCalendarConversion<indexes>, KTCalendarConversionAction>(Recipes[indexes].className)),
+        ...);
+    return true;
+}
+
+[[maybe_unused]] const bool areNamesRegistered = registerNames(std::make_index_sequence<std::size(Recipes)>());
+
 } // namespace
+
+Value KTCalendarConversionAction::scriptedItemsNamed(const Value& input, const QString& itemsName)
+{
+    if (itemsName == "events")
+        return frameworkToScripted<findInCalendars<EventClass>>(input, nullptr);
+    if (itemsName == "todos")
+        return frameworkToScripted<findInCalendars<ToDoClass>>(input, nullptr);
+    return itemsName == "calendars" ? frameworkToScripted<findCalendar>(input, nullptr) : Value();
+}
 
 QList<std::shared_ptr<KTAction>> KTCalendarConversionAction::all()
 {
@@ -377,8 +407,9 @@ void KTCalendarConversionAction::initWithDefinition(const Dictionary& definition
     KTAction::initWithDefinition(definition, fromArchive);
     if (fromArchive)
         return;
-    setName(KTLocalized("Convert %@ to %@", m_recipe.acceptedType, m_recipe.providedType));
-    declareConversion(*this, m_recipe.acceptedType, m_recipe.providedType);
+    nameAndDeclareConversion(*this, definition,
+        KTLocalized("Convert %@ to %@", m_recipe.acceptedType, m_recipe.providedType), m_recipe.acceptedType,
+        m_recipe.providedType);
 }
 
 std::shared_ptr<KTAction> KTCalendarConversionAction::createBlankInstance() const

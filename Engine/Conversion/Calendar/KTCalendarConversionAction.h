@@ -22,7 +22,12 @@ public:
     /// Null for any other class name.
     static std::shared_ptr<KTAction> named(const QString& className);
 
+    /// Each row of the table is also a class of its name, which a conversion bundle may give as its principal class.
     explicit KTCalendarConversionAction(const Recipe& recipe) : m_recipe(recipe) { }
+
+    /// The calendar application's objects of the framework items' "uid": see
+    /// `KTConvertCalendarStoreObjectToHoravelObject::runWithInputForItemsNamed`.
+    static Value scriptedItemsNamed(const Value& input, const QString& itemsName);
 
     /// Named "Convert … to …", after its types.
     void initWithDefinition(const Dictionary& definition, bool fromArchive) override;
