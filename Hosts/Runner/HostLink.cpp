@@ -22,9 +22,23 @@ namespace Key = KTRunnerMessage::Key;
 
 namespace {
 
-Dictionary typesOf(const KTConversion& conversion)
+Array identitiesOf(const KTConversionPath& path)
 {
-    return { { Key::InputType, conversion.inputType() }, { Key::OutputType, conversion.outputType() } };
+    Array actions;
+    for (const auto& action : path) {
+        actions.append(Dictionary {
+            { KTActionKey::Name, action->name() }, { KTActionKey::BundleIdentifier, action->bundleIdentifier() } });
+    }
+    return actions;
+}
+
+Dictionary descriptionOf(const KTConversion& conversion)
+{
+    const KTConversionPath preferred = conversion.preferredPath();
+    const KTConversionPath taken = conversion.pathTaken();
+    return { { Key::InputType, conversion.inputType() }, { Key::OutputType, conversion.outputType() },
+        { Key::PreferredPath, identitiesOf(preferred) },
+        { Key::PathTaken, taken == preferred ? Value() : Value(identitiesOf(taken)) } };
 }
 
 } // namespace
@@ -258,19 +272,21 @@ void HostLink::workflowRunnerDidLogMessage(
 
 void HostLink::workflowRunnerDidRunAction(KTRunner&, const std::shared_ptr<KTAction>& action)
 {
+    // Each output goes with its action's end, as in process; an action that runs once for each item has the list of
+    // them only at the end of the run.
     ++m_runCounts[action.get()];
     send(Message::DidRunAction,
-        { { Key::Action, indexOf(action) }, { Key::Results, Array { resultOf(action, wantsActionOutputs()) } } });
+        { { Key::Action, indexOf(action) }, { Key::Results, Array { resultOf(action, true) } } });
 }
 
 void HostLink::workflowRunnerWillRunConversion(KTRunner&, const std::shared_ptr<KTConversion>& conversion)
 {
-    send(Message::WillRunConversion, typesOf(*conversion));
+    send(Message::WillRunConversion, descriptionOf(*conversion));
 }
 
 void HostLink::workflowRunnerDidRunConversion(KTRunner&, const std::shared_ptr<KTConversion>& conversion)
 {
-    send(Message::DidRunConversion, typesOf(*conversion));
+    send(Message::DidRunConversion, descriptionOf(*conversion));
 }
 
 } // namespace kestrune

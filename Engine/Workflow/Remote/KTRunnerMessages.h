@@ -65,6 +65,10 @@ inline constexpr char Text[] = "text";
 inline constexpr char Level[] = "level";
 inline constexpr char InputType[] = "inputType";
 inline constexpr char OutputType[] = "outputType";
+/// Of a conversion: for each of its actions, the entries of its definition that identify it.
+inline constexpr char PreferredPath[] = "preferredPath";
+/// Only when it is not the preferred path.
+inline constexpr char PathTaken[] = "pathTaken";
 /// An archive of its own, so that the rest of a message can be read when it holds a type that only a bundle knows.
 inline constexpr char Output[] = "output";
 inline constexpr char HasBeenRun[] = "hasBeenRun";
