@@ -7,8 +7,10 @@ namespace kestrune {
 /// An action whose work is the program "Contents/Resources/main.command" of its bundle.
 ///
 /// The input goes to the program's standard input, and the parameters into its environment: numbers in decimal,
-/// booleans as 1 or 0, dates in ISO form and lists an item to a line. What it prints is the output, as a list of texts
-/// or as data. An exit status other than 0 fails the action with what the program wrote to standard error.
+/// booleans as 1 or 0, dates in ISO form and lists an item to a line. The bundle's folder is `BUNDLE_PATH`, and the
+/// folder that the run gives the action for its files, which goes when the run ends, is `TEMPORARY_ITEMS_PATH`. What
+/// it prints is the output, as a list of texts or as data. An exit status other than 0 fails the action with what the
+/// program wrote to standard error.
 class KTShellScriptAction : public KTBundleAction {
 public:
     /// What follows each item of the input.
