@@ -1,7 +1,10 @@
 #include "Engine/Actions/Loading/KTActionLoader.h"
 #include "Engine/Actions/Registry/KTActionRegistry.h"
 #include "Platform/System/Locations.h"
+#include "Tests/Running/RunTesting.h"
+
 #include "Tests/Conversion/ConversionTesting.h"
+#include <filesystem>
 
 namespace kestrune {
 
@@ -61,6 +64,24 @@ TEST(ConversionBundles, OneThatTakesNoContainerIsToldOfByName)
     KTActionRegistry::sharedActionRegistry().conversionActions();
     EXPECT_TRUE(log.contains("The conversion action Loose Words accepts no container"));
     EXPECT_FALSE(log.contains("Listed Words"));
+}
+
+TEST(ConversionBundles, TheExampleTakesAnActionsFileNamesToTheNext)
+{
+    const QString library = Locations::path(Folder::UserLibrary, "Kestrune/File Names to Files.caction");
+    std::filesystem::create_directories(Locations::path(Folder::UserLibrary, "Kestrune").toStdString());
+    std::filesystem::copy(examplePath("File Names to Files.caction").toStdString(), library.toStdString(),
+        std::filesystem::copy_options::recursive);
+    const QString file = scratchFile("notes.txt");
+
+    const auto names
+        = TestAction::create({ .name = "Names", .provides = { "org.example.file-name" } }, [&](const Value&) {
+              return Array { file, scratchPath("missing") };
+          });
+    const auto files = TestAction::create({ .name = "Files", .accepts = { TypeId::CocoaPath } });
+    const TestRun run({ names, files });
+    run.runToEnd();
+    EXPECT_EQ(files->inputs(), QList<Value> { Array { file } });
 }
 
 } // namespace kestrune
