@@ -10,12 +10,8 @@ class RepeatWorkflowAction : public KTBundleAction {
 public:
     Value runWithInput(const Value& input, Error*) override
     {
-        // Where the run is, as the runner tells every action: this action's input, the item of a list at hand.
-        const auto runner = this->runner();
-        logMessageWithLevel(KTLogLevelInfo, "Round %@ of %@, on %@", m_round + 1, parameters()["times"].toInteger(),
-            runner->currentData());
         if (++m_round < parameters()["times"].toInteger())
-            runner->loopWorkflowFromAction(sharedFrom(this), input);
+            runner()->loopWorkflowFromAction(sharedFrom(this), input);
         return input;
     }
 
