@@ -2,7 +2,7 @@
 
 #include "Engine/Conversion/Actions/KTBuiltInConversionAction.h"
 #include "Engine/Conversion/Actions/KTValueConversions.h"
-#include "Engine/Conversion/Calendar/KTCalendarConversionAction.h"
+#include "Engine/Conversion/Calendar/KTCalendarConversions.h"
 #include "Platform/System/TypeIdentifiers.h"
 
 namespace kestrune {
@@ -92,7 +92,7 @@ QList<std::shared_ptr<KTAction>> KTBuiltInConversionActions()
     QList<std::shared_ptr<KTAction>> actions;
     for (const Recipe& recipe : ListedRecipes)
         actions.append(KTBuiltInConversionAction::create(recipe));
-    return actions + KTCalendarConversionAction::all();
+    return actions + KTCalendarConversions::all();
 }
 
 std::shared_ptr<KTAction> KTBuiltInConversionActionNamed(const QString& className)
@@ -103,7 +103,7 @@ std::shared_ptr<KTAction> KTBuiltInConversionActionNamed(const QString& classNam
                 return KTBuiltInConversionAction::create(recipe);
         }
     }
-    return KTCalendarConversionAction::named(className);
+    return KTCalendarConversions::named(className);
 }
 
 } // namespace kestrune

@@ -73,6 +73,15 @@ Value run(const char* className, const Value& input, Error* error = nullptr)
     return action ? action->_runConversionActionWithInput(input, error) : Value();
 }
 
+/// Whether the library's conversion of that class, and its copy, are of the base.
+template <class Base> bool derivesFrom(const char* className)
+{
+    const auto action = KTBuiltInConversionActionNamed(className);
+    const auto copy = action ? action->copy() : nullptr;
+    return std::dynamic_pointer_cast<Base>(action) && std::dynamic_pointer_cast<Base>(copy)
+        && copy->className() == className;
+}
+
 /// An author's conversion: identifiers of events to the calendar application's events.
 class EventIdentifiersToObjects : public KTConvertEventKitObjectToHoravelObject {
 public:
@@ -321,6 +330,13 @@ TEST_F(CalendarConversions, AnAuthorDerivesFromTheBases)
     EXPECT_EQ(KTConvertCalendarStoreObjectToHoravelObject::runWithInputForItemsNamed(items, "todos"),
         Value(Descriptor::list({ scriptedToDo("pay") })));
     EXPECT_TRUE(KTConvertCalendarStoreObjectToHoravelObject::runWithInputForItemsNamed(Array(), "events").isNil());
+
+    // The library's own conversions derive from the same bases.
+    EXPECT_TRUE(derivesFrom<KTConvertCalendarObject>("KTConvertHoravelItemObjectToCalendarStoreItem"));
+    EXPECT_TRUE(
+        derivesFrom<KTConvertCalendarStoreObjectToHoravelObject>("KTConvertCalendarStoreEventToHoravelEventObject"));
+    EXPECT_TRUE(derivesFrom<KTConvertEventKitObject>("KTConvertEventKitCalendarToEventKitEvent"));
+    EXPECT_TRUE(derivesFrom<KTConvertEventKitObjectToHoravelObject>("KTConvertEventKitReminderToHoravelToDoObject"));
 }
 
 } // namespace kestrune

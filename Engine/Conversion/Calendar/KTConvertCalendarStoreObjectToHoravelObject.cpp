@@ -1,6 +1,6 @@
 #include "Engine/Conversion/Calendar/KTConvertCalendarStoreObjectToHoravelObject.h"
 
-#include "Engine/Conversion/Calendar/KTCalendarConversionAction.h"
+#include "Engine/Conversion/Calendar/KTCalendarConversions.h"
 
 namespace kestrune {
 
@@ -9,7 +9,7 @@ KT_REGISTER_ACTION(KTConvertCalendarStoreObjectToHoravelObject, KTConvertCalenda
 Value KTConvertCalendarStoreObjectToHoravelObject::runWithInputForItemsNamed(
     const Value& input, const QString& itemsName)
 {
-    return KTCalendarConversionAction::scriptedItemsNamed(input, itemsName);
+    return KTCalendarConversions::scriptedItemsNamed(input, itemsName);
 }
 
 } // namespace kestrune

@@ -1,6 +1,6 @@
 #include "Engine/Conversion/Calendar/KTConvertEventKitObjectToHoravelObject.h"
 
-#include "Engine/Conversion/Calendar/KTCalendarConversionAction.h"
+#include "Engine/Conversion/Calendar/KTCalendarConversions.h"
 
 namespace kestrune {
 
@@ -8,7 +8,7 @@ KT_REGISTER_ACTION(KTConvertEventKitObjectToHoravelObject, KTConvertEventKitObje
 
 Value KTConvertEventKitObjectToHoravelObject::runWithInputForItemsNamed(const Value& input, const QString& itemsName)
 {
-    return KTCalendarConversionAction::scriptedItemsNamed(input, itemsName);
+    return KTCalendarConversions::scriptedItemsNamed(input, itemsName);
 }
 
 } // namespace kestrune
