@@ -43,9 +43,12 @@ Dictionary descriptionOf(const KTConversion& conversion)
 
 } // namespace
 
-HostLink::HostLink(std::shared_ptr<SocketConnection> host, const Dictionary& startMessage)
+HostLink::HostLink(std::shared_ptr<SocketConnection> host, const Dictionary& startMessage, const Value& archivedInput,
+    const QList<Value>& earlyCommands)
     : m_host(std::move(host))
     , m_startMessage(startMessage)
+    , m_archivedInput(archivedInput)
+    , m_earlyCommands(earlyCommands)
     , m_runner(std::make_shared<KTWorkflowRunner>())
 {
 }
@@ -90,8 +93,8 @@ bool HostLink::loadWorkflow(const Dictionary& propertyList, Error* error)
     if (!path.isEmpty())
         workflow->setFileURL(QUrl::fromLocalFile(path));
     // After the workflow, whose bundles may bring the input's type.
-    if (const Value archive = m_startMessage[Key::Input]; archive.isData()) {
-        const auto input = Archive::decode(archive.toData(), error);
+    if (m_archivedInput.isData()) {
+        const auto input = Archive::decode(m_archivedInput.toData(), error);
         if (!input)
             return false;
         workflow->setInput(*input);
@@ -123,6 +126,8 @@ void HostLink::listen()
         m_signalHandlers.push_back(Termination::handleSignal(
             signal, [this] { stop(KTError(KTGeneralError, KTLocalized("Kestrune Runner was told to quit."))); }));
     }
+    for (const Value& command : m_earlyCommands)
+        obey(command);
     m_host->start({ std::bind_front(&HostLink::obey, this), [this](const Error&) { stop({}); } });
     m_host->deliverPending();
 }

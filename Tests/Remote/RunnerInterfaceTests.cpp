@@ -1,9 +1,13 @@
 #include "Engine/Actions/KTAbstractAction.h"
 #include "Engine/Conversion/KTConversion.h"
 #include "Engine/Workflow/Remote/KTRunnerInterface.h"
+#include "Engine/Workflow/Remote/KTRunnerMessages.h"
 #include "Platform/Objects/Archive.h"
 #include "Platform/System/Locations.h"
+#include "Platform/System/UserDefaults.h"
 #include "Tests/Running/RunTesting.h"
+
+#include <QtEndian>
 
 #include <csignal>
 #include <filesystem>
@@ -105,6 +109,48 @@ TEST_F(RunnerInterface, AnswersWhatTheRunnerProcessIsToldOfTheRun)
             propertyList.set("KTDocumentVersion", version);
         EXPECT_EQ(KTRunnerInterface::checkDocumentVersion(propertyList), accepted) << version;
     }
+}
+
+TEST_F(RunnerInterface, AnswersTheQuestionsOfTheProcess)
+{
+    // A runner that asks two questions, and writes down the answers as they came.
+    QString asks;
+    for (const char* question : { "path", "UUID", "no such question" }) {
+        asks += Archive::encode(Dictionary { { "name", "ask" }, { "question", question } })->toHex() + ' ';
+    }
+    const QString answers = scratchPath("answers");
+    writeExecutable(scratchPath("debug/Kestrune Runner.app/Contents/Linux/Kestrune Runner"),
+        QString(R"(#!/usr/bin/env python3
+import glob, os, socket
+os.chdir("%1")
+host = socket.socket(socket.AF_UNIX)
+host.connect(glob.glob("*.socket")[0])
+def receive():
+    size = int.from_bytes(host.recv(4, socket.MSG_WAITALL), "big")
+    return host.recv(size, socket.MSG_WAITALL)
+receive()
+with open("%2", "wb") as answers:
+    for ask in "%3".split():
+        message = bytes.fromhex(ask)
+        host.sendall(len(message).to_bytes(4, "big") + message)
+        answer = receive()
+        answers.write(len(answer).to_bytes(4, "big") + answer)
+)")
+            .arg(Locations::path(Folder::Runtime), answers, asks)
+            .toUtf8());
+    UserDefaults::standard().set("KTDebugDirectory", scratchPath("debug"));
+
+    const QString document = writeDocument("echo.workflow", Array { shellEntry("cat") });
+    ASSERT_TRUE(interface->runWorkflowAtPath(document, {}));
+    ASSERT_TRUE(waitUntil([&] { return follower->hasExited; }));
+
+    QList<Value> received;
+    for (QByteArray bytes = readFile(answers); bytes.size() > 4;) {
+        const qsizetype size = qFromBigEndian<quint32>(bytes.constData());
+        received.append(Archive::decode(bytes.mid(4, size)).value_or(Value())[KTRunnerMessage::Key::AnswerValue]);
+        bytes.remove(0, 4 + size);
+    }
+    EXPECT_EQ(received, (QList<Value> { document, follower->UUID(), Value() }));
 }
 
 TEST_F(RunnerInterface, ReturnsFromInvalidatingOnceTheProcessHasEnded)

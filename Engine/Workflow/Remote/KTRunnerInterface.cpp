@@ -44,21 +44,31 @@ bool KTRunnerInterface::runWorkflowWithPropertyList(
     m_propertyList = propertyList.deepCopy();
     m_path = path;
     m_input = input.deepCopy();
+    m_archivedPropertyList = *archivedPropertyList;
+    m_archivedInput = input.isNil() ? std::nullopt : archivedInput;
 
     const Dictionary start { { Key::Name, Message::Start }, { Key::Path, m_path },
-        { Key::DisplaysProgress, m_shouldDisplayProgressInMenuBar }, { Key::PropertyList, *archivedPropertyList },
-        { Key::Input, input.isNil() ? Value() : Value(*archivedInput) } };
+        { Key::DisplaysProgress, m_shouldDisplayProgressInMenuBar } };
     return launchRunner(start, error);
+}
+
+Value KTRunnerInterface::answer(const QString& question) const
+{
+    namespace Question = KTRunnerMessage::Question;
+    if (question == Question::PropertyList)
+        return m_archivedPropertyList;
+    if (question == Question::ArchivedInputData || question == Question::Input)
+        return m_archivedInput ? Value(*m_archivedInput) : Value();
+    if (question == Question::Path)
+        return m_path;
+    if (question == Question::UUID)
+        return UUID();
+    return question == Question::ShouldDisplayProgressInMenuBar ? Value(m_shouldDisplayProgressInMenuBar) : Value();
 }
 
 bool KTRunnerInterface::checkDocumentVersion(const Dictionary& propertyList)
 {
     return KTWorkflow::checkDocumentVersion(propertyList);
-}
-
-std::optional<QByteArray> KTRunnerInterface::archivedInputData(Error* error) const
-{
-    return m_input.isNil() ? std::nullopt : Archive::encode(m_input, error);
 }
 
 QString KTRunnerInterface::UUID() const
@@ -119,6 +129,13 @@ qint64 KTRunnerInterface::processId() const
 
 void KTRunnerInterface::handleMessage(const Value& message)
 {
+    if (message[Key::Name] == Value(Message::Ask)) {
+        const Value question = message[Key::Question];
+        m_process->send(Dictionary { { Key::Name, Message::Answer }, { Key::Question, question },
+            { Key::AnswerValue, answer(question.toString()) } });
+        return;
+    }
+
     const auto error = message[Key::Error].as<Error>();
     if (error && message[Key::Name] == Value(Message::WorkflowDidError))
         return workflowDidError(*error);

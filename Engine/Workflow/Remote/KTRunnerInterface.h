@@ -31,8 +31,8 @@ public:
     virtual void kestruneRunnerDied() { }
 };
 
-/// The calling side of a run in the runner process, "Kestrune Runner": checks the document, starts the process, hands
-/// it the document and the input, and follows it until it has exited.
+/// The calling side of a run in the runner process, "Kestrune Runner": checks the document, starts the process,
+/// answers what it asks of the document and the input, and follows it until it has exited.
 ///
 /// It follows one process at a time: the next launch invalidates the connection, and so does the interface's death.
 /// Made with `std::make_shared`. Main thread only.
@@ -55,14 +55,14 @@ public:
     /// Whether a document of this version can be run: any up to the present one, and one that names none.
     static bool checkDocumentVersion(const Dictionary& propertyList);
 
-    // What the process is told of the run that was last launched: the document, where it was read from (empty for
-    // none), its input, and what names the connection, the delegate's `UUID`.
+    // What the process is told, when it asks, of the run that was last launched: the document, where it was read
+    // from (empty for none), its input, and what names the connection, the delegate's `UUID`.
 
     Dictionary propertyList() const { return m_propertyList; }
     QString path() const { return m_path; }
     Value input() const { return m_input; }
-    /// The input as the process gets it. Nothing for no input.
-    std::optional<QByteArray> archivedInputData(Error* error = nullptr) const;
+    /// The input as the process gets it, archived when the run was launched. Nothing for no input.
+    std::optional<QByteArray> archivedInputData() const { return m_archivedInput; }
     QString UUID() const;
 
     /// Stops following the process, which stops its run, unheard, and returns when the process has exited.
@@ -75,6 +75,7 @@ public:
 private:
     bool launchRunner(const Dictionary& startMessage, Error* error);
     void handleMessage(const Value& message);
+    Value answer(const QString& question) const;
     void workflowDidError(const Error& error);
     void startDidTimeOut();
     void connectionDied();
@@ -88,6 +89,9 @@ private:
     Dictionary m_propertyList;
     QString m_path;
     Value m_input;
+    /// Made when the run is launched, so that a failure is that call's and a later edit does not reach the run.
+    QByteArray m_archivedPropertyList;
+    std::optional<QByteArray> m_archivedInput;
     std::shared_ptr<KTRunnerProcess> m_process;
     std::shared_ptr<KTRemoteRunner> m_runner;
     quint64 m_launchCount = 0;
