@@ -181,7 +181,7 @@ bool KTGroup::containsAssetWithIdentifier(const QString& bundleIdentifier) const
 
 void KTGroup::insertAsset(const Asset& asset, qsizetype index)
 {
-    if (containsAsset(asset))
+    if (m_assetSet.contains(asset.get()))
         return assertionFailure("It's already here!");
     const auto scopes = changingContent();
     m_assets.insert(index, asset);
@@ -210,7 +210,8 @@ bool KTGroup::addAssetUnlessIdentifierIsHeld(const Asset& asset, const QString& 
 
 void KTGroup::removeAsset(const Asset& asset)
 {
-    if (!containsAsset(asset))
+    // Its own list, which a subclass that works out its assets does not answer from.
+    if (!m_assetSet.contains(asset.get()))
         return;
     const auto scopes = changingContent();
     // Taken from the list last, as a child group is.

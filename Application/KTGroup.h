@@ -93,8 +93,9 @@ public:
     /// Those of this group and of all below it, depth first, each once.
     Assets deepAssets() { return deepAssetsOf({ sharedFrom(this) }); }
     static Assets deepAssetsOf(const List& groups);
-    bool containsAsset(const Asset& asset) const { return m_assetSet.contains(asset.get()); }
-    bool containsAssetWithIdentifier(const QString& bundleIdentifier) const;
+    /// Whether the group lists the asset, or one with the bundle identifier, as `assets` does.
+    virtual bool containsAsset(const Asset& asset) const { return m_assetSet.contains(asset.get()); }
+    virtual bool containsAssetWithIdentifier(const QString& bundleIdentifier) const;
     void insertAsset(const Asset& asset, qsizetype index);
     void addAsset(const Asset& asset) { insertAsset(asset, m_assets.size()); }
     /// Appends the asset, whose bundle identifier is given, unless an asset with that identifier is there already;

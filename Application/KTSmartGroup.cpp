@@ -3,6 +3,7 @@
 #include "Engine/Actions/KTAbstractAction.h"
 #include "Engine/Actions/Registry/KTActionRegistry.h"
 #include "Engine/Actions/Registry/KTImageRegistry.h"
+#include "Engine/Library/KTCategories.h"
 
 namespace kestrune {
 namespace {
@@ -15,6 +16,32 @@ Image smartFolderIcon(KTImageSize size)
 {
     return KTImageRegistry::sharedImageRegistry().imageFromSystemNamed("SmartFolderIcon", size);
 }
+
+/// An action as criteria see it: its categories are the names of the groups the library files it under, whether its
+/// Info.plist names them by their constants or by older names, so that "Category is Text" finds what the group
+/// "Text" lists. The English name counts as well as the shown one, for criteria saved in another language.
+class ActionAsListed : public Object {
+public:
+    explicit ActionAsListed(KTGroup::Asset action) : m_action(std::move(action)) { }
+
+    Value valueForKey(const QString& key) const override
+    {
+        if (key != u"categories")
+            return m_action->valueForKey(key);
+        QStringList names;
+        for (const QString& value : m_action->valueForKey(key).toStringList()) {
+            const KTCategory& category = KTCategory::named(value);
+            for (const QString& name : { category.displayName(), QString(category.type) }) {
+                if (!names.contains(name))
+                    names.append(name);
+            }
+        }
+        return Array(names);
+    }
+
+private:
+    KTGroup::Asset m_action;
+};
 
 } // namespace
 
@@ -43,10 +70,27 @@ KTGroup::Assets KTSmartGroup::assets() const
 {
     const auto actions = KTActionRegistry::sharedActionRegistry().regularActions();
     Assets assets(actions.begin(), actions.end());
-    if (m_predicate)
-        assets = m_predicate->filter(assets);
+    if (m_predicate) {
+        assets.removeIf(
+            [&](const Asset& asset) { return !m_predicate->evaluate(std::make_shared<ActionAsListed>(asset)); });
+    }
     assets = SortDescriptor::sorted(assets, assetSortDescriptors());
     return m_hasItemLimit ? assets.mid(0, m_itemLimit) : assets;
+}
+
+bool KTSmartGroup::containsAsset(const Asset& asset) const
+{
+    return asset && assets().contains(asset);
+}
+
+bool KTSmartGroup::containsAssetWithIdentifier(const QString& bundleIdentifier) const
+{
+    if (bundleIdentifier.isEmpty())
+        return false;
+    return std::ranges::any_of(assets(), [&](const Asset& asset) {
+        const auto* action = dynamic_cast<const KTAbstractAction*>(asset.get());
+        return action && action->bundleIdentifier() == bundleIdentifier;
+    });
 }
 
 Dictionary KTSmartGroup::propertyListRepresentation() const

@@ -28,6 +28,9 @@ public:
 
     bool isUserGroup() const override { return true; }
     Assets assets() const override;
+    /// From the assets it works out now; nothing is ever inserted into it.
+    bool containsAsset(const Asset& asset) const override;
+    bool containsAssetWithIdentifier(const QString& bundleIdentifier) const override;
     Dictionary propertyListRepresentation() const override;
 
 protected:

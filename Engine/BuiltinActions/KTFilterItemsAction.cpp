@@ -81,7 +81,7 @@ std::optional<Test> testFor(const KTWhoseCriterion& criterion, const QString& ap
         return Test { std::move(*dateCondition), {}, {} };
     }
     if (!criterion.isKnownProperty() || !criterion.isContainer())
-        return Test { formatString("%@ %@ %@", property, criterion.qualifier(), criterion.writtenValue()), {}, {} };
+        return Test { criterion.comparison(property), {}, {} };
     if (application == u"Mail" && criterion.property() == u"mailbox") {
         const QString condition = formatString(
             "%@ %@ %@ %@", property, criterion.qualifier(), criterion.property(), criterion.quotedValue());

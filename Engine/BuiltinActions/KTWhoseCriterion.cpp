@@ -125,6 +125,7 @@ std::optional<KTWhoseCriterion> KTWhoseCriterion::fromSettings(
         return std::nullopt;
     }
 
+    criterion.m_isList = criterion.m_type == u"string" && property && (*property)["KTIsList"].toBool();
     criterion.m_value = settings["value"];
     if (!criterion.writeValue(settings, property ? Value(*property) : Value(), error))
         return std::nullopt;
@@ -167,6 +168,17 @@ bool KTWhoseCriterion::writeValue(const Value& settings, const Value& property, 
         m_writtenValue = quotedValue();
     }
     return true;
+}
+
+QString KTWhoseCriterion::comparison(const QString& property) const
+{
+    if (!m_isList)
+        return formatString("%@ %@ %@", property, m_qualifier, m_writtenValue);
+    static const QHash<QString, QString> opposites { { "is not", "is" }, { "does not contain", "contains" } };
+    const auto opposite = opposites.constFind(m_qualifier);
+    const bool isNegative = opposite != opposites.cend();
+    return formatString("((%@) whose it %@ %@) %@", property, isNegative ? *opposite : m_qualifier, m_writtenValue,
+        isNegative ? "is {}" : "is not {}");
 }
 
 bool KTWhoseCriterion::isContainer() const

@@ -36,6 +36,12 @@ public:
     /// The value as a quoted text.
     QString quotedValue() const { return quoted(m_value.toString()); }
     QString textValue() const { return m_value.toString(); }
+    /// The test of a row that is neither a date nor a container, with the property written as given. For a list of
+    /// texts, such as a photo's keywords, which the element's definition marks with "KTIsList", whether any of its
+    /// items meets the row, or, for "is not" and "does not contain", whether none of them meets the opposite: a photo
+    /// whose keywords are "sea" and "boats" is "sea", and neither "is not sea" nor "does not contain ea"; one without
+    /// keywords is "not sea" and meets no other row.
+    QString comparison(const QString& property) const;
     /// The test of a date row, with the property written as given. Nothing for "any date".
     std::optional<QString> dateCondition(const QString& property) const;
     /// The test of a container row, for objects that do not answer their container as a property because they may
@@ -65,6 +71,7 @@ private:
     Value m_value;
     QString m_writtenValue;
     bool m_isKnownProperty = false;
+    bool m_isList = false;
 };
 
 } // namespace kestrune

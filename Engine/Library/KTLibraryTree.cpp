@@ -1,5 +1,6 @@
 #include "Engine/Library/KTLibraryTree.h"
 
+#include "Application/KTSmartGroup.h"
 #include "Engine/Actions/KTAction.h"
 #include "Engine/Actions/Registry/KTActionRegistry.h"
 #include "Engine/Actions/Registry/KTImageRegistry.h"
@@ -32,10 +33,10 @@ void unregister(const KTGroup::Asset& asset)
     }
 }
 
-/// Answers whether any group held it.
+/// Answers whether any group held it. A smart group holds nothing of its own: it only lists what its criteria find.
 bool takeAsset(const KTGroup::Asset& asset, KTGroup& group)
 {
-    if (group.isReadOnly())
+    if (group.isReadOnly() || dynamic_cast<const KTSmartGroup*>(&group))
         return false;
     bool wasHeld = group.containsAsset(asset);
     group.removeAsset(asset);

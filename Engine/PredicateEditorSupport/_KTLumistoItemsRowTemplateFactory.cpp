@@ -53,6 +53,17 @@ ComparisonRowTemplate numberRow(const QString& name, const QString& keyPath, int
         RowControl::number(0, { .minimum = 0, .fractionDigits = fractionDigits }, 50));
 }
 
+/// Keywords are a list: a row asks whether any keyword meets it, and "is not" whether none is the value, so that a
+/// photo tagged "sea" and "boats" is not found by "Any keyword is not sea", and one without keywords is.
+Predicate onEachKeyword(Comparison comparison)
+{
+    comparison.modifier = PredicateModifier::Any;
+    if (comparison.type != PredicateOperator::NotEqual)
+        return comparison;
+    comparison.type = PredicateOperator::Equal;
+    return Predicate::negation(comparison);
+}
+
 } // namespace
 
 const _KTLumistoItemsRowTemplateFactory& _KTLumistoItemsRowTemplateFactory::sharedInstance()
@@ -108,13 +119,13 @@ RowTemplates _KTLumistoItemsRowTemplateFactory::rowTemplatesForItemType(const QS
 std::optional<Predicate> _KTLumistoItemsRowTemplateFactory::convertToEvaluationPredicateFromComparisonUIPredicate(
     const Comparison& comparison, const QString& itemType) const
 {
+    if (itemType == PhotoType && comparison.keyPath() == u"anyKeyword")
+        return onEachKeyword(comparison);
     if (itemType != PhotoType || comparison.keyPath() != u"anyContent")
         return _KTRowTemplateFactory::convertToEvaluationPredicateFromComparisonUIPredicate(comparison, itemType);
 
     QList<Predicate> alternatives = comparisonOnEachKeyPath(comparison, contentKeyPaths);
-    Comparison keywords = *alternatives.last().asComparison();
-    keywords.modifier = PredicateModifier::Any;
-    alternatives.last() = keywords;
+    alternatives.last() = onEachKeyword(*alternatives.last().asComparison());
     return Predicate::anyOf(alternatives);
 }
 

@@ -23,6 +23,9 @@ RowTemplates _KTRowTemplateFactory::rowTemplatesForRowTemplateFactoryTypes(std::
 {
     RowTemplates templates { std::make_shared<CompoundRowTemplate>(compoundPredicateTypes()) };
     for (const auto& [title, keyPath, builder] : table) {
+        // A table may end with a row without a title, after which nothing is read.
+        if (!title)
+            break;
         if (qstrcmp(title, kKTSeparatorMenuItem) == 0)
             appendSeparator(templates);
         else if (builder)

@@ -58,7 +58,8 @@ public:
 
     /// New templates. None for an item type that the factory does not know.
     virtual RowTemplates rowTemplatesForItemType(const QString& itemType) const;
-    /// The compound row and then those of the table. Throws a `GenericException` for a row without a builder.
+    /// The compound row and then those of the table, up to a row without a title, which may end it. Throws a
+    /// `GenericException` for a row without a builder.
     RowTemplates rowTemplatesForRowTemplateFactoryTypes(std::span<const TableRow> table) const;
     /// The compound row and then those of the table.
     RowTemplates rowTemplatesForListedRows(std::span<const ListedRow> table) const;

@@ -217,6 +217,48 @@ TEST_F(PhotoFilter, PairsThePicturesThatTheMediaBrowserLists)
     EXPECT_EQ(namesOf(photos.filterPhotos(photosAt({ "Loud.JPG" }), Predicate::constant(true))), "Loud");
 }
 
+/// Photos whose keywords exiftool wrote, in XMP and in IPTC (Tests/StoreApplications/Media says how).
+class KeywordsTaggedElsewhere : public testing::Test {
+protected:
+    void SetUp() override { copyMediaFixtures("Pictures", scratchPath("Tagged/Pictures")); }
+
+    Subscription m_pictures = Locations::replace(Folder::Pictures, scratchPath("Tagged/Pictures"));
+};
+
+TEST_F(KeywordsTaggedElsewhere, EachCriterionAsksWhetherAnyKeywordMeetsIt)
+{
+    // As exiftool reads them back: harbour "sea", "boats"; quay "Sea", "Quay wall"; field none.
+    const auto application = ScriptingApplication::withName("Lumisto");
+    QList<ScriptingObject> all;
+    for (const char* name : { "field", "harbour", "quay" }) {
+        all.append(application->objectWithSpecifier(Descriptor::specifier("ipmr", KeyForm::ID,
+            Descriptor::text(scratchPath(QString("Tagged/Pictures/%1.jpg").arg(name))),
+            Descriptor::application("Lumisto"))));
+    }
+    const std::pair<Predicate, const char*> cases[] = {
+        { text("anyKeyword", Equal, "SEA", true), "harbour|quay" },
+        { text("anyKeyword", Equal, "quay", true), "" },
+        { text("anyKeyword", NotEqual, "sea", true), "field" },
+        { text("anyKeyword", NotEqual, "boats", true), "field|quay" },
+        { text("anyKeyword", Contains, "wall", true), "quay" },
+        { text("anyKeyword", BeginsWith, "bo", true), "harbour" },
+        { text("anyKeyword", EndsWith, "ALL", true), "quay" },
+        { text("anyContent", Contains, "wall"), "quay" },
+        { Predicate::allOf({ text("anyKeyword", NotEqual, "boats", true), Predicate::compare("width", Equal, 24) }),
+            "field|quay" },
+    };
+    for (const auto& [criterion, expected] : cases) {
+        Error error;
+        const auto evaluation = photos.convertToEvaluationPredicateFromUIPredicate(criterion, Photos);
+        const auto kept = photos.filterPhotos(all, *evaluation, &error);
+        QStringList names;
+        for (const Factory::PhotoRecord& record : kept.value_or(QList<Factory::PhotoRecord>()))
+            names.append(QFileInfo(record.path).completeBaseName());
+        EXPECT_EQ(names.join(u'|'), expected) << criterion;
+        EXPECT_FALSE(error) << error;
+    }
+}
+
 TEST(PhotoRows, OfferWhatEitherSourceKnows)
 {
     EXPECT_EQ(propertyMenu(photos.rowTemplatesForItemType(Photos)),

@@ -176,6 +176,69 @@ TEST_F(Library, ASmartGroupSortsThenLimitsAndSavesTheLimitAlone)
     EXPECT_EQ(names(KTGroup::Assets { assets.first(), assets.last() }), "Étape39, Étape15");
 }
 
+TEST_F(Library, ASmartGroupHoldsWhatItWorksOut)
+{
+    for (const char* name : { "Étape1", "Étape2", "Étape3", "Unrelated" })
+        install(name);
+    KTLibrary library;
+    const auto group = addGroup<KTSmartGroup>(library.actionsLibrary(), "Steps");
+    group->setPredicate(Predicate::compare("name", PredicateOperator::BeginsWith, "etape", IgnoringCaseAndDiacritics));
+    group->setAssetSortDescriptors({ { "name", true } });
+    group->setHasItemLimit(true);
+    group->setItemLimit(2);
+    const auto action = [](const QString& name) -> KTGroup::Asset {
+        const auto actions = registry().regularActions();
+        const auto found = std::ranges::find_if(actions, [&](const auto& one) { return one->name() == name; });
+        return found == actions.end() ? nullptr : *found;
+    };
+
+    const struct {
+        const char* name;
+        bool isHeld;
+    } cases[] { { "Étape1", true }, { "Étape2", true }, { "Étape3", false }, { "Unrelated", false } };
+    for (const auto& [name, isHeld] : cases) {
+        ASSERT_TRUE(action(name)) << name;
+        EXPECT_EQ(group->containsAsset(action(name)), isHeld) << name;
+        EXPECT_EQ(group->containsAssetWithIdentifier(QString("test.") + name), isHeld) << name;
+    }
+    EXPECT_FALSE(group->containsAssetWithIdentifier(""));
+    EXPECT_FALSE(group->containsAsset(nullptr));
+
+    // As the criteria change, so does what it holds.
+    group->setPredicate(Predicate::compare("name", PredicateOperator::Equal, "Unrelated"));
+    EXPECT_TRUE(group->containsAssetWithIdentifier("test.Unrelated"));
+    EXPECT_FALSE(group->containsAsset(action("Étape1")));
+}
+
+TEST_F(Library, ASmartGroupFindsACategoryByTheNameTheLibraryShows)
+{
+    install("Crop", { { "KTCategory", Array { "Image", "Photos", "KTCategoryText" } } });
+    install("Move", { { "KTCategory", "Files" } });
+    install("Copy", { { "KTCategory", "KTCategoryFilesAndFolders" } });
+    install("Spell", { { "KTCategory", "Dictionary" } });
+    install("Odd", { { "KTCategory", "photos" } });
+    KTLibrary library;
+    const auto group = addGroup<KTSmartGroup>(library.actionsLibrary(), "Found");
+    group->setAssetSortDescriptors({ { "name", true } });
+    const auto found = [&](PredicateOperator type, const QString& name) {
+        group->setPredicate(
+            Predicate::compare("categories", type, name, IgnoringCaseAndDiacritics, PredicateModifier::Any));
+        return names(group->assets());
+    };
+
+    // "is" a category's name finds what its group lists, whatever the actions' Info.plists call it.
+    for (const auto& category : library.actionsLibrary().root()->childGroups()) {
+        const auto listed = SortDescriptor::sorted(category->assets(), { SortDescriptor::alphabetical("name") });
+        EXPECT_EQ(found(PredicateOperator::Equal, category->name().toLower()), names(listed))
+            << category->name().toStdString();
+    }
+    EXPECT_EQ(found(PredicateOperator::Equal, "Files & Folders"), "Copy, Move");
+    EXPECT_EQ(found(PredicateOperator::Contains, "folder"), "Copy, Move");
+    EXPECT_EQ(found(PredicateOperator::BeginsWith, "te"), "Crop, Spell");
+    EXPECT_EQ(found(PredicateOperator::Equal, "Files"), "");
+    EXPECT_EQ(found(PredicateOperator::Equal, "KTCategoryText"), "");
+}
+
 TEST_F(Library, TheDefaultGroupsListUsedAndNewActions)
 {
     for (const char* name : { "Often", "Once", "Never" })

@@ -89,6 +89,12 @@ TEST(RowTemplateFactory, ReportsWhatItCannotDo)
     EXPECT_THAT([&] { SampleFactory().convertToEvaluationPredicateFromUIPredicate(nested, "x"); },
         throws("rowTemplates != nil"));
     EXPECT_THAT([&] { SampleFactory().rowTemplatesForRowTemplateFactoryTypes(bogus); }, throws("Bogus row template"));
+    // A row without a title ends a table, and nothing after it is read; alone, it leaves the compound row alone.
+    const SampleFactory::TableRow ended[]
+        = { { "Name", "name", SampleFactory::stringRowTemplatesWithName }, {}, { "Title", "key" } };
+    const SampleFactory::TableRow empty[] = { {} };
+    EXPECT_EQ(SampleFactory().rowTemplatesForRowTemplateFactoryTypes(ended).size(), 2);
+    EXPECT_EQ(SampleFactory().rowTemplatesForRowTemplateFactoryTypes(empty).size(), 1);
     EXPECT_THAT([&] { Stored::keyPathForPredicate(nested); }, throws("Unknown predicate type"));
     EXPECT_THAT([&] { Stored::typeForPredicate(contradictory); }, throws("result:2, result2:1"));
     EXPECT_FALSE(Stored::predicateWithKeyPath("a", Less, "text"));

@@ -1,3 +1,4 @@
+#include "Platform/System/Files.h"
 #include "Platform/System/Locations.h"
 #include "Tests/Running/RunTesting.h"
 
@@ -121,16 +122,40 @@ TEST(Examples, WorkflowsDoWhatTheySay)
     }
 }
 
-TEST(Examples, ActionsWorkOnceInstalled)
+TEST(Examples, ActionsWorkOnceInstalledInProcessAndOut)
 {
     const QString examples = Locations::path(Folder::Programs, "../examples");
     const QString installed = Locations::path(Folder::UserLibrary, "Kestrune");
     QDir().mkpath(installed);
     ASSERT_EQ(runProgram("/bin/cp", { "-R", examples + "/.", installed }).exitCode, 0);
-    const QString path = writeDocument(
-        "a.workflow", Array { actionEntry("org.example.SortLines"), actionEntry("org.example.NumberLines") });
-
-    EXPECT_EQ(runKestrune({ "run", path, "C", "b", "A" }).output, "1. A\n2. b\n3. C\n");
+    // Named by identifier alone, by the path of the installed bundle as a saved document gives it, and by a path
+    // that no longer leads anywhere.
+    const auto chain = [&](const std::function<QString(const QString& name)>& pathOf) {
+        Array entries;
+        for (const QString name : { "Sort Lines", "Number Lines", "Shorten Lines" }) {
+            const QString identifier = "org.example." + QString(name).remove(u' ');
+            Dictionary entry = actionEntry(
+                identifier, name == "Shorten Lines" ? Dictionary { { "maximumLength", 6 } } : Dictionary());
+            if (const QString path = pathOf(name + ".action"); !path.isEmpty())
+                entry["action"].toDictionary().set("ActionBundlePath", path);
+            entries.append(entry);
+        }
+        return entries;
+    };
+    const QString documents[] = {
+        writeDocument("identifier.workflow", chain([](const QString&) { return QString(); })),
+        writeDocument("installed.workflow", chain([&](const QString& name) { return Files::join(installed, name); })),
+        writeDocument("saved.workflow", chain([](const QString& name) { return "~/Library/Kestrune/" + name; })),
+        writeDocument("gone.workflow", chain([](const QString& name) { return "/gone/Library/Kestrune/" + name; })),
+    };
+    for (const QString& document : documents) {
+        for (const QStringList& how : { QStringList { "run" }, QStringList { "run", "--runner-process" } }) {
+            SCOPED_TRACE(qPrintable(how.join(u' ') + u' ' + document));
+            const ProgramResult result = runKestrune(how + QStringList { document, "C", "b", "A long line" });
+            EXPECT_EQ(result.errors, "");
+            EXPECT_EQ(result.output, "1. A …\n2. b\n3. C\n");
+        }
+    }
 }
 
 } // namespace

@@ -201,19 +201,68 @@ TEST_F(GeneratedCriteria, OfEveryPropertyOfEveryShippedApplicationRunAndFindWhat
                 SCOPED_TRACE(qPrintable(Value(criteria).description()));
                 const Outcomes outcomes = outcomesOf(*definition, plural, criteria, searched);
                 EXPECT_FALSE(outcomes.kept.startsWith("error")) << qPrintable(outcomes.kept);
-                // A find searches the one mailbox of that name, the application's own before an account's; the
-                // filter keeps the messages of every mailbox of that name.
-                if (criteria[0]["property"] == "mailbox") {
-                    for (const QString& item : outcomes.found.split(u'\n', Qt::SkipEmptyParts))
-                        EXPECT_TRUE(outcomes.kept.contains(item)) << qPrintable(item);
-                } else {
-                    EXPECT_EQ(outcomes.found, outcomes.kept);
-                }
+                EXPECT_EQ(outcomes.found, outcomes.kept);
                 ++runs;
             }
         }
     }
     EXPECT_GT(runs, 500);
+}
+
+/// Photos whose keywords exiftool wrote, in XMP and in IPTC (Tests/StoreApplications/Media says how).
+class KeywordsTaggedElsewhere : public testing::Test {
+protected:
+    void SetUp() override { copyMediaFixtures("Pictures", scratchPath("Tagged/Pictures")); }
+
+    Subscription m_pictures = Locations::replace(Folder::Pictures, scratchPath("Tagged/Pictures"));
+};
+
+TEST_F(KeywordsTaggedElsewhere, EachCriterionAsksWhetherAnyKeywordMeetsIt)
+{
+    // As exiftool reads them back: harbour "sea", "boats"; quay "Sea", "Quay wall"; field none.
+    const auto definition = KTApplicationRegistry::sharedApplicationRegistry().definitionForApplicationName("Lumisto");
+    ASSERT_TRUE(definition);
+    const QString every = outcomesOf(*definition, "photos",
+        { Dictionary { { "property", "name" }, { "qualifier", "contains" }, { "type", "string" }, { "value", "" } } },
+        Descriptor())
+                              .found;
+    const auto photo = [](const QString& name) {
+        return Descriptor::specifier("ipmr", KeyForm::ID,
+            Descriptor::text(scratchPath("Tagged/Pictures/" + name + ".jpg")), Descriptor::application("Lumisto"));
+    };
+    const Descriptor all = Descriptor::list({ photo("field"), photo("harbour"), photo("quay") });
+    const auto photos = [&](const QStringList& names) {
+        QStringList specifiers;
+        for (const QString& name : names)
+            specifiers.append(photo(name).sourceForm());
+        specifiers.sort();
+        return specifiers.join(u'\n');
+    };
+    EXPECT_EQ(every, photos({ "field", "harbour", "quay" }));
+
+    const struct {
+        const char* qualifier;
+        const char* value;
+        QStringList names;
+    } cases[] {
+        { "is", "SEA", { "harbour", "quay" } },
+        { "is", "quay", {} },
+        { "is not", "sea", { "field" } },
+        { "is not", "boats", { "field", "quay" } },
+        { "contains", "wall", { "quay" } },
+        { "does not contain", "oat", { "field", "quay" } },
+        { "begins with", "bo", { "harbour" } },
+        { "ends with", "ALL", { "quay" } },
+    };
+    for (const auto& one : cases) {
+        SCOPED_TRACE(std::string(one.qualifier) + ' ' + one.value);
+        const Outcomes outcomes = outcomesOf(*definition, "photos",
+            { Dictionary { { "property", "keywords" }, { "qualifier", one.qualifier }, { "type", "string" },
+                { "value", one.value } } },
+            all);
+        EXPECT_EQ(outcomes.found, photos(one.names));
+        EXPECT_EQ(outcomes.kept, photos(one.names));
+    }
 }
 
 } // namespace

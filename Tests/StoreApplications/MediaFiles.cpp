@@ -2,7 +2,10 @@
 
 #include "Tests/Support/Testing.h"
 
+#include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 
 #include <exiv2/exiv2.hpp>
 #include <taglib/fileref.h>
@@ -260,6 +263,20 @@ QString writeJPEG(const QString& path, const PhotoMetadata& metadata, int width,
     image->setXmpData(xmp);
     image->writeMetadata();
     return path;
+}
+
+void copyMediaFixtures(const QString& folder, const QString& destination)
+{
+    const QDir source(sourcePath("Tests/StoreApplications/Media/" + folder));
+    ASSERT_TRUE(source.exists()) << source.path().toStdString();
+    QDirIterator files(source.path(), QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString path = files.next();
+        const QString copy = QDir(destination).filePath(source.relativeFilePath(path));
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(copy).path()));
+        QFile::remove(copy);
+        ASSERT_TRUE(QFile::copy(path, copy)) << copy.toStdString();
+    }
 }
 
 } // namespace kestrune

@@ -37,6 +37,10 @@ QString writeFLAC(const QString& path, const AudioTags& tags);
 /// Opus in an Ogg stream.
 QString writeOpus(const QString& path, const AudioTags& tags);
 
+/// Copies the files of Tests/StoreApplications/Media/`folder`, which other programs made and tagged, into
+/// `destination`, making the folders on the way.
+void copyMediaFixtures(const QString& folder, const QString& destination);
+
 /// A grey baseline JPEG of the size, with the metadata written by the metadata library.
 QString writeJPEG(const QString& path, const PhotoMetadata& metadata, int width = 16, int height = 8);
 

@@ -102,7 +102,7 @@ TEST_F(MelvaryTest, FindsWithEachKindOfGeneratedClause)
         const char* elements;
         const char* names;
     } cases[] {
-        { "tracks of playlist (get name of source 1)", R"({"One", "broken", "Four", "Five", "Three", "Two"})" },
+        { "tracks of playlist (get name of source 1)", R"({"One", "Four", "Five", "Three", "Two"})" },
         { R"(tracks of playlist "Mix" whose rating > 60)", R"({"Two"})" },
         { "tracks of playlist (get name of source 1) whose date added is greater than or equal to currentDate and "
           "date added < (currentDate + 24 * hours) and artist is \"AB\"",
@@ -110,7 +110,7 @@ TEST_F(MelvaryTest, FindsWithEachKindOfGeneratedClause)
         { "tracks of playlist (get name of source 1) whose modification date < (currentDate - 1 + 0)", "{}" },
         { "tracks of playlist (get name of source 1) whose compilation is true", R"({"Two"})" },
         { "tracks of playlist (get name of source 1) whose year is 2001 and genre contains \"ro\"", R"({"One"})" },
-        { "tracks of playlist (get name of source 1) whose size < 50", R"({"broken"})" },
+        { "tracks of playlist (get name of source 1) whose size > 50 and artist is \"AB\"", R"({"Four"})" },
         { "sources whose kind is library", R"({"Library"})" },
         { R"(playlists of source 1 whose name contains "mi" and shuffle is false)", R"({"Mix"})" },
     };
@@ -126,10 +126,10 @@ TEST_F(MelvaryTest, AnswersWhatTheFilesSay)
 {
     expectOutcomes(
         {
-            { "name of file tracks", R"({"One", "broken", "Four", "Five", "Three", "Two"})" },
-            { "name of every track", R"({"One", "broken", "Four", "Five", "Three", "Two", "Radio Example"})" },
+            { "name of file tracks", R"({"One", "Four", "Five", "Three", "Two"})" },
+            { "name of every track", R"({"One", "Four", "Five", "Three", "Two", "Radio Example"})" },
             { "name of tracks whose artist contains \"A\\\"B\" and rating > 60", R"({"One", "Two"})" },
-            { "rating of file tracks", "{80, 0, 100, 0, 60, 100}" },
+            { "rating of file tracks", "{80, 100, 0, 60, 100}" },
             { "artist of track \"One\"", R"("A\"B")" },
             { "album of track \"One\"", R"("First")" },
             { "genre of track \"One\"", R"("Rock")" },
@@ -146,15 +146,15 @@ TEST_F(MelvaryTest, AnswersWhatTheFilesSay)
             { "duration of track \"Three\"", "1.0" },
             { "duration of track \"Two\" > 1", "true" },
             { "kind of track \"Two\"", R"("FLAC audio file")" },
-            { "artist of track \"broken\"", R"("")" },
-            { "size of track \"broken\"", "11" },
+            // A file that holds no sound is no track.
+            { "artist of track \"broken\"", "error -1728" },
             { "date added of track \"One\" > (current date) - 1 * days", "true" },
             { "address of URL track 1", R"("http://radio.example/stream")" },
             // A stream is compared as a track that has no file.
             { "bit rate of URL track 1", "0" },
             { "size of URL track 1", "0" },
             { "date added of URL track 1", "missing value" },
-            { "location of URL track 1", "error -1728" },
+            { "location of URL track 1", "missing value" },
             { "name of shared tracks", "{}" },
         },
         InMelvary);
@@ -170,7 +170,7 @@ TEST_F(MelvaryTest, HasOneSourceAndTheFolderPlaylists)
             { "name of audio CD playlists", "{}" },
             { "name of source 1", R"("Library")" },
             { "kind of source 1", "library" },
-            { "count of tracks of playlist (get name of source 1)", "6" },
+            { "count of tracks of playlist (get name of source 1)", "5" },
             { "name of tracks of playlist \"Mix\"", R"({"Two", "Five", "Radio Example"})" },
             { "name of file tracks of playlist \"Mix\"", R"({"Two", "Five"})" },
             { "size of playlist \"Mix\" > 0", "true" },
@@ -191,7 +191,7 @@ TEST_F(MelvaryTest, NothingIsHadThroughALinkedFolder)
     writeFile(music("Sneak.m3u"), "Linked/Secret.mp3\nTwo.flac\n");
     writeFile(scratchPath("Elsewhere/Hidden.m3u"), "../Music/Two.flac\n");
 
-    EXPECT_EQ(outcomeOf(InMelvary.arg("count of file tracks")), "6");
+    EXPECT_EQ(outcomeOf(InMelvary.arg("count of file tracks")), "5");
     EXPECT_EQ(outcomeOf(InMelvary.arg("name of tracks of playlist \"Sneak\"")), R"({"Two"})");
     for (const QString& id : { music("Linked/Secret.mp3"), music("Sub/../Linked/Secret.mp3") })
         EXPECT_EQ(outcomeOf(InMelvary.arg("name of file track id \"%1\"").arg(id)), "error -1728") << qPrintable(id);
@@ -208,7 +208,7 @@ TEST_F(MelvaryTest, TracksAreShownByTheirFiles)
         << _kt_imageRepresentation(stream).path().toStdString();
 }
 
-TEST_F(MelvaryTest, ReadsTagsOnlyForAPropertyAndLogsADamagedFileOnce)
+TEST_F(MelvaryTest, LogsADamagedFileOnce)
 {
     const CapturedLog log;
     const auto damaged = [&] {
@@ -216,10 +216,10 @@ TEST_F(MelvaryTest, ReadsTagsOnlyForAPropertyAndLogsADamagedFileOnce)
         return std::ranges::count_if(
             records, [](const Log::Record& record) { return record.message.contains("damaged file"); });
     };
-    EXPECT_EQ(outcomeOf(InMelvary.arg("count of file tracks")), "6");
-    EXPECT_EQ(damaged(), 0);
-    EXPECT_EQ(outcomeOf(InMelvary.arg("count of (file tracks whose artist is \"\")")), "1");
-    EXPECT_EQ(outcomeOf(InMelvary.arg("name of file tracks")), R"({"One", "broken", "Four", "Five", "Three", "Two"})");
+    EXPECT_EQ(outcomeOf(InMelvary.arg("count of file tracks")), "5");
+    EXPECT_EQ(damaged(), 1);
+    EXPECT_EQ(outcomeOf(InMelvary.arg("count of (file tracks whose artist is \"\")")), "0");
+    EXPECT_EQ(outcomeOf(InMelvary.arg("name of file tracks")), R"({"One", "Four", "Five", "Three", "Two"})");
     EXPECT_EQ(damaged(), 1);
 }
 
@@ -262,6 +262,64 @@ TEST_F(MelvaryTest, AMissingFolderIsAnEmptyLibrary)
             { "count of tracks of playlist (get name of source 1)", "0" },
         },
         InMelvary);
+}
+
+/// Tracks as the taggers of other programs wrote them (Tests/StoreApplications/Media says how).
+class TaggedElsewhere : public testing::Test {
+protected:
+    void SetUp() override { copyMediaFixtures("Music", scratchPath("Tagged/Music")); }
+
+    Subscription m_music = Locations::replace(Folder::Music, scratchPath("Tagged/Music"));
+};
+
+TEST_F(TaggedElsewhere, ReadsWhatTheTaggersWrote)
+{
+    expectOutcomes(
+        {
+            // metaflac and vorbiscomment keep the count apart from the number, each under a name of its own.
+            { "track number of track \"Counts\"", "3" },
+            { "track count of track \"Counts\"", "12" },
+            { "disc number of track \"Counts\"", "1" },
+            { "disc count of track \"Counts\"", "2" },
+            { "track number of track \"Totals\"", "4" },
+            { "track count of track \"Totals\"", "9" },
+            { "year of track \"Totals\"", "1999" },
+            // eyeD3 wrote only a release date, id3v2 a year and "n/m".
+            { "year of track \"Released\"", "2007" },
+            { "track number of track \"Released\"", "5" },
+            { "track count of track \"Released\"", "0" },
+            { "year of track \"Recorded\"", "2001" },
+            { "track number of track \"Recorded\"", "2" },
+            { "track count of track \"Recorded\"", "5" },
+        },
+        InMelvary);
+}
+
+TEST_F(TaggedElsewhere, AFileThatHoldsNoSoundIsNoTrack)
+{
+    const CapturedLog log;
+    expectOutcomes(
+        {
+            { "name of file tracks", R"({"Counts", "Totals", "Recorded", "Released"})" },
+            { "count of tracks of playlist (get name of source 1)", "4" },
+            { "name of tracks whose year > 0", R"({"Totals", "Recorded", "Released"})" },
+        },
+        InMelvary);
+    for (const char* name : { "notes.mp3", "empty.flac", "video.ogg" }) {
+        const QString path = scratchPath("Tagged/Music/") + name;
+        EXPECT_EQ(outcomeOf(InMelvary.arg("name of file track id \"%1\"").arg(path)), "error -1728") << name;
+    }
+    // Each is logged once, however often it is listed.
+    EXPECT_EQ(std::ranges::count_if(
+                  log.records(), [](const Log::Record& record) { return record.message.contains("damaged file"); }),
+        3);
+}
+
+TEST_F(TaggedElsewhere, APlaylistFromAnotherSystemFindsItsTracks)
+{
+    EXPECT_EQ(outcomeOf(InMelvary.arg("name of tracks of playlist \"Windows\"")), R"({"Counts", "Totals"})");
+    EXPECT_EQ(outcomeOf(InMelvary.arg("POSIX path of (location of track 1 of playlist \"Windows\")")),
+        '"' + scratchPath("Tagged/Music/Album/counts.flac") + '"');
 }
 
 } // namespace

@@ -145,6 +145,31 @@ TEST(MailStore, ReadsMessagesAndTheirHeaders)
     EXPECT_EQ(store().source(messages[1]), readFile(seen));
 }
 
+// The encoded words are those that Python's email.header writes, and what each header should read as is what Python's
+// email package reads in it.
+TEST(MailStore, DecodesTheHeadersOfOtherCharacterSetsAndAddresses)
+{
+    makeMaildir(".");
+    writeMessage("cur/1.koi8",
+        "From: =?koi8-r?b?6dfBziDwxdTSz9c=?=\n"
+        "Subject: =?windows-1251?b?zvL3uPIg5+Ag7ODw8g==?=\n"
+        "To: Team: a@example.org, B <b@example.org>;, undisclosed-recipients:;\n"
+        "Cc: =?windows-1251?b?z7jy8A==?= <p@example.org>, =?windows-1251?b?weXnIODk8OXx4A==?=\n"
+        "Reply-To: =?iso-2022-jp?b?GyRCMnE1RCROJCpDTiRpJDsbKEI=?=\n\n");
+    writeMessage("cur/2.daemon", "From: MAILER DAEMON <>\nSubject: =?iso-2022-jp?b?GyRCMnE1RCROJCpDTiRpJDsbKEI=?=\n\n");
+
+    const MailHeaders koi8 = *store().headers(store().message(".", "1.koi8").value());
+    EXPECT_EQ(koi8.sender, "Иван Петров");
+    EXPECT_EQ(koi8.subject, "Отчёт за март");
+    EXPECT_EQ(koi8.toRecipients, QStringList({ "a@example.org", "B <b@example.org>" }));
+    EXPECT_EQ(koi8.ccRecipients, QStringList({ "Пётр <p@example.org>", "Без адреса" }));
+    EXPECT_EQ(koi8.replyTo, "会議のお知らせ");
+
+    const MailHeaders daemon = *store().headers(store().message(".", "2.daemon").value());
+    EXPECT_EQ(daemon.sender, "MAILER DAEMON <>");
+    EXPECT_EQ(daemon.subject, "会議のお知らせ");
+}
+
 TEST(MailStore, FollowsAMessageWhoseFlagsChange)
 {
     makeMaildir(".");
@@ -187,6 +212,8 @@ TEST(MailStore, FindsTheTextOfTheBody)
             "<html><style>p {}</style><p>Fish &amp; chips&#33;<br>Two</p></html>\n--m--\n",
             "Fish & chips!\nTwo" },
         { "none", "Content-Type: image/png\n\nPNG", "" },
+        // A type without a subtype is not valid, which makes the part plain text.
+        { "bare", "MIME-Version: 1.0\nContent-Type: text\n\nJust the text.\n", "Just the text.\n" },
         { "hidden", "Content-Type: text/html\n\n<SCRIPT>x()</script >Shown<script>y()</scripts></script><style>p {}",
             "Shown" },
     };

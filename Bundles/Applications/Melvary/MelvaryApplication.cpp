@@ -61,6 +61,18 @@ bool isTrackFile(const QString& fileName)
 FileCache<TrackTags> tagCache;
 FileCache<PlaylistFile> playlistCache;
 
+/// A file of a track's name that holds no sound, such as an empty file, a text or an Ogg of video alone, is no track.
+/// Telling reads the file's headers, which the tags are then read with.
+bool holdsSound(const QString& path)
+{
+    return tagCache.content(path, TrackTags::read) != nullptr;
+}
+
+bool isTrack(const QString& path)
+{
+    return isTrackFile(path) && holdsSound(path);
+}
+
 const TrackTags& tagsOf(const Track& track)
 {
     static const TrackTags none;
@@ -82,7 +94,7 @@ QList<PlaylistFile::Entry> entriesOf(const Playlist& playlist)
     const auto file = playlistCache.content(
         playlist.path, [&](const QString& path) { return PlaylistFile::read(path, playlist.folder); });
     QList<PlaylistFile::Entry> entries = file ? file->entries : QList<PlaylistFile::Entry>();
-    entries.removeIf([](const PlaylistFile::Entry& entry) { return !entry.isStream && !isTrackFile(entry.location); });
+    entries.removeIf([](const PlaylistFile::Entry& entry) { return !entry.isStream && !isTrack(entry.location); });
     return entries;
 }
 
@@ -171,6 +183,8 @@ const QList<TrackProperty> fileTrackProperties = trackProperties
 /// both kinds of track compares them all.
 const QList<TrackProperty> streamProperties = trackProperties
     + QList<TrackProperty> {
+          // A stream has an address and no file.
+          { "pLoc", [](const Track&) { return Descriptor::missingValue(); } },
           { "pURL", [](const Track& track) { return Descriptor::text(track.location); } },
           { "mKnd", [](const Track&) { return Descriptor::text("Internet audio stream"); } },
           { "mSiz", [](const Track&) { return Descriptor::integer(0); } },
@@ -229,14 +243,17 @@ ScriptableObject::Pointer trackOfEntry(const PlaylistFile::Entry& entry)
 
 ScriptableObject::List libraryTracks(const Library& library)
 {
-    return fileTracks(StoreFolder::files(library.folder, isTrackFile));
+    QStringList paths = StoreFolder::files(library.folder, isTrackFile);
+    paths.removeIf([](const QString& path) { return !holdsSound(path); });
+    return fileTracks(paths);
 }
 
 ScriptableObject::Pointer libraryTrackWithID(const Library& library, const Descriptor& id)
 {
     const QString path = id.stringValue().value_or(QString());
-    return isTrackFile(path) && StoreFolder::isListable(library.folder, path) ? fileTrack(QDir::cleanPath(path))
-                                                                              : nullptr;
+    return isTrackFile(path) && StoreFolder::isListable(library.folder, path) && holdsSound(path)
+        ? fileTrack(QDir::cleanPath(path))
+        : nullptr;
 }
 
 QList<std::shared_ptr<const Playlist>> userPlaylists(const Library& library)

@@ -5,6 +5,7 @@
 #include "Platform/System/Log.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QStringDecoder>
 #include <QUrl>
 
@@ -29,7 +30,10 @@ std::optional<PlaylistFile::Entry> entryOf(const QString& line, const QString& p
     if (scheme == u"http" || scheme == u"https")
         return PlaylistFile::Entry { url.toString(), true, {} };
 
-    const QString path = scheme == u"file" ? url.toLocalFile() : QDir(playlistFolder).absoluteFilePath(line);
+    QString path = scheme == u"file" ? url.toLocalFile() : QDir(playlistFolder).absoluteFilePath(line);
+    // A playlist written on another system may part its folders with backslashes, which here may be in a name.
+    if (scheme != u"file" && line.contains(u'\\') && !QFileInfo::exists(path))
+        path = QDir(playlistFolder).absoluteFilePath(QString(line).replace(u'\\', u'/'));
     if (!StoreFolder::isListable(folder, path))
         return std::nullopt;
     return PlaylistFile::Entry { QDir::cleanPath(path), false, {} };

@@ -28,11 +28,28 @@ QString first(const TagLib::PropertyMap& properties, const char* key)
     return found == properties.end() || found->second.isEmpty() ? QString() : toQString(found->second.front());
 }
 
-/// "3/12" holds a number and a count.
-std::pair<int, int> numberAndCount(const QString& text)
+/// "3/12" holds a number and a count. Xiph comments and APE tags may keep the count apart instead, under one of two
+/// names that taggers write.
+std::pair<int, int> numberAndCount(
+    const TagLib::PropertyMap& properties, const char* key, std::initializer_list<const char*> countKeys)
 {
-    const QStringList parts = text.split(u'/');
-    return { parts.value(0).trimmed().toInt(), parts.value(1).trimmed().toInt() };
+    const QStringList parts = first(properties, key).split(u'/');
+    int count = parts.value(1).trimmed().toInt();
+    for (const char* countKey : countKeys) {
+        if (count <= 0)
+            count = first(properties, countKey).toInt();
+    }
+    return { parts.value(0).trimmed().toInt(), std::max(count, 0) };
+}
+
+/// The year the track was recorded, or else the year it was released (ID3v2.4 keeps the two apart).
+int yearOf(const TagLib::PropertyMap& properties)
+{
+    for (const char* key : { "DATE", "RELEASEDATE" }) {
+        if (const int year = first(properties, key).left(4).toInt(); year > 0)
+            return year;
+    }
+    return 0;
 }
 
 bool isTrue(const QString& text)
@@ -111,9 +128,11 @@ std::shared_ptr<const TrackTags> TrackTags::read(const QString& path)
     tags->composer = first(properties, "COMPOSER");
     tags->genre = first(properties, "GENRE");
     tags->comment = first(properties, "COMMENT");
-    tags->year = first(properties, "DATE").left(4).toInt();
-    std::tie(tags->trackNumber, tags->trackCount) = numberAndCount(first(properties, "TRACKNUMBER"));
-    std::tie(tags->discNumber, tags->discCount) = numberAndCount(first(properties, "DISCNUMBER"));
+    tags->year = yearOf(properties);
+    std::tie(tags->trackNumber, tags->trackCount)
+        = numberAndCount(properties, "TRACKNUMBER", { "TRACKTOTAL", "TOTALTRACKS" });
+    std::tie(tags->discNumber, tags->discCount)
+        = numberAndCount(properties, "DISCNUMBER", { "DISCTOTAL", "TOTALDISCS" });
     tags->compilation = isTrue(first(properties, "COMPILATION"));
     readRating(reference.file(), properties, *tags);
     tags->duration = sound->lengthInMilliseconds() / 1000.0;

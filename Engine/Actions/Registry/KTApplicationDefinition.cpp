@@ -47,9 +47,10 @@ Dictionary readElement(const Value& stored, bool isNewerForm)
     Array properties;
     for (const Value& storedProperty : read(stored, propertiesKey, isNewerForm).toArray()) {
         Dictionary property = inNewerForm(storedProperty, propertyKeys, isNewerForm);
-        // The criteria editor offers an enumeration's values by name and shows a tool tip, whichever the form.
+        // The criteria editor offers an enumeration's values by name and shows a tool tip, whichever the form, and
+        // the criteria test each item of a list.
         property.addEntries({ { "key", storedProperty["key"] }, { "enumeration", storedProperty["enumeration"] },
-            { "tooltip", storedProperty["tooltip"] } });
+            { "tooltip", storedProperty["tooltip"] }, { "KTIsList", storedProperty["KTIsList"] } });
         properties.append(property);
     }
 

@@ -134,7 +134,9 @@ void KTLibraryBrowser::removeSelectedAssets()
 {
     const KTGroup::Assets assets = m_table->selectedAssets();
     const KTGroup::Ptr group = m_outline->selectedGroup();
-    if (assets.isEmpty() || !group || group->isReadOnly())
+    // A smart group lists what its criteria find, and nothing can be taken out of it: deleting what it lists would
+    // delete a user's actions from the library.
+    if (assets.isEmpty() || !group || group->isReadOnly() || std::dynamic_pointer_cast<KTSmartGroup>(group))
         return;
     if (UserDefaults::standard().value(KTSuppressWarningForVariableRemoval).toBool())
         return m_tree.deleteAssets(assets, group);

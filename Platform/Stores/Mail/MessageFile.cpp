@@ -63,18 +63,56 @@ std::optional<QByteArray> headerText(const QString& path, Error* error)
     return text;
 }
 
-QStringList addresses(InternetAddressList* list)
-{
-    QStringList addresses;
-    for (int index = 0; list && index < internet_address_list_length(list); ++index)
-        addresses.append(
-            taken(internet_address_to_string(internet_address_list_get_address(list, index), nullptr, false)));
-    return addresses;
-}
-
 QString header(GMimeMessage* message, const char* name)
 {
     return QString::fromUtf8(g_mime_object_get_header(GMIME_OBJECT(message), name)).trimmed();
+}
+
+/// As the file has it, encoded words and all.
+QString rawHeader(GMimeObject* object, const char* name)
+{
+    GMimeHeader* header = g_mime_header_list_get_header(g_mime_object_get_header_list(object), name);
+    return header ? QString::fromUtf8(g_mime_header_get_raw_value(header)).trimmed() : QString();
+}
+
+/// Encoded words decoded, in whatever character set they name.
+QString decodedText(const QString& text)
+{
+    return taken(g_mime_utils_header_decode_text(nullptr, text.toUtf8().constData())).trimmed();
+}
+
+void addAddresses(InternetAddressList* list, QStringList& addresses)
+{
+    for (int index = 0; list && index < internet_address_list_length(list); ++index) {
+        InternetAddress* address = internet_address_list_get_address(list, index);
+        // A group is its members; its name reaches no one.
+        if (INTERNET_ADDRESS_IS_GROUP(address)) {
+            addAddresses(internet_address_group_get_members(INTERNET_ADDRESS_GROUP(address)), addresses);
+            continue;
+        }
+        const QString name = QString::fromUtf8(internet_address_get_name(address));
+        const QString mailbox = QString::fromUtf8(internet_address_mailbox_get_addr(INTERNET_ADDRESS_MAILBOX(address)));
+        // A name with no address after it is taken for an address, whose encoded words are left as they are.
+        if (name.isEmpty() && !mailbox.contains(u'@') && mailbox.contains(u"=?"))
+            addresses.append(decodedText(mailbox));
+        else
+            addresses.append(taken(internet_address_to_string(address, nullptr, false)));
+    }
+}
+
+/// Those of the header. A header that cannot be read as addresses, such as one of a name and an empty address
+/// ("MAILER DAEMON <>"), is one entry of its decoded text, so that the name is not lost.
+QStringList addresses(GMimeMessage* message, const char* name)
+{
+    const QString text = rawHeader(GMIME_OBJECT(message), name);
+    if (text.isEmpty())
+        return {};
+    const Owned<InternetAddressList> list(internet_address_list_parse(nullptr, text.toUtf8().constData()));
+    if (!list || internet_address_list_length(list.get()) == 0)
+        return { decodedText(text) };
+    QStringList addresses;
+    addAddresses(list.get(), addresses);
+    return addresses;
 }
 
 bool isMarkedAsSpam(GMimeMessage* message)
@@ -94,8 +132,14 @@ GMimeTextPart* textPart(GMimeObject* object, const char* subtype)
         }
         return nullptr;
     }
-    const bool isWanted = GMIME_IS_TEXT_PART(object) && !g_mime_part_is_attachment(GMIME_PART(object))
-        && g_mime_content_type_is_type(g_mime_object_get_content_type(object), "text", subtype);
+    if (!GMIME_IS_TEXT_PART(object) || g_mime_part_is_attachment(GMIME_PART(object)))
+        return nullptr;
+    // A type that is not valid, such as "text" without a subtype, makes the part plain text.
+    const QString declared = rawHeader(object, "Content-Type");
+    const bool isPlainByDefault
+        = qstrcmp(subtype, "plain") == 0 && !declared.isEmpty() && !declared.section(u';', 0, 0).contains(u'/');
+    const bool isWanted
+        = isPlainByDefault || g_mime_content_type_is_type(g_mime_object_get_content_type(object), "text", subtype);
     return isWanted ? GMIME_TEXT_PART(object) : nullptr;
 }
 
@@ -169,10 +213,10 @@ std::optional<MailHeaders> readHeaders(const QString& path, Error* error)
 
     MailHeaders headers;
     headers.subject = QString::fromUtf8(g_mime_message_get_subject(message.get()));
-    headers.sender = addresses(g_mime_message_get_from(message.get())).join(", ");
-    headers.replyTo = addresses(g_mime_message_get_reply_to(message.get())).join(", ");
-    headers.toRecipients = addresses(g_mime_message_get_addresses(message.get(), GMIME_ADDRESS_TYPE_TO));
-    headers.ccRecipients = addresses(g_mime_message_get_addresses(message.get(), GMIME_ADDRESS_TYPE_CC));
+    headers.sender = addresses(message.get(), "From").join(", ");
+    headers.replyTo = addresses(message.get(), "Reply-To").join(", ");
+    headers.toRecipients = addresses(message.get(), "To");
+    headers.ccRecipients = addresses(message.get(), "Cc");
     if (GDateTime* date = g_mime_message_get_date(message.get()))
         headers.dateSent = QDateTime::fromSecsSinceEpoch(g_date_time_to_unix(date), Qt::UTC);
     headers.messageID = QString::fromUtf8(g_mime_message_get_message_id(message.get()));
