@@ -37,7 +37,8 @@ public:
     virtual Value loopData() const { return {}; }
     virtual qint64 loopIndex() const { return 0; }
     virtual qint64 numberOfTimesToLoop() const { return 0; }
-    /// The input that the action at hand was given, before it was fitted to the action's container.
+    /// The data that the runner handed the action at hand, before it was fitted to the action's container, or before
+    /// a loop took its first item: the whole list, then.
     virtual Value currentData() const { return {}; }
     /// The action whose run ended last, from that end until the next action starts: while the run is paused, say.
     virtual std::shared_ptr<KTAction> lastRunAction() const { return nullptr; }

@@ -182,3 +182,20 @@ TEST(LoopAction, RestartsItsWorkflowInProcessAndInTheRunnerProcess)
         EXPECT_EQ(result.output, "XXXA\nXXXB\n") << options.join(' ').toStdString();
     }
 }
+
+TEST(LoopAction, ItsActionsReadWhereTheLoopIsInTheRunnerProcessToo)
+{
+    const QString library = Locations::path(Folder::UserLibrary, "Kestrune/Loop Reader.action");
+    std::filesystem::create_directories(Locations::path(Folder::UserLibrary, "Kestrune").toStdString());
+    std::filesystem::copy(fixturePath("Loop Reader.action").toStdString(), library.toStdString(),
+        std::filesystem::copy_options::recursive);
+    const QString document
+        = writeDocument("reader.workflow", Array { actionEntry("test.LoopReader"), actionEntry("test.LoopReader") });
+
+    for (const QStringList& options : { QStringList { "run" }, QStringList { "run", "--runner-process" } }) {
+        const auto result = runKestrune(options + QStringList { document, "a", "b", "c" });
+        EXPECT_EQ(result.exitCode, 0) << result.errors.constData();
+        EXPECT_EQ(result.output, "a 0/3/3/3 0/3/3/1\nb 1/3/3/1 1/3/3/1\nc 2/3/3/1 2/3/3/1\n")
+            << options.join(' ').toStdString();
+    }
+}
