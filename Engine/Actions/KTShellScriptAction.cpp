@@ -62,6 +62,9 @@ QList<std::pair<QString, QString>> environmentFor(const KTBundleAction& action)
     }
     if (const auto bundle = action.bundle())
         environment.append({ "BUNDLE_PATH", bundle->path() });
+    // A parameter whose name has blanks is in the environment, but no shell makes a variable of it.
+    if (const Value folder = action.parameters()[KTTemporaryItemsPathParameter]; folder.isString())
+        environment.append({ "TEMPORARY_ITEMS_PATH", folder.toString() });
     return environment;
 }
 

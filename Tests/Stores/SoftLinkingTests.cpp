@@ -36,13 +36,25 @@ TEST(SoftLinking, ReportsAMissingModule)
 
     EXPECT_EQ(KTAddressBookSoftLinking::ABAddressBook(), nullptr);
     // One that needs no module opens wherever the modules are, and answers nothing.
-    KTSyncoraSyncSoftLinking::softLink();
+    EXPECT_FALSE(KTSyncoraSyncSoftLinking::isLinked());
+    EXPECT_EQ(KTSyncoraSyncSoftLinking::SYCPrefsCenter(), nullptr);
     EXPECT_TRUE(KTSyncoraSyncSoftLinking::isLinked());
-    EXPECT_EQ(KTSyncoraSyncSoftLinking::framework().symbol("SYCPrefsCenter"), nullptr);
     EXPECT_EQ(failures, QStringList { "Loading AddressBook" });
 
     emptySystem.cancel();
     EXPECT_NE(KTAddressBookSoftLinking::ABAddressBook(), nullptr);
+}
+
+TEST(SoftLinking, GivesTheContactsSearchElementsByTheirOlderName)
+{
+    using SearchElement = KTAddressBookSoftLinking::ABSearchElement;
+    const SearchElement element { KTAddressBookSoftLinking::kABFirstNameProperty, {}, {}, "Ada",
+        ContactComparison::PrefixMatchCaseInsensitive };
+    Person person;
+    person.properties[ContactProperty::FirstName] = { { {}, "adam" } };
+    EXPECT_TRUE(element.matches(person));
+    person.properties[ContactProperty::FirstName] = { { {}, "Eve" } };
+    EXPECT_FALSE(element.matches(person));
 }
 
 TEST(WebArchive, KnowsTheAddressOfItsPage)

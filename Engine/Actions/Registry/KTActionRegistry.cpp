@@ -146,6 +146,13 @@ KTActionRegistry::Actions KTActionRegistry::conversionActions()
 void KTActionRegistry::_loadAllActionsForActionType(KTActionType type)
 {
     for (const auto& action : cachedActions(type)) {
+        // The converter hands such an action nothing, so its author had better hear of it.
+        if (const QString container = action->acceptsContainer();
+            type == KTActionType::Conversion && container != KTSingleContainer && container != KTListContainer) {
+            Log::message("The conversion action %@ accepts no container of its types, \"Single\" or \"List\", and so "
+                         "receives no input",
+                action->name());
+        }
         if (const Error failure = firstResourceFailure(*action)) {
             m_invalidActions.append(action);
             if (Bundle::mainBundle()->identifier() == KTKestruneBundleIdentifier)
