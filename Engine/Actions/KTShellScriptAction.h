@@ -12,9 +12,9 @@ namespace kestrune {
 /// which goes when the run ends, is `TEMPORARY_ITEMS_PATH`. Texts and file names are written as the bytes they stand
 /// for (`FileNames::bytes`), data as it is. An item that is none of these (a record, an object) fails the action before
 /// its program starts. What the program prints is the output: data, for an action that provides data, else texts. A
-/// run keeps the texts as the bytes they are, a `KTShellScriptOutput`, which the next shell action reads as they are and
-/// everyone else as the list of texts. An action that declares "*" provides texts. An exit status other than 0 fails
-/// the action with what the program wrote to standard error.
+/// run keeps the texts as the bytes they are, a `KTShellScriptOutput`, which the next shell action reads as they are
+/// and everyone else as the list of texts. An action that declares "*" provides texts. An exit status other than 0
+/// fails the action with what the program wrote to standard error.
 class KTShellScriptAction : public KTBundleAction {
 public:
     /// What follows each item of the input.
