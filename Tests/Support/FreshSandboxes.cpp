@@ -2,6 +2,10 @@
 
 #include "Tests/Support/Sandbox.h"
 
+#include "Tests/Support/Testing.h"
+
+#include <QProcess>
+
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -16,11 +20,18 @@ std::vector<std::function<void()>>& resets()
     return resets;
 }
 
+int& testsStarted()
+{
+    static int started = 0;
+    return started;
+}
+
 /// The sandbox of the test that runs: made before its fixture, and removed when the next test starts or the program
 /// ends.
 class FreshSandboxes : public testing::EmptyTestEventListener {
     void OnTestStart(const testing::TestInfo&) override
     {
+        ++testsStarted();
         m_current.reset();
         m_current.emplace();
         for (const auto& reset : resets())
@@ -37,6 +48,22 @@ class FreshSandboxes : public testing::EmptyTestEventListener {
 void forgetBeforeEachTest(std::function<void()> reset)
 {
     resets().push_back(std::move(reset));
+}
+
+bool runsInAFreshProcess()
+{
+    if (testsStarted() == 1)
+        return true;
+    const auto* test = testing::UnitTest::GetInstance()->current_test_info();
+    const QString name = QString("%1.%2").arg(test->test_suite_name(), test->name());
+    QProcess program;
+    program.setProcessChannelMode(QProcess::MergedChannels);
+    program.start("/proc/self/exe", { "--gtest_filter=" + name, "--gtest_color=no" });
+    if (!program.waitForFinished(3 * patienceInMilliseconds()))
+        ADD_FAILURE() << name.toStdString() << " did not end in a program of its own";
+    else if (program.exitStatus() != QProcess::NormalExit || program.exitCode() != 0)
+        ADD_FAILURE() << name.toStdString() << " failed in a program of its own:\n" << program.readAll().toStdString();
+    return false;
 }
 
 void runEachTestInAFreshSandbox()

@@ -13,4 +13,9 @@ void runEachTestInAFreshSandbox();
 /// Adds to what is forgotten before each test (the views' test programs add the views library's own).
 void forgetBeforeEachTest(std::function<void()> reset);
 
+/// Whether no other test ran in this process before the one that runs. Where it did, the test runs again in a program
+/// of its own, whose failures become this test's, and this answers false, upon which the test returns. For a test of
+/// what no reset can undo, such as the libraries that a process has loaded.
+[[nodiscard]] bool runsInAFreshProcess();
+
 } // namespace kestrune
