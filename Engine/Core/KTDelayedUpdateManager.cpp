@@ -4,6 +4,8 @@
 #include "Platform/Objects/NotificationCenter.h"
 #include "Platform/System/Clock.h"
 #include "Platform/System/Termination.h"
+#include <atomic>
+#include <mutex>
 
 namespace kestrune {
 
@@ -18,10 +20,27 @@ KTDelayedUpdateManager::KTDelayedUpdateManager()
 {
 }
 
+namespace {
+
+std::mutex sharedInstanceMutex;
+std::atomic<KTDelayedUpdateManager*> sharedInstance = nullptr;
+
+} // namespace
+
 KTDelayedUpdateManager& KTDelayedUpdateManager::sharedManager()
 {
-    static auto& manager = *new KTDelayedUpdateManager;
-    return manager;
+    if (auto* shared = sharedInstance.load(std::memory_order_acquire))
+        return *shared;
+    const std::lock_guard lock(sharedInstanceMutex);
+    if (!sharedInstance)
+        sharedInstance = new KTDelayedUpdateManager;
+    return *sharedInstance;
+}
+
+void KTDelayedUpdateManager::resetSharedForTesting()
+{
+    const std::lock_guard lock(sharedInstanceMutex);
+    sharedInstance = nullptr;
 }
 
 void KTDelayedUpdateManager::addUpdater(std::shared_ptr<const void> updater, const QString& selector,

@@ -25,6 +25,8 @@ struct KTDelayedUpdaterInfo {
 class KTDelayedUpdateManager {
 public:
     static KTDelayedUpdateManager& sharedManager();
+    /// For tests only: the next call makes a fresh one, as a new process would. Whoever holds the one before keeps it.
+    static void resetSharedForTesting();
 
     /// The updater and the argument are held until the call is made.
     void addUpdater(std::shared_ptr<const void> updater, const QString& selector, const Value& object,

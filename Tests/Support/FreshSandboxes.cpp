@@ -1,5 +1,18 @@
 #include "Tests/Support/FreshSandboxes.h"
 
+#include "Engine/Actions/Loading/KTActionLoader.h"
+#include "Engine/Actions/Loading/KTGenericActionLoader.h"
+#include "Engine/Actions/Registry/KTActionRegistry.h"
+#include "Engine/Actions/Registry/KTApplicationRegistry.h"
+#include "Engine/Actions/Registry/KTImageRegistry.h"
+#include "Engine/Conversion/KTConverter.h"
+#include "Engine/Conversion/ScriptingBridge/KTScriptingBridgeAppRegistry.h"
+#include "Engine/Core/KTDelayedUpdateManager.h"
+#include "Engine/Core/KTTypeRegistry.h"
+#include "Engine/Library/KTLibrary.h"
+#include "Engine/Variables/KTVariablesRegistry.h"
+#include "Engine/Workflow/KTSharedDocumentsRegistry.h"
+#include "Platform/System/UserDefaults.h"
 #include "Tests/Support/Sandbox.h"
 
 #include "Tests/Support/Testing.h"
@@ -14,9 +27,24 @@
 namespace kestrune {
 namespace {
 
+/// What the engine keeps for the life of a process, from the files of the home and of the applications of the time.
 std::vector<std::function<void()>>& resets()
 {
-    static auto& resets = *new std::vector<std::function<void()>>;
+    static auto& resets = *new std::vector<std::function<void()>> {
+        UserDefaults::forgetAllForTesting,
+        KTTypeRegistry::resetSharedForTesting,
+        KTDelayedUpdateManager::resetSharedForTesting,
+        KTImageRegistry::resetSharedForTesting,
+        KTApplicationRegistry::resetSharedForTesting,
+        KTActionRegistry::resetSharedForTesting,
+        KTActionLoader::resetSharedForTesting,
+        KTGenericActionLoader::resetSharedForTesting,
+        KTConverter::resetSharedForTesting,
+        KTScriptingBridgeAppRegistry::resetSharedForTesting,
+        KTSharedDocumentsRegistry::resetSharedForTesting,
+        KTVariablesRegistry::resetSharedForTesting,
+        KTLibrary::resetSharedForTesting,
+    };
     return resets;
 }
 
