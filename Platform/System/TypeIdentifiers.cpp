@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QMimeDatabase>
 
+#include <atomic>
+#include <mutex>
 #include <sys/stat.h>
 
 namespace kestrune::TypeIdentifiers {
@@ -39,6 +41,11 @@ QStringList declarationFiles()
     return files;
 }
 
+class TypeTree;
+
+std::mutex sharedTreeMutex;
+std::atomic<const TypeTree*> sharedTree = nullptr;
+
 /// Never changes once it is made.
 class TypeTree {
 public:
@@ -53,8 +60,12 @@ public:
 
     static const TypeTree& shared()
     {
-        static const auto* tree = new TypeTree;
-        return *tree;
+        if (const auto* tree = sharedTree.load(std::memory_order_acquire))
+            return *tree;
+        const std::lock_guard lock(sharedTreeMutex);
+        if (!sharedTree)
+            sharedTree = new TypeTree;
+        return *sharedTree;
     }
 
     const Node& node(const QString& type) const
@@ -207,6 +218,13 @@ QString typeOfFile(const QString& path, Error* error)
     if (QString type = typeByExtension(path, isFolder ? PackageType : TypeId::Data); !type.isEmpty())
         return type;
     return isFolder ? TypeId::Folder : typeByMimeDatabase(path);
+}
+
+void forgetDeclarationsForTesting()
+{
+    const std::lock_guard lock(sharedTreeMutex);
+    // Whoever is reading the tree keeps it.
+    sharedTree = nullptr;
 }
 
 } // namespace kestrune::TypeIdentifiers
