@@ -12,6 +12,7 @@
 #include "Engine/Library/KTLibrary.h"
 #include "Engine/Variables/KTVariablesRegistry.h"
 #include "Engine/Workflow/KTSharedDocumentsRegistry.h"
+#include "Platform/Scripting/Bridge/ApplicationModule.h"
 #include "Platform/System/TypeIdentifiers.h"
 #include "Platform/System/UserDefaults.h"
 #include "Tests/Support/Sandbox.h"
@@ -34,6 +35,7 @@ std::vector<std::function<void()>>& resets()
     static auto& resets = *new std::vector<std::function<void()>> {
         UserDefaults::forgetAllForTesting,
         TypeIdentifiers::forgetDeclarationsForTesting,
+        ApplicationModule::forgetAllForTesting,
         KTTypeRegistry::resetSharedForTesting,
         KTDelayedUpdateManager::resetSharedForTesting,
         KTImageRegistry::resetSharedForTesting,
