@@ -7,6 +7,7 @@
 #include "Platform/System/UserDefaults.h"
 
 #include <QFileInfo>
+#include <mutex>
 
 namespace kestrune {
 namespace {
@@ -33,8 +34,17 @@ QString literalInFormat(const Value& value)
 
 std::shared_ptr<Bundle> _KTKestruneFrameworkBundle()
 {
-    static const auto& bundle = *new std::shared_ptr<Bundle>(
-        Bundle::atPath(Locations::path(Folder::SystemLibrary, "Frameworks/Kestrune.framework")));
+    // Kept while the System folder stays where it is: a host or a test may move it.
+    static std::mutex mutex;
+    static auto& found = *new std::pair<QString, std::shared_ptr<Bundle>>;
+    const QString path = Locations::path(Folder::SystemLibrary, "Frameworks/Kestrune.framework");
+    std::shared_ptr<Bundle> bundle;
+    {
+        const std::lock_guard lock(mutex);
+        if (!found.second || found.first != path)
+            found = { path, Bundle::atPath(path) };
+        bundle = found.second;
+    }
     if (!bundle)
         assertionFailure("Can't find KestruneFramework resources.");
     return bundle;
