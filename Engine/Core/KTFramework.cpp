@@ -34,16 +34,15 @@ QString literalInFormat(const Value& value)
 
 std::shared_ptr<Bundle> _KTKestruneFrameworkBundle()
 {
-    // Kept while the System folder stays where it is: a host or a test may move it.
+    // Kept for as long as it is there, and looked for again once it is gone.
     static std::mutex mutex;
-    static auto& found = *new std::pair<QString, std::shared_ptr<Bundle>>;
-    const QString path = Locations::path(Folder::SystemLibrary, "Frameworks/Kestrune.framework");
+    static auto& found = *new std::shared_ptr<Bundle>;
     std::shared_ptr<Bundle> bundle;
     {
         const std::lock_guard lock(mutex);
-        if (!found.second || found.first != path)
-            found = { path, Bundle::atPath(path) };
-        bundle = found.second;
+        if (!found || !QFileInfo::exists(found->path()))
+            found = Bundle::atPath(Locations::path(Folder::SystemLibrary, "Frameworks/Kestrune.framework"));
+        bundle = found;
     }
     if (!bundle)
         assertionFailure("Can't find KestruneFramework resources.");
@@ -77,8 +76,8 @@ QString KTLocalizedStringWithTemplate(const QString& messageTemplate, const Valu
 
 std::shared_ptr<Bundle> _KTKestruneApplicationStubBundle()
 {
-    static const auto& path = *new QString(findApplicationStub());
-    return Bundle::atPath(path);
+    // Looked for each time: the debug folder and the System folder can change while the process runs.
+    return Bundle::atPath(findApplicationStub());
 }
 
 QString KTPathInDebugDirectory(const QString& name)
