@@ -4,8 +4,6 @@
 #include "Platform/Objects/NotificationCenter.h"
 #include "Platform/System/Clock.h"
 #include "Platform/System/Termination.h"
-#include <atomic>
-#include <mutex>
 
 namespace kestrune {
 
@@ -20,27 +18,18 @@ KTDelayedUpdateManager::KTDelayedUpdateManager()
 {
 }
 
-namespace {
-
-std::mutex sharedInstanceMutex;
-std::atomic<KTDelayedUpdateManager*> sharedInstance = nullptr;
-
-} // namespace
-
 KTDelayedUpdateManager& KTDelayedUpdateManager::sharedManager()
 {
-    if (auto* shared = sharedInstance.load(std::memory_order_acquire))
-        return *shared;
-    const std::lock_guard lock(sharedInstanceMutex);
-    if (!sharedInstance)
-        sharedInstance = new KTDelayedUpdateManager;
-    return *sharedInstance;
+    static auto& manager = *new KTDelayedUpdateManager;
+    return manager;
 }
 
 void KTDelayedUpdateManager::resetSharedForTesting()
 {
-    const std::lock_guard lock(sharedInstanceMutex);
-    sharedInstance = nullptr;
+    KTDelayedUpdateManager& manager = sharedManager();
+    manager.m_updaters.clear();
+    manager.m_timer = {};
+    manager.m_suddenTerminationDisabled = {};
 }
 
 void KTDelayedUpdateManager::addUpdater(std::shared_ptr<const void> updater, const QString& selector,

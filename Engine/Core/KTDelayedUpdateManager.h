@@ -25,7 +25,7 @@ struct KTDelayedUpdaterInfo {
 class KTDelayedUpdateManager {
 public:
     static KTDelayedUpdateManager& sharedManager();
-    /// For tests only: the next call makes a fresh one, as a new process would. Whoever holds the one before keeps it.
+    /// For tests only: drops the pending calls without making them, as a new process would have none.
     static void resetSharedForTesting();
 
     /// The updater and the argument are held until the call is made.

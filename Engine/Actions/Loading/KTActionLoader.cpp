@@ -12,6 +12,7 @@
 #include "Platform/System/Locations.h"
 #include "Platform/System/Log.h"
 #include "Platform/System/UserDefaults.h"
+
 #include <atomic>
 #include <mutex>
 

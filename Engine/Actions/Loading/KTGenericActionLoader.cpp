@@ -10,6 +10,7 @@
 #include "Engine/Actions/Registry/KTImageRegistry.h"
 #include "Engine/Core/KTFramework.h"
 #include "Platform/System/Locations.h"
+
 #include <atomic>
 #include <mutex>
 

@@ -8,6 +8,7 @@
 #include "Platform/System/Locations.h"
 #include "Platform/System/Log.h"
 #include "Platform/System/TypeIdentifiers.h"
+
 #include <atomic>
 #include <mutex>
 
