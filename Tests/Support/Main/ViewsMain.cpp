@@ -6,6 +6,8 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QTest>
+#include <QWidget>
 
 #include <gmock/gmock.h>
 
@@ -18,6 +20,10 @@ int main(int argc, char* argv[])
     const QApplication application(argc, argv);
     kestrune::forgetBeforeEachTest([] {
         QGuiApplication::clipboard()->clear();
+        // Qt takes the keys of the last key event for those held, so the keys of one test's last click would be held
+        // in the next.
+        QWidget receiver;
+        QTest::keyRelease(&receiver, Qt::Key_Shift, Qt::NoModifier);
         kestrune::KTMediaPanel::resetSharedForTesting();
         kestrune::KTLibraryPanel::resetSharedForTesting();
     });
