@@ -9,7 +9,7 @@
 #include "Engine/Actions/Registry/KTActionMetadataStore.h"
 #include "Engine/Actions/Registry/KTApplicationDefinition.h"
 #include "Engine/Actions/Registry/KTApplicationRegistry.h"
-#include "Engine/Conversion/KTBuiltInConversions.h"
+#include "Engine/Actions/Registry/KTBuiltInConversionSource.h"
 #include "Engine/Core/KTDelayedUpdateManager.h"
 #include "Engine/Core/KTFramework.h"
 #include "Platform/Objects/Exception.h"
@@ -153,7 +153,7 @@ KTActionRegistry::Actions KTActionRegistry::regularActions()
 KTActionRegistry::Actions KTActionRegistry::conversionActions()
 {
     if (!m_didLoadAllConversionActions) {
-        const auto builtIn = KTBuiltInConversionActions();
+        const auto builtIn = KTBuiltInConversionSource::actions();
         m_internalConversionActions = Actions(builtIn.begin(), builtIn.end());
         _loadAllActionsForActionType(KTActionType::Conversion);
         m_didLoadAllConversionActions = true;
