@@ -108,9 +108,19 @@ KTGroup::List createVariableGroups()
 
 } // namespace
 
+namespace {
+
+KTLibrary* library = nullptr;
+
+} // namespace
+
+void KTLibrary::resetSharedForTesting()
+{
+    library = nullptr;
+}
+
 KTLibrary& KTLibrary::sharedLibrary()
 {
-    static KTLibrary* library = nullptr;
     if (!library) {
         library = new KTLibrary(Unfilled {});
         library->fill();

@@ -21,6 +21,8 @@ public:
 
     /// Made on first use, and filled only once it can be found: filling it may ask for it again.
     static KTLibrary& sharedLibrary();
+    /// For tests only: the next call makes a fresh one, as a new process would. Whoever holds the one before keeps it.
+    static void resetSharedForTesting();
     /// Reads the user's groups afresh. A program uses the shared one.
     KTLibrary();
 

@@ -12,6 +12,8 @@ namespace kestrune {
 class KTVariablesRegistry {
 public:
     static KTVariablesRegistry& sharedVariablesRegistry();
+    /// For tests only: the next call makes a fresh one, as a new process would. Whoever holds the one before keeps it.
+    static void resetSharedForTesting();
 
     /// In the order in which they were registered.
     KTVariableList variables() const;

@@ -4,6 +4,7 @@
 #include "Engine/Actions/Registry/KTApplicationDefinition.h"
 #include "Engine/Actions/Registry/KTApplicationRegistry.h"
 #include "Engine/Actions/Registry/KTImageRegistry.h"
+#include "Engine/Conversion/KTBuiltInConversions.h"
 #include "Engine/Core/KTDelayedUpdateManager.h"
 #include "Engine/Variables/KTVariable.h"
 #include "Platform/Objects/Exception.h"
@@ -186,6 +187,10 @@ TEST_F(Registry, ImportsIntoTheListOfTheActionsOwnType)
     EXPECT_EQ(namesOf(registry().regularActions()), QStringList { "Newer" });
     const QStringList conversions = namesOf(registry().conversionActions());
     EXPECT_EQ(conversions.mid(registry().internalConversionActions().size()), QStringList { "Convert" });
+    // The built-in ones come first, from the conversions above the registry.
+    const QStringList builtIn = namesOf(KTBuiltInConversionActions());
+    ASSERT_GT(conversions.size(), builtIn.size());
+    EXPECT_EQ(conversions.first(builtIn.size()), builtIn);
 }
 
 TEST_F(Registry, KeepsTheUseCountsOfInstalledActions)

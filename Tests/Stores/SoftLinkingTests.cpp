@@ -2,6 +2,7 @@
 #include "Platform/Objects/Assertion.h"
 #include "Platform/Objects/PropertyList.h"
 #include "Platform/System/Locations.h"
+#include "Tests/Support/FreshSandboxes.h"
 #include "Tests/Support/Testing.h"
 
 #include <QFile>
@@ -17,6 +18,8 @@ bool isLoaded(const char* library)
 
 TEST(SoftLinking, LoadsAStoreOnlyWhenItIsAskedFor)
 {
+    if (!runsInAFreshProcess())
+        return;
     EXPECT_EQ(Value(Calendar { "a", "Home" })["title"], Value("Home"));
     EXPECT_FALSE(KTEventKitSoftLinking::isLinked());
     EXPECT_FALSE(isLoaded("/libical."));
@@ -30,6 +33,8 @@ TEST(SoftLinking, LoadsAStoreOnlyWhenItIsAskedFor)
 
 TEST(SoftLinking, ReportsAMissingModule)
 {
+    if (!runsInAFreshProcess())
+        return;
     QStringList failures;
     const auto handler = replaceAssertionHandler([&](const QString& message, auto) { failures.append(message); });
     auto emptySystem = Locations::replace(Folder::System, scratchPath());

@@ -9,7 +9,7 @@
 #include "Engine/Actions/Registry/KTActionMetadataStore.h"
 #include "Engine/Actions/Registry/KTApplicationDefinition.h"
 #include "Engine/Actions/Registry/KTApplicationRegistry.h"
-#include "Engine/Conversion/KTBuiltInConversions.h"
+#include "Engine/Actions/Registry/KTBuiltInConversionSource.h"
 #include "Engine/Core/KTDelayedUpdateManager.h"
 #include "Engine/Core/KTFramework.h"
 #include "Platform/Objects/Exception.h"
@@ -17,6 +17,8 @@
 #include "Platform/System/Files.h"
 #include "Platform/System/Log.h"
 
+#include <atomic>
+#include <mutex>
 #include <unordered_set>
 
 namespace kestrune {
@@ -59,10 +61,27 @@ KTActionType actionTypeOf(const Bundle& bundle)
 
 } // namespace
 
+namespace {
+
+std::mutex sharedInstanceMutex;
+std::atomic<KTActionRegistry*> sharedInstance = nullptr;
+
+} // namespace
+
 KTActionRegistry& KTActionRegistry::sharedActionRegistry()
 {
-    static auto* registry = new KTActionRegistry;
-    return *registry;
+    if (auto* shared = sharedInstance.load(std::memory_order_acquire))
+        return *shared;
+    const std::lock_guard lock(sharedInstanceMutex);
+    if (!sharedInstance)
+        sharedInstance = new KTActionRegistry;
+    return *sharedInstance;
+}
+
+void KTActionRegistry::resetSharedForTesting()
+{
+    const std::lock_guard lock(sharedInstanceMutex);
+    sharedInstance = nullptr;
 }
 
 void KTActionRegistry::rebuildCache()
@@ -134,7 +153,7 @@ KTActionRegistry::Actions KTActionRegistry::regularActions()
 KTActionRegistry::Actions KTActionRegistry::conversionActions()
 {
     if (!m_didLoadAllConversionActions) {
-        const auto builtIn = KTBuiltInConversionActions();
+        const auto builtIn = KTBuiltInConversionSource::actions();
         m_internalConversionActions = Actions(builtIn.begin(), builtIn.end());
         _loadAllActionsForActionType(KTActionType::Conversion);
         m_didLoadAllConversionActions = true;

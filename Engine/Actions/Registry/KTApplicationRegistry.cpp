@@ -10,6 +10,8 @@
 #include "Platform/System/TypeIdentifiers.h"
 
 #include <QDir>
+#include <atomic>
+#include <mutex>
 
 namespace kestrune {
 
@@ -59,10 +61,27 @@ QList<QUrl> urlsOf(const QStringList& paths)
 
 } // namespace
 
+namespace {
+
+std::mutex sharedInstanceMutex;
+std::atomic<KTApplicationRegistry*> sharedInstance = nullptr;
+
+} // namespace
+
 KTApplicationRegistry& KTApplicationRegistry::sharedApplicationRegistry()
 {
-    static auto* registry = new KTApplicationRegistry;
-    return *registry;
+    if (auto* shared = sharedInstance.load(std::memory_order_acquire))
+        return *shared;
+    const std::lock_guard lock(sharedInstanceMutex);
+    if (!sharedInstance)
+        sharedInstance = new KTApplicationRegistry;
+    return *sharedInstance;
+}
+
+void KTApplicationRegistry::resetSharedForTesting()
+{
+    const std::lock_guard lock(sharedInstanceMutex);
+    sharedInstance = nullptr;
 }
 
 KTApplicationRegistry::KTApplicationRegistry()

@@ -10,6 +10,8 @@
 #include "Platform/Stores/CalendarItems.h"
 #include "Platform/System/Clock.h"
 
+#include <QFileInfo>
+
 namespace kestrune {
 
 namespace {
@@ -45,8 +47,8 @@ std::shared_ptr<ScriptingApplication> calendarApplication()
     static std::mutex mutex;
     static std::shared_ptr<ScriptingApplication> application;
     const std::lock_guard lock(mutex);
-    // An application that is not there yet is looked for again next time.
-    if (!application)
+    // An application that is not there yet, or is there no more, is looked for again next time.
+    if (!application || !QFileInfo::exists(application->bundle()->path()))
         application = ScriptingApplication::withBundleIdentifier(CalendarApplicationIdentifier);
     return application;
 }
