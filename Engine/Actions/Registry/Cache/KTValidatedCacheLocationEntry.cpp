@@ -1,8 +1,12 @@
 #include "Engine/Actions/Registry/Cache/KTValidatedCacheLocationEntry.h"
 
+#include "Engine/Actions/Loading/KTActionInfoKeys.h"
 #include "Engine/Actions/Loading/KTProxyAction.h"
 #include "Engine/Core/KTErrors.h"
 #include "Platform/Objects/Format.h"
+
+#include <QFileInfo>
+#include <QSet>
 
 namespace kestrune {
 
@@ -47,6 +51,16 @@ QString KTValidatedCacheLocationEntry::reasonForBeingStale() const
     }
     if (!m_regularIdentifiers.areAllStored)
         return "Cache format is not correct.";
+
+    // Few bundles give no action, and one of them that was mended must be listed: they are checked at once.
+    QString changedRejected;
+    m_stored[KTCacheLocationKey::Rejected].visitEntries([&](const BinaryPropertyList::Node::EntryReferences& entry) {
+        if (changedRejected.isEmpty() && entry.key
+            && m_stored.at(entry.valueReference).value(m_scalars) != Value(bundleStamp(*entry.key)))
+            changedRejected = *entry.key;
+    });
+    if (!changedRejected.isEmpty())
+        return formatString("Action %@ has been modified.", changedRejected);
     return {};
 }
 
@@ -106,7 +120,101 @@ std::shared_ptr<KTProxyAction> KTValidatedCacheLocationEntry::regularActionAt(qs
 
 std::shared_ptr<KTProxyAction> KTValidatedCacheLocationEntry::actionWithBundleIdentifier(const QString& identifier)
 {
-    return regularActionAt(placeOfIdentifier(identifier));
+    if (const qsizetype place = placeOfIdentifier(identifier); place >= 0 && isCurrent(place))
+        return regularActionAt(place);
+    // The bundle that gave the action may now give another, and another bundle may now give it.
+    checkEveryAction();
+    return m_rereadByIdentifier.value(identifier);
+}
+
+bool KTValidatedCacheLocationEntry::isCurrent(qsizetype place)
+{
+    StoredAction& action = m_storedActions[size_t(place)];
+    if (action.state == StoredAction::State::Unchecked) {
+        const QString path = valueForKeyForStoredAction(KTCachingKey::BundlePath, place).toString();
+        const QString stamp = path.isEmpty() ? QString() : bundleStamp(path);
+        if (!path.isEmpty() && valueForKeyForStoredAction(KTCacheLocationKey::BundleStamp, place) == Value(stamp)) {
+            action.state = StoredAction::State::Current;
+        } else {
+            action.state = StoredAction::State::Changed;
+            m_hasChanges = true;
+            // One that is gone has changed its folder too, unless it was a link to a bundle elsewhere.
+            if (!path.isEmpty() && QFileInfo::exists(path) && !(action.reread = readBundle(path, stamp)))
+                m_rejected.set(path, stamp);
+        }
+    }
+    return action.state == StoredAction::State::Current;
+}
+
+void KTValidatedCacheLocationEntry::checkEveryAction()
+{
+    if (std::exchange(m_hasCheckedEveryAction, true))
+        return;
+    for (qsizetype place = 0; place < qsizetype(m_storedActions.size()); ++place)
+        isCurrent(place);
+    if (!m_hasChanges)
+        return;
+    for (const auto& [action, place] : currentActionsOfType(KTActionType::Regular)) {
+        if (place < 0)
+            m_rereadByIdentifier.insert(action->bundleIdentifier(), action);
+    }
+}
+
+QList<std::pair<std::shared_ptr<KTProxyAction>, qsizetype>> KTValidatedCacheLocationEntry::currentActionsOfType(
+    KTActionType type)
+{
+    checkEveryAction();
+    const bool isRegular = type == KTActionType::Regular;
+    const Identifiers identifiers = isRegular ? m_regularIdentifiers : identifiersOfType(type);
+    QList<std::pair<std::shared_ptr<KTProxyAction>, qsizetype>> actions;
+    actions.reserve(identifiers.list.size());
+    QSet<QString> taken;
+    const auto add = [&](const std::shared_ptr<KTProxyAction>& action, qsizetype place) {
+        if (!action)
+            return;
+        // As in a folder that is read, the first action of an identifier wins. The file's own are all different.
+        if (m_hasChanges) {
+            const qsizetype count = taken.size();
+            if (taken.insert(action->bundleIdentifier()); taken.size() == count)
+                return;
+        }
+        actions.append({ action, place });
+    };
+    for (const auto& [identifier, place] : identifiers.list) {
+        if (place >= 0 && !isCurrent(place))
+            add(m_storedActions[size_t(place)].reread, -1);
+        else if (isRegular)
+            add(regularActionAt(place), place);
+        else
+            add(std::make_shared<KTProxyAction>(weakFrom(this), identifier, place), place);
+    }
+    return actions;
+}
+
+Dictionary KTValidatedCacheLocationEntry::propertyListRepresentation()
+{
+    Dictionary stored = m_stored.value().toDictionary();
+    if (!m_hasChanges)
+        return stored;
+
+    Dictionary identifiersByType;
+    Dictionary actions;
+    for (const KTActionType type : KTActionTypes) {
+        Array identifiers;
+        for (const auto& [action, place] : currentActionsOfType(type)) {
+            identifiers.append(action->bundleIdentifier());
+            actions.set(action->bundleIdentifier(),
+                place >= 0 ? m_stored.at(m_storedActions[size_t(place)].reference).value()
+                           : Value(action->cacheDictionary()));
+        }
+        identifiersByType.set(identifierOfActionType(type), identifiers);
+    }
+    Dictionary rejected = stored[KTCacheLocationKey::Rejected].toDictionary().deepCopy();
+    rejected.addEntries(m_rejected);
+    stored.set(KTCacheLocationKey::Identifiers, identifiersByType);
+    stored.set(KTCacheLocationKey::Actions, actions);
+    stored.set(KTCacheLocationKey::Rejected, rejected.isEmpty() ? Value() : Value(rejected));
+    return stored;
 }
 
 Value KTValidatedCacheLocationEntry::valueForKeyForStoredAction(const QString& key, qsizetype storedAction) const
@@ -128,14 +236,10 @@ QStringList KTValidatedCacheLocationEntry::stringsForKeyForStoredAction(
 
 KTCacheLocationEntry::Proxies KTValidatedCacheLocationEntry::_generateActionsForActionType(KTActionType type)
 {
-    const bool isRegular = type == KTActionType::Regular;
-    const Identifiers identifiers = isRegular ? m_regularIdentifiers : identifiersOfType(type);
+    checkEveryAction();
     Proxies actions;
-    actions.reserve(identifiers.list.size());
-    for (const auto& [identifier, place] : identifiers.list) {
-        actions.append(
-            isRegular ? regularActionAt(place) : std::make_shared<KTProxyAction>(weakFrom(this), identifier, place));
-    }
+    for (const auto& action : currentActionsOfType(type))
+        actions.append(action.first);
     return actions;
 }
 
