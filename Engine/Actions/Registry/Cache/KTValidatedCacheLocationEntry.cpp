@@ -120,10 +120,16 @@ std::shared_ptr<KTProxyAction> KTValidatedCacheLocationEntry::regularActionAt(qs
 
 std::shared_ptr<KTProxyAction> KTValidatedCacheLocationEntry::actionWithBundleIdentifier(const QString& identifier)
 {
-    if (const qsizetype place = placeOfIdentifier(identifier); place >= 0 && isCurrent(place))
+    const qsizetype place = placeOfIdentifier(identifier);
+    if (place >= 0 && isCurrent(place))
         return regularActionAt(place);
-    // The bundle that gave the action may now give another, and another bundle may now give it.
-    checkEveryAction();
+    if (place >= 0) {
+        const auto& reread = m_storedActions[size_t(place)].reread;
+        if (reread && reread->bundleIdentifier() == identifier && m_storedActions[size_t(place)].isRegular)
+            return reread;
+    }
+    // A bundle whose identifier was changed in place is found once the actions have been listed: checking every
+    // bundle at each look-up of an action of another location would cost a run as much as a listing.
     return m_rereadByIdentifier.value(identifier);
 }
 
