@@ -58,6 +58,15 @@ bool isAlive(const QByteArray& owner)
     return !started.isEmpty() && started == fields[2];
 }
 
+/// Written in place: a name that is read half-written is taken for a living process's. A save through a staged file
+/// would keep a note of each new folder for the life of the process.
+bool writeOwner(const QString& runFolder)
+{
+    QFile file(Files::join(runFolder, OwnerFile));
+    const QByteArray owner = ownerOfThisProcess();
+    return file.open(QIODevice::WriteOnly | QIODevice::NewOnly) && file.write(owner) == owner.size();
+}
+
 bool isOwnFolder(const QString& path)
 {
     struct stat status { };
@@ -129,8 +138,7 @@ QString KTRunFolder::makeFolder(const QString& name)
     const QString workflowFolder = Files::parent(m_path);
     m_isMade = m_isMade
         || (Files::createFolder(Files::parent(workflowFolder)) && Files::createPrivateFolder(workflowFolder)
-            && Files::createPrivateFolder(m_path)
-            && Files::writeAtomically(Files::join(m_path, OwnerFile), ownerOfThisProcess()));
+            && Files::createPrivateFolder(m_path) && writeOwner(m_path));
     const QString folder = Files::join(m_path, name);
     return m_isMade && Files::createPrivateFolder(folder) ? folder : QString();
 }
