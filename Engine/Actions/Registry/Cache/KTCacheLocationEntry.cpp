@@ -7,6 +7,9 @@
 #include "Platform/System/Bundle.h"
 #include "Platform/System/Files.h"
 #include "Platform/System/Log.h"
+#include "Platform/System/TypeIdentifiers.h"
+
+#include <QDir>
 
 #include <QFile>
 
@@ -46,7 +49,32 @@ int openFolder(int folder, const char* path)
     return folder < 0 && folder != AT_FDCWD ? -1 : ::openat(folder, path, O_PATH | O_DIRECTORY | O_CLOEXEC);
 }
 
+bool isOfType(const QString& path, KTActionType type)
+{
+    const QString extension = Files::extension(path);
+    for (const KTActionType knownType : KTActionTypes) {
+        if (extension == extensionOfActionType(knownType))
+            return knownType == type;
+    }
+    return TypeIdentifiers::conformsTo(TypeIdentifiers::typeOfFile(path), identifierOfActionType(type));
+}
+
 } // namespace
+
+QStringList KTCacheLocationEntry::bundlesOfType(const QString& folderPath, KTActionType type)
+{
+    const QDir folder(folderPath);
+    if (!folder.isReadable())
+        Log::message("Error while finding actions at %@: %@", folderPath, "The folder cannot be read.");
+
+    QStringList paths;
+    for (const QFileInfo& item : folder.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+        const QString path = item.isSymLink() ? item.canonicalFilePath() : item.filePath();
+        if (isOfType(path, type))
+            paths.append(path);
+    }
+    return paths;
+}
 
 QString KTCacheLocationEntry::bundleStamp(const QString& bundlePath)
 {

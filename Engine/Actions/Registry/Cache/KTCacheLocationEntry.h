@@ -69,6 +69,8 @@ protected:
     /// A proxy made from the bundle's caching dictionary, which records the stamp; null, and logged, for a bundle
     /// that gives no action.
     static std::shared_ptr<KTProxyAction> readBundle(const QString& path, const QString& stamp);
+    /// The bundles of the type at the top of the folder, by name, links resolved.
+    static QStringList bundlesOfType(const QString& folderPath, KTActionType type);
 
 private:
     const QString m_locationPath;

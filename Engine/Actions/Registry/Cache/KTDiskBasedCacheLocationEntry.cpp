@@ -14,31 +14,6 @@ namespace kestrune {
 
 namespace {
 
-bool isOfType(const QString& path, KTActionType type)
-{
-    const QString extension = Files::extension(path);
-    for (const KTActionType knownType : KTActionTypes) {
-        if (extension == extensionOfActionType(knownType))
-            return knownType == type;
-    }
-    return TypeIdentifiers::conformsTo(TypeIdentifiers::typeOfFile(path), identifierOfActionType(type));
-}
-
-QStringList bundlesOfType(const QString& folderPath, KTActionType type)
-{
-    const QDir folder(folderPath);
-    if (!folder.isReadable())
-        Log::message("Error while finding actions at %@: %@", folderPath, "The folder cannot be read.");
-
-    QStringList paths;
-    for (const QFileInfo& item : folder.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
-        const QString path = item.isSymLink() ? item.canonicalFilePath() : item.filePath();
-        if (isOfType(path, type))
-            paths.append(path);
-    }
-    return paths;
-}
-
 } // namespace
 
 KTDiskBasedCacheLocationEntry::KTDiskBasedCacheLocationEntry(

@@ -10,7 +10,8 @@ namespace kestrune {
 ///
 /// Each action is checked against its bundle's stamp when it is first asked for, so that a process that looks up a few
 /// actions checks only those; one that lists them checks all. A changed bundle is read again and answers for itself,
-/// and the file is then rewritten.
+/// and the file is then rewritten. When bundles were added to the folder or removed from it, the folder is listed
+/// again, by name: only the new bundles are read.
 class KTValidatedCacheLocationEntry : public KTCacheLocationEntry {
 public:
     /// From the location's dictionary in a cache file. Null, and the reason, when that is out of date.
@@ -50,7 +51,10 @@ private:
         std::shared_ptr<KTProxyAction> reread;
     };
 
-    QString reasonForBeingStale() const;
+    enum class Freshness { Current, FolderChanged, Stale };
+    Freshness freshness(QString& reason) const;
+    /// Lists the folder that changed: stored actions whose bundles are gone are dropped, and new bundles read.
+    void takeFolderChange();
     Identifiers identifiersOfType(KTActionType type) const;
     /// -1 when the file stores no action of the identifier.
     qsizetype placeOfIdentifier(const QString& identifier) const;
@@ -83,6 +87,12 @@ private:
     QHash<QString, std::shared_ptr<KTProxyAction>> m_rereadByIdentifier;
     /// The bundles read again that gave no action, with their stamps.
     Dictionary m_rejected;
+    /// Once the folder has changed: its bundles of each type in their order, each with its stored place or -1 for a
+    /// new one; the new ones' actions by path, and the regular ones by identifier; the folders' dates of now.
+    std::optional<std::array<QList<std::pair<QString, qsizetype>>, std::size(KTActionTypes)>> m_listing;
+    QHash<QString, std::shared_ptr<KTProxyAction>> m_addedByPath;
+    QHash<QString, std::shared_ptr<KTProxyAction>> m_addedByIdentifier;
+    QList<Dictionary::Entry> m_currentDates;
 };
 
 } // namespace kestrune
