@@ -13,6 +13,8 @@
 #include "Platform/System/UserDefaults.h"
 #include "Tests/Loading/LoadingSupport.h"
 
+#include <fstream>
+
 namespace kestrune {
 namespace {
 
@@ -27,35 +29,61 @@ protected:
     static QStringList start(KTActionDomain domain = KTUserActionDomain)
     {
         KTCache cache = open(domain);
+        const QStringList names = namesOf(cache.actionsForActionType(KTActionType::Regular));
         cache.writeUpdatedCacheFileIfNeeded();
-        return namesOf(cache.actionsForActionType(KTActionType::Regular));
+        return names;
     }
 
     const QString m_file = KTCache::cacheFileURLForDomain(KTUserActionDomain).toLocalFile();
 };
 
-// In these tests a bundle is renamed in place. That leaves its folder's date alone, so the new name shows exactly when
-// the bundle was opened again.
+/// Changes a bundle's Info.plist as no installer or editor would: in place, to text of the same length, and with its
+/// old date. Only a cache that reads the bundle again then sees the change.
+void editUnseen(const QString& bundle, const QByteArray& from, const QByteArray& to)
+{
+    const std::string path = (bundle + "/Contents/Info.plist").toStdString();
+    const auto date = std::filesystem::last_write_time(path);
+    QByteArray text = readFile(QString::fromStdString(path));
+    ASSERT_EQ(from.size(), to.size());
+    ASSERT_TRUE(text.contains(from));
+    text.replace(from, to);
+    std::fstream(path, std::ios::in | std::ios::out | std::ios::binary).write(text.constData(), text.size());
+    std::filesystem::last_write_time(path, date);
+}
 
-TEST_F(Cache, RescansOnlyTheLocationThatChanged)
+TEST_F(Cache, SeesEachBundleAsItNowIsAndReadsOnlyThoseThatChanged)
 {
     UserDefaults::standard().set("KTDebugDirectory", scratchPath("a:b"));
     install("User");
-    install("Local", {}, Folder::LocalLibrary);
-    writeShellActionBundle(scratchPath("a:b"), { .name = "Debug" }, "");
+    const QString local = install("Local", {}, Folder::LocalLibrary);
+    const QString debug = writeShellActionBundle(scratchPath("a:b"), { .name = "Debug" }, "");
     EXPECT_EQ(start(), (QStringList { "User", "Local", "Debug" }));
+    editUnseen(local, "<string>Local</string>", "<string>Lokal</string>");
 
+    // Edited and replaced in place, as an installer copies a new version over the old one: the folders keep their
+    // dates.
     install("User", { { "KTName", "User 2" } });
-    install("Local", { { "KTName", "Local 2" } }, Folder::LocalLibrary);
-    Files::remove(scratchPath("a:b/Debug.action/Contents"));
-    EXPECT_EQ(start(), (QStringList { "User", "Local", "Debug" }));
+    Files::remove(debug + "/Contents/Info.plist");
+    EXPECT_EQ(start(), (QStringList { "User 2", "Local" }));
+    KTCache rewritten = open();
+    EXPECT_EQ(namesOf(rewritten.actionsForActionType(KTActionType::Regular)), (QStringList { "User 2", "Local" }));
+    EXPECT_FALSE(rewritten.needsWrite());
+    // A run looks its actions up, and lists none.
+    install("User", { { "KTName", "User 3" } });
+    EXPECT_EQ(open().actionWithBundleIdentifier("test.User")->name(), "User 3");
+    install("User", { { "KTName", "User 2" } });
+    // Mended.
+    writeShellActionBundle(scratchPath("a:b"), { .name = "Debug" }, "");
+    EXPECT_EQ(start(), (QStringList { "User 2", "Local", "Debug" }));
 
-    std::filesystem::last_write_time(folderOf(Folder::LocalLibrary).toStdString(), {});
-    EXPECT_EQ(start(), (QStringList { "User", "Local 2", "Debug" }));
-    EXPECT_EQ(start(), (QStringList { "User", "Local 2", "Debug" }));
+    // A bundle added or removed changes the folder: the others are still taken from the file.
+    install("Local 2", {}, Folder::LocalLibrary);
+    EXPECT_EQ(start(), (QStringList { "User 2", "Local 2", "Local", "Debug" }));
+    Files::remove(local);
+    EXPECT_EQ(start(), (QStringList { "User 2", "Local 2", "Debug" }));
 
     UserDefaults::standard().set("KTDebugDirectory", folderOf(Folder::UserLibrary) + "/");
-    EXPECT_EQ(start(), (QStringList { "User", "Local 2" }));
+    EXPECT_EQ(start(), (QStringList { "User 2", "Local 2" }));
     EXPECT_EQ(PropertyList::readFile(m_file)["cacheLocationList"].toArray().size(), 2);
 }
 
@@ -87,7 +115,8 @@ TEST_F(Cache, StartsFromTheInstallersFile)
     const QString own = KTCache::cacheFileURLForDomain(KTSystemActionDomain).toLocalFile();
     writeFile(KTCache::readOnlySystemCacheFileURL().toLocalFile(), readFile(own));
     Files::remove(own);
-    install("Shipped", { { "KTName", "Rescanned" } }, Folder::SystemLibrary);
+    editUnseen(
+        folderOf(Folder::SystemLibrary) + "/Shipped.action", "<string>Shipped</string>", "<string>Shopped</string>");
 
     EXPECT_EQ(start(KTSystemActionDomain), QStringList { "Shipped" });
     EXPECT_TRUE(QFile::exists(own));
@@ -230,6 +259,22 @@ TEST_F(Registry, TheCommandListsActionsAndLeavesACache)
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_TRUE(result.output.split('\n').contains("test.SortLines\tSort Lines")) << result.errors.constData();
     EXPECT_TRUE(QFile::exists(KTCache::cacheFileURLForDomain(KTUserActionDomain).toLocalFile()));
+}
+
+// A new process sees a bundle as it now is: one whose required resources were mended is listed, and one whose
+// resources went missing is not.
+TEST_F(Registry, TheCommandListsAnActionOnceItsBundleIsMended)
+{
+    const auto lists = [] {
+        const auto result = runKestrune({ "actions" });
+        return result.output.split('\n').contains("test.Needy\tNeedy");
+    };
+    install("Needy", requiring("file", "/no/such/file"));
+    EXPECT_FALSE(lists());
+    install("Needy");
+    EXPECT_TRUE(lists());
+    install("Needy", requiring("file", "/no/such/file"));
+    EXPECT_FALSE(lists());
 }
 
 using Definitions = LoadingTest;

@@ -17,6 +17,7 @@
 #include "Platform/System/Files.h"
 #include "Platform/System/Log.h"
 
+#include <QScopeGuard>
 #include <atomic>
 #include <mutex>
 #include <unordered_set>
@@ -109,9 +110,12 @@ std::shared_ptr<KTAbstractAction> KTActionRegistry::regularActionWithBundleIdent
     if (imported != m_explicitlyLoadedActions.cend() && imported->type == KTActionType::Regular)
         return imported->action;
 
-    // A process that only runs workflows never asks for a list, and would scan the folders at every start.
-    if (!m_didScheduleWritingCache && std::ranges::any_of(m_caches, &KTCache::needsWrite))
-        scheduleWritingCache();
+    // A process that only runs workflows never asks for a list, and would scan the folders at every start. A look-up
+    // may find that a bundle changed.
+    const auto scheduleWritingIfNeeded = qScopeGuard([this] {
+        if (!m_didScheduleWritingCache && std::ranges::any_of(m_caches, &KTCache::needsWrite))
+            scheduleWritingCache();
+    });
 
     for (const auto& cache : m_caches) {
         const auto action = cache->actionWithBundleIdentifier(identifier);

@@ -148,6 +148,22 @@ public:
         });
     }
 
+    std::optional<DueAlarm> nextAlarmBetween(
+        const QDateTime& from, const QDateTime& to, const std::function<bool(const CalendarAlarm&)>& isWanted) override
+    {
+        const std::lock_guard lock(m_mutex);
+        std::optional<DueAlarm> next;
+        for (const auto& file : m_files.in(foldersIn(root()))) {
+            for (const EventSeries& series : file->events()) {
+                // Each looks no further than the earliest found so far.
+                const auto found = series.nextAlarmBetween(from, next ? next->date : to, isWanted);
+                if (found && (!next || found->date < next->date))
+                    next = found;
+            }
+        }
+        return next;
+    }
+
     std::optional<CalendarEvent> event(const QString& identifier, const QDateTime& occurrence) override
     {
         const std::lock_guard lock(m_mutex);
