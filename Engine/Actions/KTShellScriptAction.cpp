@@ -1,11 +1,14 @@
 #include "Engine/Actions/KTShellScriptAction.h"
 
 #include "Engine/Actions/KTConnectionPoint.h"
+#include "Engine/Actions/Loading/KTActionLoadingError.h"
 #include "Engine/Core/KTErrors.h"
 #include "Engine/Core/KTFramework.h"
 #include "Platform/System/ChildProcess.h"
+#include "Platform/System/Files.h"
 #include "Platform/System/TypeIdentifiers.h"
 
+#include <QFileInfo>
 #include <QLocale>
 #include <QStringDecoder>
 
@@ -83,6 +86,10 @@ Value KTShellScriptAction::runWithInput(const Value& input, Error* error)
     }
 
     const QStringList command = commandLine();
+    if (command.isEmpty()) {
+        reportError(error, KTActionLoadingError(KTActionDamagedError, name()));
+        return {};
+    }
     const auto process = std::make_shared<ChildProcess>(ChildProcess::Command {
         .program = command.value(0),
         .arguments = command.mid(1),
@@ -105,7 +112,13 @@ Value KTShellScriptAction::runWithInput(const Value& input, Error* error)
 
 QStringList KTShellScriptAction::commandLine() const
 {
-    return { formatString("%@/Contents/Resources/main.command", bundlePath()) };
+    // Read at each run, so a link that leads out of the bundle is refused even if it appeared after the bundle loaded.
+    const auto bundle = this->bundle();
+    const QString program = bundle ? Files::join(bundle->path(), "Contents/Resources/main.command") : QString();
+    if (program.isEmpty() || (QFileInfo(program).isSymLink() || QFileInfo::exists(program)) && !bundle->holds(program))
+        return {};
+    const QString resolved = QFileInfo(program).canonicalFilePath();
+    return { resolved.isEmpty() ? program : resolved };
 }
 
 QString KTShellScriptAction::outputType() const
