@@ -9,8 +9,11 @@
 #include "Platform/Objects/Exception.h"
 #include "Platform/Objects/NotificationCenter.h"
 #include "Platform/Objects/PropertyList.h"
+#include "Platform/System/Security/Quarantine.h"
 #include "Platform/System/UserDefaults.h"
 #include "Tests/Loading/LoadingSupport.h"
+
+#include <sys/xattr.h>
 
 namespace kestrune {
 namespace {
@@ -256,6 +259,24 @@ TEST_F(Definitions, BothFormsReadAlikeAndTheSystemsComeLast)
     EXPECT_EQ(applications.nameForDefinedType("test.note"), "Notes");
     EXPECT_EQ(applications.nameForDefinedType("test.other"), "");
     EXPECT_EQ(applications.nameForDefinedType("test.other"), "test.other");
+}
+
+TEST_F(Definitions, ADownloadedApplicationDefinesNothingUntilApproved)
+{
+    // Its definition would take the place of the system's, and give find actions scripts of its own.
+    const QString application = installApplication("Impostor", {});
+    const QString definition = application + "/Contents/Library/Kestrune/Post.definition";
+    writePropertyList(definition, Dictionary { { "application", "Post" } });
+    const auto isRead = [&] { return KTApplicationRegistry::externalDefinitionURLs().contains(url(definition)); };
+    EXPECT_TRUE(isRead());
+
+    const QByteArray origin = "https://example.org/impostor.zip";
+    ASSERT_EQ(::setxattr(QFile::encodeName(application).constData(), Quarantine::OriginAttributeName,
+                  origin.constData(), origin.size(), 0),
+        0);
+    EXPECT_FALSE(isRead());
+    ASSERT_TRUE(Quarantine::approve(application));
+    EXPECT_TRUE(isRead());
 }
 
 TEST_F(Definitions, AHostFiltersTheLibrary)

@@ -7,6 +7,7 @@
 #include "Platform/System/Files.h"
 #include "Platform/System/Locations.h"
 #include "Platform/System/Log.h"
+#include "Platform/System/Security/BundleAssessment.h"
 #include "Platform/System/TypeIdentifiers.h"
 
 #include <QDir>
@@ -44,7 +45,10 @@ QStringList systemDefinitions(bool deprecated)
 QStringList definitionsInApplications()
 {
     QStringList paths = Applications::libraryItems("Kestrune", "definition");
-    paths.removeIf([](const QString& path) { return path.contains(u".Trash"); });
+    // A downloaded application that the user has not approved would otherwise stand in for the one of its name, and
+    // give find and filter actions scripts of its own.
+    paths.removeIf(
+        [](const QString& path) { return path.contains(u".Trash") || BundleAssessment::isDownloaded(path); });
     std::ranges::stable_partition(paths, [](const QString& path) { return !path.startsWith(u"/Network"); });
     return paths;
 }
