@@ -261,22 +261,27 @@ TEST_F(Definitions, BothFormsReadAlikeAndTheSystemsComeLast)
     EXPECT_EQ(applications.nameForDefinedType("test.other"), "test.other");
 }
 
-TEST_F(Definitions, ADownloadedApplicationDefinesNothingUntilApproved)
+TEST_F(Definitions, ADownloadedOneOrOneInADownloadedApplicationIsReadOnlyOnceApproved)
 {
-    // Its definition would take the place of the system's, and give find actions scripts of its own.
+    // It would take the place of the system's, and give find actions scripts of its own.
     const QString application = installApplication("Impostor", {});
-    const QString definition = application + "/Contents/Library/Kestrune/Post.definition";
-    writePropertyList(definition, Dictionary { { "application", "Post" } });
-    const auto isRead = [&] { return KTApplicationRegistry::externalDefinitionURLs().contains(url(definition)); };
-    EXPECT_TRUE(isRead());
+    const std::pair<QString, QString> cases[] = {
+        { application, application + "/Contents/Library/Kestrune/Post.definition" },
+        { folderOf(Folder::UserLibrary) + "/Post.definition", folderOf(Folder::UserLibrary) + "/Post.definition" },
+    };
+    for (const auto& [download, definition] : cases) {
+        writePropertyList(definition, Dictionary { { "application", "Post" } });
+        const auto isRead = [&] { return KTApplicationRegistry::externalDefinitionURLs().contains(url(definition)); };
+        EXPECT_TRUE(isRead());
 
-    const QByteArray origin = "https://example.org/impostor.zip";
-    ASSERT_EQ(::setxattr(QFile::encodeName(application).constData(), Quarantine::OriginAttributeName,
-                  origin.constData(), origin.size(), 0),
-        0);
-    EXPECT_FALSE(isRead());
-    ASSERT_TRUE(Quarantine::approve(application));
-    EXPECT_TRUE(isRead());
+        const QByteArray origin = "https://example.org/post.zip";
+        ASSERT_EQ(::setxattr(QFile::encodeName(download).constData(), Quarantine::OriginAttributeName,
+                      origin.constData(), origin.size(), 0),
+            0);
+        EXPECT_FALSE(isRead()) << definition.toStdString();
+        ASSERT_TRUE(Quarantine::approve(download));
+        EXPECT_TRUE(isRead());
+    }
 }
 
 TEST_F(Definitions, AHostFiltersTheLibrary)

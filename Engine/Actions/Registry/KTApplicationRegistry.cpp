@@ -45,10 +45,7 @@ QStringList systemDefinitions(bool deprecated)
 QStringList definitionsInApplications()
 {
     QStringList paths = Applications::libraryItems("Kestrune", "definition");
-    // A downloaded application that the user has not approved would otherwise stand in for the one of its name, and
-    // give find and filter actions scripts of its own.
-    paths.removeIf(
-        [](const QString& path) { return path.contains(u".Trash") || BundleAssessment::isDownloaded(path); });
+    paths.removeIf([](const QString& path) { return path.contains(u".Trash"); });
     std::ranges::stable_partition(paths, [](const QString& path) { return !path.startsWith(u"/Network"); });
     return paths;
 }
@@ -76,8 +73,12 @@ KTApplicationRegistry::KTApplicationRegistry()
 
 QList<QUrl> KTApplicationRegistry::externalDefinitionURLs()
 {
-    return urlsOf(definitionsIn(Folder::UserLibrary) + definitionsIn(Folder::LocalLibrary) + systemDefinitions(false)
-        + definitionsInApplications());
+    QStringList paths = definitionsIn(Folder::UserLibrary) + definitionsIn(Folder::LocalLibrary)
+        + systemDefinitions(false) + definitionsInApplications();
+    // A downloaded definition, or one in a downloaded application, would otherwise stand in for the one of its
+    // application and give find and filter actions scripts of its own.
+    paths.removeIf([](const QString& path) { return BundleAssessment::isDownloaded(path); });
+    return urlsOf(paths);
 }
 
 QList<QUrl> KTApplicationRegistry::deprecatedSystemDefinitionURLs()
