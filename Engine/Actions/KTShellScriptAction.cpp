@@ -112,13 +112,15 @@ Value KTShellScriptAction::runWithInput(const Value& input, Error* error)
 
 QStringList KTShellScriptAction::commandLine() const
 {
-    // Read at each run, so a link that leads out of the bundle is refused even if it appeared after the bundle loaded.
+    // Resolved at each run, so that a link leading out of the bundle is refused even if it appeared after the bundle
+    // was loaded. A program that is missing is left for the run to report.
     const auto bundle = this->bundle();
-    const QString program = bundle ? Files::join(bundle->path(), "Contents/Resources/main.command") : QString();
-    if (program.isEmpty() || (QFileInfo(program).isSymLink() || QFileInfo::exists(program)) && !bundle->holds(program))
+    if (!bundle)
         return {};
-    const QString resolved = QFileInfo(program).canonicalFilePath();
-    return { resolved.isEmpty() ? program : resolved };
+    const QFileInfo program(Files::join(bundle->path(), "Contents/Resources/main.command"));
+    if (!program.isSymLink() && !program.exists())
+        return { program.filePath() };
+    return bundle->holds(program.filePath()) ? QStringList { program.canonicalFilePath() } : QStringList();
 }
 
 QString KTShellScriptAction::outputType() const

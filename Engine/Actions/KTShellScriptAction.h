@@ -21,7 +21,7 @@ public:
     Value runWithInput(const Value& input, Error* error) override;
 
 protected:
-    /// The path of the program, and then its arguments.
+    /// The path of the program, and then its arguments. Empty when the bundle's program leads out of the bundle.
     virtual QStringList commandLine() const;
     /// The output of an action that provides text.
     virtual Value itemsIn(const QByteArray& standardOutput) const;
