@@ -31,7 +31,7 @@ public:
     bool takesPrintedOutput() const override { return true; }
 
 protected:
-    /// The path of the program, and then its arguments.
+    /// The path of the program, and then its arguments. Empty when the bundle's program leads out of the bundle.
     virtual QStringList commandLine() const;
     /// Whether a program that prints nothing gives no item, rather than one empty item.
     virtual bool printsNothingAsNoItem() const { return false; }

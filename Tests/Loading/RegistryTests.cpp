@@ -10,10 +10,12 @@
 #include "Platform/Objects/Exception.h"
 #include "Platform/Objects/NotificationCenter.h"
 #include "Platform/Objects/PropertyList.h"
+#include "Platform/System/Security/Quarantine.h"
 #include "Platform/System/UserDefaults.h"
 #include "Tests/Loading/LoadingSupport.h"
 
 #include <fstream>
+#include <sys/xattr.h>
 
 namespace kestrune {
 namespace {
@@ -306,6 +308,29 @@ TEST_F(Definitions, BothFormsReadAlikeAndTheSystemsComeLast)
     EXPECT_EQ(applications.nameForDefinedType("test.note"), "Notes");
     EXPECT_EQ(applications.nameForDefinedType("test.other"), "");
     EXPECT_EQ(applications.nameForDefinedType("test.other"), "test.other");
+}
+
+TEST_F(Definitions, ADownloadedOneOrOneInADownloadedApplicationIsReadOnlyOnceApproved)
+{
+    // It would take the place of the system's, and give find actions scripts of its own.
+    const QString application = installApplication("Impostor", {});
+    const std::pair<QString, QString> cases[] = {
+        { application, application + "/Contents/Library/Kestrune/Post.definition" },
+        { folderOf(Folder::UserLibrary) + "/Post.definition", folderOf(Folder::UserLibrary) + "/Post.definition" },
+    };
+    for (const auto& [download, definition] : cases) {
+        writePropertyList(definition, Dictionary { { "application", "Post" } });
+        const auto isRead = [&] { return KTApplicationRegistry::externalDefinitionURLs().contains(url(definition)); };
+        EXPECT_TRUE(isRead());
+
+        const QByteArray origin = "https://example.org/post.zip";
+        ASSERT_EQ(::setxattr(QFile::encodeName(download).constData(), Quarantine::OriginAttributeName,
+                      origin.constData(), origin.size(), 0),
+            0);
+        EXPECT_FALSE(isRead()) << definition.toStdString();
+        ASSERT_TRUE(Quarantine::approve(download));
+        EXPECT_TRUE(isRead());
+    }
 }
 
 TEST_F(Definitions, AHostFiltersTheLibrary)

@@ -7,6 +7,7 @@
 #include "Platform/System/Files.h"
 #include "Platform/System/Locations.h"
 #include "Platform/System/Log.h"
+#include "Platform/System/Security/BundleAssessment.h"
 #include "Platform/System/TypeIdentifiers.h"
 
 #include <QDir>
@@ -91,8 +92,12 @@ KTApplicationRegistry::KTApplicationRegistry()
 
 QList<QUrl> KTApplicationRegistry::externalDefinitionURLs()
 {
-    return urlsOf(definitionsIn(Folder::UserLibrary) + definitionsIn(Folder::LocalLibrary) + systemDefinitions(false)
-        + definitionsInApplications());
+    QStringList paths = definitionsIn(Folder::UserLibrary) + definitionsIn(Folder::LocalLibrary)
+        + systemDefinitions(false) + definitionsInApplications();
+    // A downloaded definition, or one in a downloaded application, would otherwise stand in for the one of its
+    // application and give find and filter actions scripts of its own.
+    paths.removeIf([](const QString& path) { return BundleAssessment::isDownloaded(path); });
+    return urlsOf(paths);
 }
 
 QList<QUrl> KTApplicationRegistry::deprecatedSystemDefinitionURLs()
