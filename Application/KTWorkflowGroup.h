@@ -12,6 +12,10 @@ public:
     const QString& path() const { return m_path; }
     void setPath(const QString& path) { m_path = path; }
 
+protected:
+    Ptr emptyCopy() const override { return std::make_shared<KTWorkflowGroup>(); }
+    void copySettingsInto(KTGroup& copy) const override { static_cast<KTWorkflowGroup&>(copy).m_path = m_path; }
+
 private:
     QString m_path;
 };

@@ -68,6 +68,8 @@ private:
     QString stateKey(const char* part) const;
 
     const KTAssetKind& m_kind;
+    /// The library may replace its tree while the pane shows this one.
+    const std::shared_ptr<KTLibraryTree> m_keptTree;
     KTLibraryTree& m_tree;
     KTLibraryOutlineView* m_outline;
     KTLibraryTableView* m_table;
