@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+
+namespace kestrune {
+
+/// One labelled line of the description pane: the label of its key, and beside it the text. The line of a web site
+/// opens the site when it is clicked. Main thread only.
+class KTDescriptionLineItemView : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit KTDescriptionLineItemView(QWidget* parent = nullptr);
+
+    /// The keys of the description's texts that have a line, in the pane's order, each with its localised label.
+    static const QList<std::pair<QString, QString>>& labelsForKeys();
+    /// Of the widest label, and a little room: every line's value starts there.
+    static int maxLabelWidth();
+    static QFont labelFont();
+    static QFont valueFont();
+
+    QString labelKey() const { return m_key; }
+    /// A key without a label is shown as it is.
+    void setLabelKey(const QString& key);
+    QString valueString() const;
+    void setValueString(const QString& value);
+
+    QLabel* label() const { return m_label; }
+    QLabel* valueField() const { return m_value; }
+    /// Whether clicking the line opens its value.
+    bool opensURL() const { return m_opensURL; }
+
+    /// Opens the value, if it is the address of a web page. Any other text does nothing: it comes from a bundle that
+    /// has not been assessed.
+    void openURL() const;
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    QLabel* m_label;
+    QLabel* m_value;
+    QString m_key;
+    bool m_opensURL = false;
+};
+
+} // namespace kestrune
