@@ -44,6 +44,17 @@ public:
     explicit KTGroup(const QString& name = {});
     KTGroup(const QString& name, const Image& smallIcon, const Image& largeIcon);
 
+    /// A group of the class asked for, with the icons given, or none.
+    template <class Group = KTGroup>
+    static std::shared_ptr<Group> groupWithName(
+        const QString& name, const Image& smallIcon = {}, const Image& largeIcon = {})
+    {
+        auto group = std::make_shared<Group>(name);
+        group->setSmallIcon(smallIcon);
+        group->setLargeIcon(largeIcon);
+        return group;
+    }
+
     template <class Group> static std::shared_ptr<Group> createWithPropertyListRepresentation(const Dictionary& form)
     {
         auto group = std::make_shared<Group>(form[KTGroupKey::Name].toString());
@@ -59,7 +70,9 @@ public:
     void setType(const QString& type) { m_type = type; }
     const Image& icon() const { return m_useSmallIcon ? m_smallIcon : m_largeIcon; }
     const Image& smallIcon() const { return m_smallIcon; }
+    void setSmallIcon(const Image& icon) { m_smallIcon = icon; }
     const Image& largeIcon() const { return m_largeIcon; }
+    void setLargeIcon(const Image& icon) { m_largeIcon = icon; }
     void setUseSmallIcon(bool useSmallIcon) { m_useSmallIcon = useSmallIcon; }
     /// The user cannot put anything into a read-only group.
     bool isReadOnly() const { return m_isReadOnly; }

@@ -9,6 +9,12 @@ class KTWorkflowGroup : public KTGroup {
 public:
     using KTGroup::KTGroup;
 
+    static std::shared_ptr<KTWorkflowGroup> workflowGroupWithName(
+        const QString& name, const Image& smallIcon = {}, const Image& largeIcon = {})
+    {
+        return groupWithName<KTWorkflowGroup>(name, smallIcon, largeIcon);
+    }
+
     const QString& path() const { return m_path; }
     void setPath(const QString& path) { m_path = path; }
 

@@ -143,6 +143,23 @@ TEST(Group, ACopyIsOfTheSameKindAndInNoTree)
     EXPECT_EQ(std::make_shared<KTVariablesUserGroup>("V")->copy()->className(), "KTVariablesUserGroup");
 }
 
+TEST(Group, IsMadeOfTheClassAskedForWithTheIconsGiven)
+{
+    const Image icon = Image::fromFile("/icons/group.svg");
+    const auto plain = KTGroup::groupWithName("Plain");
+    EXPECT_FALSE(plain->smallIcon());
+    EXPECT_FALSE(plain->largeIcon());
+    const auto mine = KTGroup::groupWithName<KTActionsUserGroup>("Mine", icon, icon);
+    EXPECT_EQ(mine->className(), "KTActionsUserGroup");
+    EXPECT_EQ(mine->icon(), icon);
+    EXPECT_FALSE(mine->isReadOnly());
+    const auto folder = KTWorkflowGroup::workflowGroupWithName("Folder", {}, icon);
+    folder->setUseSmallIcon(false);
+    EXPECT_EQ(folder->icon(), icon);
+    folder->setLargeIcon({});
+    EXPECT_FALSE(folder->icon());
+}
+
 TEST(Group, SortsByNameWithTheCategoryOfEachTreeLast)
 {
     const KTGroup::List groups
