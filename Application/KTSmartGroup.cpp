@@ -19,7 +19,8 @@ Image smartFolderIcon(KTImageSize size)
 
 /// An action as criteria see it: its categories are the names of the groups the library files it under, whether its
 /// Info.plist names them by their constants or by older names, so that "Category is Text" finds what the group
-/// "Text" lists. The English name counts as well as the shown one, for criteria saved in another language.
+/// "Text" lists, and "Category is Other" what "Other" lists. The English name counts as well as the shown one, for
+/// criteria saved in another language.
 class ActionAsListed : public Object {
 public:
     explicit ActionAsListed(KTGroup::Asset action) : m_action(std::move(action)) { }
@@ -29,7 +30,11 @@ public:
         if (key != u"categories")
             return m_action->valueForKey(key);
         QStringList names;
-        for (const QString& value : m_action->valueForKey(key).toStringList()) {
+        QStringList values = m_action->valueForKey(key).toStringList();
+        // The library files an action that names no category under "Other".
+        if (values.isEmpty())
+            values.append(QString());
+        for (const QString& value : std::as_const(values)) {
             const KTCategory& category = KTCategory::named(value);
             for (const QString& name : { category.displayName(), QString(category.type) }) {
                 if (!names.contains(name))

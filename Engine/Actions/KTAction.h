@@ -272,6 +272,9 @@ public:
 
     /// Answers the output, or nil and an error.
     virtual Value runWithInput(const Value& input, Error* error);
+    /// What a run of `runWithInput` stores as the output: its answer, unless the class keeps its output in a form of
+    /// its own until it is asked for, as a shell action keeps what it printed.
+    virtual Value runWithInputKeepingOutput(const Value& input, Error* error) { return runWithInput(input, error); }
     /// Starts the work. The action later calls `setOutput` and `finishRunningWithError`, from any thread.
     virtual void runAsynchronouslyWithInput(const Value& input);
     /// The older form, in which a failure is the details of an error. The action is the loop parent, or null.
@@ -326,8 +329,14 @@ public:
 
     Value input() const;
     void setInputValue(const Value& input);
+    /// The output as every action and view takes it: what a shell action printed is made into its items here.
     Value output() const;
     void setOutput(const Value& output);
+    /// The output as it was stored, for the runner to pass to an action that `takesPrintedOutput`: what a shell
+    /// action printed stays bytes.
+    Value outputAsStored() const;
+    /// Whether the action reads what a shell action printed as it is, as bytes (a `KTShellScriptOutput`).
+    virtual bool takesPrintedOutput() const { return false; }
     /// Whether `value` stands in for the output.
     virtual bool treatsOutputAsValue() const { return false; }
     /// From 0 to 1, or -1 for indeterminate.

@@ -2,6 +2,7 @@
 
 #include "Engine/Actions/KTAction.h"
 #include "Engine/Actions/KTResultsItem.h"
+#include "Engine/Actions/KTShellScriptOutput.h"
 #include "Platform/Objects/Archive.h"
 #include "Platform/Scripting/Script.h"
 #include "Platform/System/TypeIdentifiers.h"
@@ -59,9 +60,20 @@ std::optional<KTResultsItemList> resultsItemsOf(const Value& output)
     return items;
 }
 
+Value madeIntoItems(const Value& output)
+{
+    const auto printed = output.as<KTShellScriptOutput>();
+    return printed ? Value(printed->items()) : output;
+}
+
 } // namespace
 
 Value KTAction::output() const
+{
+    return treatsOutputAsValue() ? value() : madeIntoItems(read(m_output).value);
+}
+
+Value KTAction::outputAsStored() const
 {
     return treatsOutputAsValue() ? value() : read(m_output).value;
 }
@@ -81,7 +93,7 @@ std::optional<T> KTAction::cachedForOutput(std::optional<T> Output::*cache, Make
     if (before.*cache)
         return before.*cache;
 
-    std::optional<T> made = make(treatsOutputAsValue() ? value() : before.value);
+    std::optional<T> made = make(treatsOutputAsValue() ? value() : madeIntoItems(before.value));
     const std::lock_guard lock(m_mutex);
     // A running action may have stored another output meanwhile.
     if (m_output.value.isIdenticalTo(before.value))

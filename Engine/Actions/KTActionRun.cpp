@@ -93,8 +93,8 @@ void KTAction::runSynchronously(const Value& input, bool usesLegacyEntry)
     const quint64 run = m_runNumber;
     Error error;
     std::optional<Dictionary> legacyError;
-    const Value result
-        = usesLegacyEntry ? runWithInputFromAction(input, loopParent(), &legacyError) : runWithInput(input, &error);
+    const Value result = usesLegacyEntry ? runWithInputFromAction(input, loopParent(), &legacyError)
+                                         : runWithInputKeepingOutput(input, &error);
 
     // An action may outlast the run that stopped it, or have made its report itself.
     if (run != m_runNumber || m_hasReported)

@@ -2,6 +2,7 @@
 
 #include "Engine/Actions/KTPlaceholderAction.h"
 #include "Engine/Actions/Loading/KTActionLoader.h"
+#include "Engine/Actions/Loading/KTActionLoadingError.h"
 #include "Engine/Actions/Registry/KTActionRegistry.h"
 #include "Engine/Core/KTErrors.h"
 #include "Engine/Core/KTFramework.h"
@@ -95,8 +96,11 @@ Value KTBundleAction::fromArchivedState(const Value& state)
     if (!archived)
         return {};
     return MainThread::evaluate([&]() -> Value {
-        const auto bundle = Bundle::atPath((*archived)[KTActionKey::BundlePath].toString());
+        // An archive may come from another program: its path leads only where a document's would.
         Error error;
+        const auto bundle = KTActionLoader::sharedActionLoader().bundleForActionWithPropertyList(*archived, &error);
+        if (!bundle && !error)
+            error = KTActionLoadingError(KTActionNotFoundError, (*archived)[KTActionKey::Name].toString());
         const auto action = blankActionOfBundle(bundle, &error);
         if (!action)
             return KTPlaceholderAction::create(*archived, error);

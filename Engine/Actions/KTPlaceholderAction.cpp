@@ -82,7 +82,7 @@ std::shared_ptr<KTAction> KTPlaceholderAction::reloadAction(Error* error)
     const Dictionary entry = currentEntry();
 
     // Approval ends all checking, so a bundle that was refused as tampered with or as malware never gets it.
-    if (const auto bundle = loader.bundleForActionWithPropertyList(entry); bundle && remedy() != Remedy::None)
+    if (const auto bundle = loader.bundleToApproveForActionWithPropertyList(entry); bundle && remedy() != Remedy::None)
         setUserApprovedQuarantineFlag(bundle->path());
     auto action = loader.actionWithPropertyList(entry, error);
     if (!action)

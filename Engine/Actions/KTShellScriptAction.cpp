@@ -1,13 +1,15 @@
 #include "Engine/Actions/KTShellScriptAction.h"
 
 #include "Engine/Actions/KTConnectionPoint.h"
+#include "Engine/Actions/KTShellScriptOutput.h"
 #include "Engine/Core/KTErrors.h"
 #include "Engine/Core/KTFramework.h"
+#include "Platform/Scripting/Descriptor.h"
 #include "Platform/System/ChildProcess.h"
+#include "Platform/System/FileNames.h"
 #include "Platform/System/TypeIdentifiers.h"
 
 #include <QLocale>
-#include <QStringDecoder>
 
 namespace kestrune {
 
@@ -16,6 +18,7 @@ KT_REGISTER_ACTION(KTShellScriptAction, KTBundleAction)
 namespace {
 
 constexpr qint64 wrongDataTypeNumber = -1703;
+constexpr qint64 cannotBeTextNumber = -1700;
 
 Error scriptFailure(const QString& message, qint64 number)
 {
@@ -26,7 +29,7 @@ Error failureOf(const ChildProcess::Result& result)
 {
     if (result.signal != 0 && result.errors.isEmpty())
         return scriptFailure(KTLocalized("The script was ended by signal %d.", result.signal), result.exitStatus);
-    return scriptFailure(QString::fromUtf8(result.errors), result.exitStatus);
+    return scriptFailure(FileNames::text(result.errors), result.exitStatus);
 }
 
 QString environmentText(const Value& value)
@@ -62,17 +65,16 @@ QList<std::pair<QString, QString>> environmentFor(const KTBundleAction& action)
     return environment;
 }
 
-/// Nothing for bytes that are not text.
-std::optional<QString> decodeText(const QByteArray& bytes)
-{
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = decoder.decode(bytes);
-    return decoder.hasError() || bytes.contains('\0') ? std::nullopt : std::optional(text);
-}
-
 } // namespace
 
 Value KTShellScriptAction::runWithInput(const Value& input, Error* error)
+{
+    const Value output = runWithInputKeepingOutput(input, error);
+    const auto printed = output.as<KTShellScriptOutput>();
+    return printed ? Value(printed->items()) : output;
+}
+
+Value KTShellScriptAction::runWithInputKeepingOutput(const Value& input, Error* error)
 {
     const QString type = outputType();
     if (type != TypeId::CocoaString && type != TypeId::CocoaData) {
@@ -82,12 +84,15 @@ Value KTShellScriptAction::runWithInput(const Value& input, Error* error)
         return {};
     }
 
+    const std::optional<QByteArray> standardInput = standardInputFor(input, error);
+    if (!standardInput)
+        return {};
     const QStringList command = commandLine();
     const auto process = std::make_shared<ChildProcess>(ChildProcess::Command {
         .program = command.value(0),
         .arguments = command.mid(1),
         .environment = environmentFor(*this),
-        .input = standardInputFor(input),
+        .input = *standardInput,
     });
     const Subscription stopping = whenStopped([process] { process->stop(); });
     Error launchError;
@@ -100,7 +105,10 @@ Value KTShellScriptAction::runWithInput(const Value& input, Error* error)
         reportError(error, failureOf(*result));
     if (!result || !result->succeeded())
         return {};
-    return type == TypeId::CocoaData ? Value(result->output) : itemsIn(result->output);
+    if (type == TypeId::CocoaData)
+        return result->output;
+    return std::make_shared<KTShellScriptOutput>(
+        result->output, KTShellScriptOutput::Splitting { outputFieldSeparator(), printsNothingAsNoItem() });
 }
 
 QStringList KTShellScriptAction::commandLine() const
@@ -110,37 +118,80 @@ QStringList KTShellScriptAction::commandLine() const
 
 QString KTShellScriptAction::outputType() const
 {
+    // An action that declares no type is given the type of the action after it, which it cannot change into.
+    if (hasGenericOutputType())
+        return _providesTypes().contains(TypeId::CocoaData) ? TypeId::CocoaData : TypeId::CocoaString;
     const KTConnectionPointList points = outputConnectionPoints();
     const QString type = points.isEmpty() ? QString() : points.first()->UTIType();
-    return type.isEmpty() ? TypeId::CocoaString : type;
+    return type.isEmpty() || type == KTAnyType ? TypeId::CocoaString : type;
 }
 
-QByteArray KTShellScriptAction::standardInputFor(const Value& input) const
+std::optional<QByteArray> KTShellScriptAction::standardInputFor(const Value& input, Error* error) const
 {
     if (input.isData())
         return input.toData();
-    if (!input.isString() && !input.toArray().firstObject().isString())
-        return {};
-
-    const QString separator = inputFieldSeparator();
-    QString text = input.isString() ? input.toString() : input.toArray().join(separator);
-    if (!text.endsWith(separator))
-        text += separator;
-    if (remapLineEndings())
-        text.replace(u'\r', u'\n');
-    return text.toUtf8();
+    if (const auto printed = input.as<KTShellScriptOutput>()) {
+        if (auto bytes = printed->bytesForItemsEndedBy(inputFieldSeparator())) {
+            if (remapLineEndings())
+                bytes->replace('\r', '\n');
+            return bytes;
+        }
+    }
+    QList<QByteArray> items;
+    if (!appendItems(items, input, error))
+        return std::nullopt;
+    // Each item of a list ends with the separator, so that empty items are kept; a text ends with it once.
+    const QByteArray separator = FileNames::bytes(inputFieldSeparator());
+    QByteArray bytes;
+    for (const QByteArray& item : items)
+        bytes += item + separator;
+    if (input.isString() && items.first().endsWith(separator))
+        bytes.chop(separator.size());
+    return bytes;
 }
 
-Value KTShellScriptAction::itemsIn(const QByteArray& standardOutput) const
+bool KTShellScriptAction::appendItems(QList<QByteArray>& items, const Value& input, Error* error) const
 {
-    const std::optional<QString> text = decodeText(standardOutput);
-    if (!text)
-        return standardOutput;
-    const QString separator = outputFieldSeparator().value_or(QString());
-    QStringList items = separator.isEmpty() ? QStringList(*text) : text->split(separator);
-    if (items.size() > 1 && items.last().isEmpty())
-        items.removeLast();
-    return Array(items);
+    const auto appendText = [&](QString text) {
+        if (remapLineEndings())
+            text.replace(u'\r', u'\n');
+        items.append(FileNames::bytes(text));
+        return true;
+    };
+    const auto descriptor = input.as<Descriptor>();
+    if (input.isNil())
+        return true;
+    if (input.isArray()) {
+        for (const Value& item : input.toArray()) {
+            if (!appendItems(items, item, error))
+                return false;
+        }
+        return true;
+    }
+    if (const auto printed = input.as<KTShellScriptOutput>())
+        return appendItems(items, printed->items(), error);
+    if (input.isString())
+        return appendText(input.toString());
+    if (input.isData()) {
+        items.append(input.toData());
+        return true;
+    }
+    if (input.isNumber() || input.isDate())
+        return appendText(environmentText(input));
+    if (input.isUrl())
+        return appendText(input.toUrl().isLocalFile() ? FileNames::pathOfUrl(input.toUrl()) : input.toUrl().toString());
+    if (descriptor && descriptor->isList())
+        return appendItems(items, Array(descriptor->items()), error);
+    if (descriptor && !descriptor->filePath().isEmpty())
+        return appendText(descriptor->filePath());
+    if (const auto text = descriptor ? descriptor->stringValue() : std::nullopt)
+        return appendText(*text);
+
+    reportError(error,
+        scriptFailure(KTLocalized("The script cannot be given %@: it reads texts, numbers, dates, files and data.",
+                          input.description().left(200)),
+            cannotBeTextNumber));
+    return false;
 }
 
 } // namespace kestrune

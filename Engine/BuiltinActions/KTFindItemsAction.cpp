@@ -59,6 +59,10 @@ std::optional<QString> conditionFor(
 {
     if (criterion.isDate())
         return criterion.dateCondition(criterion.property());
+    // Mailboxes of that name are in each account, and a message is in one of them whichever it is.
+    if (criterion.isContainer() && application == u"Mail" && className == u"message"
+        && criterion.property() == u"mailbox")
+        return formatString("name of mailbox %@ %@", criterion.qualifier(), criterion.quotedValue());
     if (criterion.isContainer() && !className.isEmpty() && !criterion.isAnsweredByClass(application, className))
         return criterion.membershipCondition("it", className);
     if (criterion.isContainer())
@@ -83,8 +87,14 @@ std::optional<QList<KTWhoseCriterion>> criteriaOf(const Array& rows, const Array
 /// The rows' tests, as "whose" and "and" clauses. The first row that names a container says where to search instead,
 /// and comes first.
 struct Clauses {
-    QString text;
-    bool hasContainerRow = false;
+    QString conditions;
+    std::optional<KTWhoseCriterion> container;
+
+    QString text() const
+    {
+        return container ? formatString("of %@ %@ %@", container->property(), container->quotedValue(), conditions)
+                         : conditions;
+    }
 };
 
 Clauses clausesFor(const QList<KTWhoseCriterion>& criteria, const QString& application, const QString& className)
@@ -92,18 +102,27 @@ Clauses clausesFor(const QList<KTWhoseCriterion>& criteria, const QString& appli
     Clauses clauses;
     bool isFirstCondition = true;
     for (const KTWhoseCriterion& criterion : criteria) {
-        if (!clauses.hasContainerRow && criterion.isContainer()) {
-            clauses.hasContainerRow = true;
-            clauses.text.prepend(formatString("of %@ %@ ", criterion.property(), criterion.quotedValue()));
+        if (!clauses.container && criterion.isContainer()) {
+            clauses.container = criterion;
             continue;
         }
         const auto condition = conditionFor(criterion, application, className);
         if (!condition)
             continue;
-        clauses.text += (isFirstCondition ? "whose " : " and ") + *condition;
+        clauses.conditions += (isFirstCondition ? "whose " : " and ") + *condition;
         isFirstCondition = false;
     }
     return clauses;
+}
+
+/// Mail keeps a mailbox of the same name, such as "INBOX", on this computer and in each account, and the user means
+/// them all. The script goes through each of them in turn, as `i`.
+constexpr char MailboxTemplateKey[] = "find every message item in mailbox";
+
+bool searchesEachMailboxNamed(const QString& application, const QString& findingName, const Clauses& clauses)
+{
+    return application == u"Mail" && findingName == u"messages" && clauses.container
+        && clauses.container->property() == u"mailbox";
 }
 
 Error refusal(const QString& what, const QString& value)
@@ -241,6 +260,7 @@ std::optional<QString> KTFindItemsAction::scriptSource(Error* error)
     QString elementText = findingName;
     QString whose;
     ContainerClause container;
+    std::optional<QString> mailboxName;
     const bool isWholeSelection = criteria->size() == 1
         && (criteria->first().isDate() ? criteria->first().qualifier() == u"any date"
                                        : criteria->first().hasEmptyValue());
@@ -249,9 +269,15 @@ std::optional<QString> KTFindItemsAction::scriptSource(Error* error)
     } else if (!criteria->isEmpty()) {
         const Clauses clauses
             = clausesFor(*criteria, application, element ? (*element)["KTName"].toString() : QString());
-        whose = clauses.text;
-        if (!clauses.hasContainerRow)
+        whose = clauses.text();
+        if (!clauses.container)
             container = containerClauseFor(application, findingName, element, false);
+        else if (searchesEachMailboxNamed(application, findingName, clauses)
+            && definition->scripts()[MailboxTemplateKey].asString()) {
+            whose = clauses.conditions;
+            container = { " of i", MailboxTemplateKey };
+            mailboxName = clauses.container->textValue();
+        }
     }
     if (!container.containerKind.isEmpty() && !KTWhoseCriterion::isPlainTerm(container.containerKind)) {
         reportError(error, refusal(KTLocalized("the container"), container.containerKind));
@@ -264,6 +290,8 @@ std::optional<QString> KTFindItemsAction::scriptSource(Error* error)
     const auto scriptTemplate = definition->scripts()[container.templateKey].asString();
     if (!scriptTemplate || definition->scripts().isEmpty())
         return std::nullopt;
+    if (mailboxName)
+        return formatString(*scriptTemplate, escapedName(application), escapedName(*mailboxName), elementText);
     return container.containerKind.isEmpty()
         ? formatString(*scriptTemplate, escapedName(application), elementText)
         : formatString(*scriptTemplate, escapedName(application), container.containerKind, elementText);

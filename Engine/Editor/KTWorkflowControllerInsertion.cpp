@@ -106,13 +106,13 @@ ActionRef actionFromDefinition(KTWorkflowController& controller, const Dictionar
 {
     if (definition[KTActionKey::BundleIdentifier].toString().isEmpty())
         return nullptr;
-    const auto bundle = KTActionLoader::sharedActionLoader().bundleForActionWithPropertyList(definition);
-    if (!bundle)
+    Error refusal;
+    const auto bundle = KTActionLoader::sharedActionLoader().bundleForActionWithPropertyList(definition, &refusal);
+    if (!bundle && !refusal)
         return nullptr;
 
-    Error refusal;
     const QString name = definition[KTActionKey::Name].toString();
-    if (!KTActionSecAssess::secAssessAction(name, QUrl::fromLocalFile(bundle->path()), &refusal)) {
+    if (!bundle || !KTActionSecAssess::secAssessAction(name, QUrl::fromLocalFile(bundle->path()), &refusal)) {
         // The same definition can be pasted again and again.
         Dictionary entry = definition;
         for (const QString& key : { KTActionKey::UUID, KTActionKey::InputUUID, KTActionKey::OutputUUID })

@@ -1,6 +1,7 @@
 #include "Engine/Core/KTViewsLibrary.h"
 #include "Hosts/Command/Verb.h"
 #include "Platform/Objects/Exception.h"
+#include "Platform/System/FileNames.h"
 
 #include <cstdio>
 
@@ -63,7 +64,10 @@ ExitCode dispatch(const QString& name, const QStringList& arguments)
 
 int main(int argc, char* argv[])
 {
-    const QStringList arguments(argv, argv + argc);
+    // A file name need not be UTF-8; it must reach the workflow as the bytes it is.
+    QStringList arguments;
+    for (int index = 0; index < argc; ++index)
+        arguments.append(FileNames::text(argv[index]));
     const auto application
         = KTViewsLibrary::createApplication(argv[0], wantsViews(arguments.value(1), arguments.mid(2)));
 

@@ -4,6 +4,7 @@
 #include "Engine/Core/KTErrors.h"
 #include "Platform/Scripting/Descriptor.h"
 #include "Platform/System/Completion.h"
+#include "Platform/System/FileNames.h"
 
 #include <QFile>
 
@@ -14,7 +15,7 @@ namespace {
 
 QStringList linesOfStandardInput()
 {
-    QStringList lines = QString::fromUtf8(readStandardInput()).split('\n');
+    QStringList lines = FileNames::text(readStandardInput()).split('\n');
     if (lines.last().isEmpty())
         lines.removeLast();
     return lines;
@@ -22,7 +23,7 @@ QStringList linesOfStandardInput()
 
 void appendLine(QByteArray& bytes, const QString& text)
 {
-    bytes += text.toUtf8();
+    bytes += FileNames::bytes(text);
     bytes += '\n';
 }
 

@@ -1,5 +1,6 @@
 #include "Platform/Predicates/MetadataItem.h"
 
+#include "Platform/System/FileNames.h"
 #include "Platform/System/Files.h"
 #include "Platform/System/TypeIdentifiers.h"
 
@@ -100,17 +101,17 @@ int MetadataItem::costOfTexts()
     return costOf(Attribute::AcquisitionModel);
 }
 
-MetadataItem::MetadataItem(int folder, const QString& folderPath, const char* name, unsigned char entryType)
+MetadataItem::MetadataItem(int folder, const QString& path, const QByteArray& name, unsigned char entryType)
     : m_folder(folder)
     , m_nativeName(name)
-    , m_folderPath(folderPath)
+    , m_path(path)
     , m_entryType(entryType)
 {
 }
 
 MetadataItem::MetadataItem(const QString& path)
     : m_folder(AT_FDCWD)
-    , m_nativeName(QFile::encodeName(path))
+    , m_nativeName(FileNames::bytes(path))
     , m_path(path)
     , m_entryType(DT_UNKNOWN)
 {
@@ -119,14 +120,12 @@ MetadataItem::MetadataItem(const QString& path)
 const QString& MetadataItem::name()
 {
     if (m_name.isNull())
-        m_name = m_path.isEmpty() ? QFile::decodeName(m_nativeName) : Files::lastComponent(m_path);
+        m_name = Files::lastComponent(m_path);
     return m_name;
 }
 
 const QString& MetadataItem::path()
 {
-    if (m_path.isEmpty())
-        m_path = Files::join(m_folderPath, name());
     return m_path;
 }
 
@@ -142,8 +141,10 @@ void MetadataItem::needStatus()
     if (!isFirstNeed(Status))
         return;
     constexpr unsigned mask = STATX_BASIC_STATS | STATX_BTIME;
-    // A link whose target has gone is itself what is there.
-    m_exists = statx(m_folder, m_nativeName.constData(), AT_STATX_SYNC_AS_STAT, mask, &m_status) == 0
+    // Inside a folder, a link is an item of its own, as a walk that stays inside the folder sees it. A path that was
+    // given names what a link there leads to; a link whose target has gone is itself what is there.
+    const bool isGiven = m_folder == AT_FDCWD;
+    m_exists = (isGiven && statx(m_folder, m_nativeName.constData(), AT_STATX_SYNC_AS_STAT, mask, &m_status) == 0)
         || statx(m_folder, m_nativeName.constData(), AT_SYMLINK_NOFOLLOW, mask, &m_status) == 0;
     if (!m_exists && isAccessFailure(errno))
         m_isUnreadable = true;
@@ -163,7 +164,7 @@ bool MetadataItem::isFolder()
 {
     if (m_entryType == DT_DIR)
         return true;
-    if (m_entryType != DT_LNK && m_entryType != DT_UNKNOWN)
+    if (m_entryType != DT_UNKNOWN)
         return false;
     return exists() && S_ISDIR(m_status.stx_mode);
 }
@@ -188,9 +189,11 @@ void MetadataItem::needType()
 std::optional<QByteArray> MetadataItem::readExtendedAttribute(const char* name)
 {
     QByteArray text(256, Qt::Uninitialized);
-    const QByteArray file = QFile::encodeName(path());
+    const QByteArray file = FileNames::bytes(path());
+    // Of a link inside a folder, the link's own.
+    const auto getAttribute = m_folder == AT_FDCWD ? ::getxattr : ::lgetxattr;
     for (;;) {
-        const ssize_t size = getxattr(file.constData(), name, text.data(), text.size());
+        const ssize_t size = getAttribute(file.constData(), name, text.data(), text.size());
         if (size >= 0)
             return text.left(size);
         if (errno != ERANGE) {
@@ -198,7 +201,7 @@ std::optional<QByteArray> MetadataItem::readExtendedAttribute(const char* name)
             m_isUnreadable = m_isUnreadable || isAccessFailure(errno);
             return std::nullopt;
         }
-        text.resize(getxattr(file.constData(), name, nullptr, 0) + 1);
+        text.resize(getAttribute(file.constData(), name, nullptr, 0) + 1);
     }
 }
 
@@ -223,8 +226,11 @@ void MetadataItem::needContent()
     needType();
     if (!TypeIdentifiers::conformsTo(m_type, TypeId::Text) || !S_ISREG(m_status.stx_mode))
         return;
-    QFile file(path());
-    if (!file.open(QIODevice::ReadOnly)) {
+    QFile file;
+    const int descriptor = FileNames::open(path(), O_RDONLY);
+    if (descriptor < 0 || !file.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        if (descriptor >= 0)
+            ::close(descriptor);
         m_isUnreadable = true;
         return;
     }

@@ -86,7 +86,8 @@ public:
 
     /// An entry of a folder that is open, as reading the folder gives it: its name, and its `d_type`. The folder must
     /// stay open while the item is in use.
-    MetadataItem(int folder, const QString& folderPath, const char* name, unsigned char entryType);
+    /// An entry of a folder that is being walked, as `FileNames::walk` gives it. A link is taken as itself.
+    MetadataItem(int folder, const QString& path, const QByteArray& name, unsigned char entryType);
     /// The file at an absolute path.
     explicit MetadataItem(const QString& path);
 
@@ -117,7 +118,6 @@ private:
 
     int m_folder;
     QByteArray m_nativeName;
-    QString m_folderPath;
     QString m_name;
     QString m_path;
     unsigned char m_entryType;

@@ -35,8 +35,9 @@ public:
 
     /// The paths, of those given, whose items match, in their order. What cannot be read is left out.
     QStringList filter(const QStringList& paths, const std::stop_token& stop = {}) const;
-    /// What matches of all that lies beneath the folders, in the order of the paths. A link to a folder is followed,
-    /// but no folder is searched twice, so that links in a circle come to an end. What cannot be read is passed over.
+    /// What matches of all that lies beneath the folders, in the order of the paths' bytes. The search stays inside
+    /// the folders, as `FileNames::walk` does: a link is an item of its own, tested as the link it is, and never
+    /// followed. What cannot be read is passed over.
     QStringList search(const QStringList& folders, const std::stop_token& stop = {}) const;
     /// For a file or folder at an absolute path.
     bool matches(const QString& path) const;

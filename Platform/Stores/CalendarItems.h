@@ -45,7 +45,10 @@ struct CalendarAttendee {
 
 /// What events and tasks have in common. A date that the item lacks is invalid.
 struct CalendarItem {
-    /// Shared by all occurrences of a recurring event.
+    /// Unique in the store: the UID that the file gives the item, or, where an item of a file that comes earlier has
+    /// that UID too, one that names the calendar and the file as well ("work/invite.ics/invite"). A change of one
+    /// occurrence adds the occurrence as the file names it ("standup/20240102T090000Z"). The occurrences of a series
+    /// share the identifier of the series, but for those that were changed, which have that of their change.
     QString identifier;
     QString calendarIdentifier;
     QString title;

@@ -31,7 +31,8 @@ public:
     virtual QList<Calendar> calendars() = 0;
     virtual std::optional<Calendar> calendar(const QString& identifier) = 0;
 
-    /// Each event once, a recurring one as its first occurrence.
+    /// Each event that the files hold once: a recurring one as its first occurrence, with its rules, and a change of
+    /// one of its occurrences as what the change says.
     virtual QList<CalendarEvent> events(const QString& calendarIdentifier) = 0;
     /// Every occurrence in those calendars that takes place at or after `from` and before `to`, earliest first.
     virtual QList<CalendarEvent> eventsBetween(

@@ -50,6 +50,13 @@ public:
         return contents;
     }
 
+    /// The file as it is now, parsed again if it has changed; null when it is gone or damaged.
+    Pointer file(const QString& path) { return at(path); }
+
+    /// Counts the parsings and the files that went: while it stays the same, each file that was asked for holds what
+    /// it held.
+    quint64 generation() const { return m_generation; }
+
     /// The file, in a folder below the root, that has the item; or null. Looking up a long list of items stays
     /// linear, because the folders are searched only for an item that is not where it was last seen.
     Pointer holding(const QString& identifier, const QString& root)
@@ -81,11 +88,12 @@ private:
     {
         const auto version = FileVersion::of(path);
         if (!version) {
-            m_entries.remove(path);
+            m_generation += m_entries.remove(path) ? 1 : 0;
             return nullptr;
         }
         Entry& entry = m_entries[path];
         if (entry.version != *version) {
+            ++m_generation;
             entry = { *version };
             parseStoreFile(
                 path, [&](const QByteArray& text) { return (entry.content = Content::parse(path, text)) != nullptr; });
@@ -100,6 +108,7 @@ private:
     const QString m_extension;
     QHash<QString, Entry> m_entries;
     QHash<QString, QString> m_pathsByIdentifier;
+    quint64 m_generation = 0;
 };
 
 } // namespace kestrune

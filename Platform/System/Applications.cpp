@@ -4,8 +4,11 @@
 #include "Platform/System/DesktopEntry.h"
 #include "Platform/System/Files.h"
 #include "Platform/System/Locations.h"
+#include "Platform/System/Security/Quarantine.h"
 
 #include <QDir>
+
+#include <functional>
 
 namespace kestrune::Applications {
 
@@ -55,13 +58,26 @@ InstalledApplication describe(const Bundle& bundle)
         bundle.infoValue("CFBundleShortVersionString").toString() };
 }
 
-std::optional<InstalledApplication> findBundle(const QStringList& paths, const auto& matches)
+using Matcher = std::function<bool(const Bundle&)>;
+
+/// The first bundle that the first matcher accepts, else the first that the second accepts, and so on. A download
+/// that the user has not approved takes the place of no other application: it is found only when no other bundle
+/// matches, and then its code waits for approval (`BundleAssessment`).
+std::optional<InstalledApplication> findBundle(const QStringList& paths, const QList<Matcher>& matchers)
 {
-    for (const QString& path : paths) {
-        if (const auto bundle = openBundle(path); bundle && matches(*bundle))
-            return describe(*bundle);
+    std::shared_ptr<Bundle> downloaded;
+    for (const Matcher& matches : matchers) {
+        for (const QString& path : paths) {
+            const auto bundle = openBundle(path);
+            if (!bundle || !matches(*bundle))
+                continue;
+            if (!Quarantine::isQuarantined(bundle->path()))
+                return describe(*bundle);
+            if (!downloaded)
+                downloaded = bundle;
+        }
     }
-    return std::nullopt;
+    return downloaded ? std::optional(describe(*downloaded)) : std::nullopt;
 }
 
 std::optional<InstalledApplication> findDesktopEntry(const auto& matches)
@@ -80,7 +96,7 @@ std::optional<InstalledApplication> withName(const QString& name)
     if (name.isEmpty())
         return std::nullopt;
     if (name.startsWith(u'/'))
-        return findBundle({ name }, [](const Bundle& bundle) { return isApplicationPath(bundle.path()); });
+        return findBundle({ name }, { [](const Bundle& bundle) { return isApplicationPath(bundle.path()); } });
 
     const QString plainName = isApplicationPath(name) ? Files::removingExtension(name) : name;
     const auto hasFileName = [&](const Bundle& bundle) { return isSameText(fileNameOf(bundle.path()), plainName); };
@@ -89,10 +105,7 @@ std::optional<InstalledApplication> withName(const QString& name)
             || isSameText(bundle.infoValue("CFBundleName").toString(), plainName);
     };
 
-    const QStringList paths = bundlePaths();
-    if (auto application = findBundle(paths, hasFileName))
-        return application;
-    if (auto application = findBundle(paths, hasOwnName))
+    if (auto application = findBundle(bundlePaths(), { hasFileName, hasOwnName }))
         return application;
     return findDesktopEntry([&](const DesktopEntry& entry) {
         return isSameText(entry.name, plainName) || isSameText(entry.localizedName, plainName);
@@ -104,7 +117,7 @@ std::optional<InstalledApplication> withIdentifier(const QString& identifier)
     if (identifier.isEmpty())
         return std::nullopt;
     const auto hasIdentifier = [&](const Bundle& bundle) { return isSameText(bundle.identifier(), identifier); };
-    if (auto application = findBundle(bundlePaths(), hasIdentifier))
+    if (auto application = findBundle(bundlePaths(), { hasIdentifier }))
         return application;
     return findDesktopEntry([&](const DesktopEntry& entry) { return isSameText(entry.identifier, identifier); });
 }
@@ -114,8 +127,8 @@ std::optional<InstalledApplication> withCreatorCode(const QString& code)
     // Question marks are what a bundle says when it has no code.
     if (code.size() != 4 || code == u"????")
         return std::nullopt;
-    return findBundle(
-        bundlePaths(), [&](const Bundle& bundle) { return bundle.infoValue("CFBundleSignature").toString() == code; });
+    return findBundle(bundlePaths(),
+        { [&](const Bundle& bundle) { return bundle.infoValue("CFBundleSignature").toString() == code; } });
 }
 
 QStringList bundlePaths()

@@ -23,7 +23,8 @@ struct InstalledApplication {
 } // namespace kestrune
 
 /// Finds applications: the running one, then the bundles in the user's, the local and the system Applications folders
-/// and in "/System/Library/CoreServices", then desktop entries. Safe on any thread.
+/// and in "/System/Library/CoreServices", then desktop entries. A bundle that is marked as downloaded and not approved
+/// comes after all other bundles. Safe on any thread.
 namespace kestrune::Applications {
 
 /// By file name, with or without ".app", or by the name that the application gives itself, in any case. The absolute

@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <filesystem>
+
 #include <sys/stat.h>
 
 namespace kestrune {
@@ -119,6 +121,31 @@ QStringList Bundle::preferredLanguages()
     return languages;
 }
 
+bool Bundle::holds(const QString& path) const
+{
+    std::call_once(m_canonicalPathOnce, [this] { m_canonicalPath = QFileInfo(m_path).canonicalFilePath(); });
+    const QString item = QFileInfo(path).canonicalFilePath();
+    return !m_canonicalPath.isEmpty() && !item.isEmpty() && Files::isInside(item, m_canonicalPath);
+}
+
+bool Bundle::hasLinksLeadingOut() const
+try {
+    namespace fs = std::filesystem;
+    const fs::path root = fs::canonical(QFile::encodeName(m_path).toStdString());
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root)) {
+        if (!entry.is_symlink())
+            continue;
+        // Also where the link leads to nothing yet: what appears there later would be read.
+        const std::string target = fs::weakly_canonical(entry.path()).native();
+        if (target != root.native() && !target.starts_with(root.native() + '/'))
+            return true;
+    }
+    return false;
+} catch (const std::filesystem::filesystem_error&) {
+    // A bundle that cannot be read through is not one that can be vouched for.
+    return true;
+}
+
 QString Bundle::identifier() const
 {
     return info()["CFBundleIdentifier"].toString();
@@ -162,7 +189,8 @@ QString Bundle::pathForResource(const QString& name, const QString& type, const 
     for (const QString& language : preferredLanguages() + QStringList { "English", "Base" })
         folders.append(Files::join(resourcesPath(), language + ".lproj"));
     for (const QString& folder : folders) {
-        if (QString path = Files::join(folder, relativePath); Files::isInside(path, m_path) && QFileInfo::exists(path))
+        if (QString path = Files::join(folder, relativePath);
+            Files::isInside(path, m_path) && QFileInfo::exists(path) && holds(path))
             return path;
     }
     return {};
@@ -192,8 +220,8 @@ QString Bundle::localizedString(const QString& key, const QString& table, const 
 Dictionary Bundle::info() const
 {
     const std::lock_guard lock(m_mutex);
-    if (!m_info)
-        m_info = PropertyList::readFile(Files::join(m_path, infoPath)).toDictionary();
+    if (const QString path = Files::join(m_path, infoPath); !m_info)
+        m_info = holds(path) ? PropertyList::readFile(path).toDictionary() : Dictionary();
     return *m_info;
 }
 

@@ -9,7 +9,7 @@ namespace kestrune {
 /// A folder with "Contents/Info.plist", resources in "Contents/Resources" (localised ones in "<language>.lproj"
 /// folders there) and code in "Contents/Linux". Making one reads nothing; files are read when first needed.
 ///
-/// Safe on any thread. Code is loaded by `BundleCode`.
+/// Safe on any thread. Code is loaded by `BundleCode`, which also loads only code that lies within the bundle.
 class Bundle : public Object {
 public:
     /// Null when there is no folder at the path. One object serves a path for as long as anyone holds it and its
@@ -22,6 +22,12 @@ public:
 
     /// The user's languages, best first, as "de_AT", "de", "en". English is always among them.
     static QStringList preferredLanguages();
+
+    /// Whether the item lies within the bundle once its links are followed. The bundle reads nothing else: a link
+    /// that leads out of it is not followed, for its Info.plist, its string tables, its resources or its code.
+    bool holds(const QString& path) const;
+    /// Whether a link anywhere inside the bundle leads out of it.
+    bool hasLinksLeadingOut() const;
 
     /// Absolute, without a trailing slash.
     const QString& path() const { return m_path; }
@@ -54,6 +60,9 @@ private:
     Dictionary stringTable(const QString& name) const;
 
     const QString m_path;
+    /// With every link followed.
+    mutable QString m_canonicalPath;
+    mutable std::once_flag m_canonicalPathOnce;
     mutable std::mutex m_mutex;
     mutable std::optional<Dictionary> m_info;
     mutable QHash<QString, Dictionary> m_stringTables;

@@ -154,6 +154,8 @@ bool preflightFile(const Bundle& bundle, const QString& path, Error* error)
     QFile file(path);
     if (!QFileInfo(file).isFile() || !file.open(QIODevice::ReadOnly))
         return fail(error, codeError(ExecutableLoadError, bundle, "it is missing."));
+    if (!bundle.holds(path))
+        return fail(error, codeError(ExecutableLoadError, bundle, "it lies outside the bundle."));
     const uchar* bytes = file.map(0, file.size());
     const Error failure = inspect(bundle, QByteArrayView(bytes, bytes ? file.size() : 0));
     return !failure || fail(error, failure);

@@ -1,5 +1,7 @@
 #include "Platform/System/ChildProcess.h"
 
+#include "Platform/System/FileNames.h"
+
 #include "Platform/System/FileDescriptor.h"
 
 #include <QDeadlineTimer>
@@ -47,7 +49,7 @@ public:
     explicit StringVector(const QStringList& texts)
     {
         for (const QString& text : texts)
-            m_bytes.append(QFile::encodeName(text));
+            m_bytes.append(FileNames::bytes(text));
         for (QByteArray& bytes : m_bytes)
             m_pointers.push_back(bytes.data());
         m_pointers.push_back(nullptr);
@@ -67,9 +69,9 @@ public:
     explicit Environment(const QList<std::pair<QString, QString>>& variables)
     {
         for (const auto& [name, value] : variables) {
-            QByteArray encodedName = QFile::encodeName(name);
+            QByteArray encodedName = FileNames::bytes(name);
             std::erase_if(m_set, [&](const auto& entry) { return entry.first == encodedName; });
-            m_set.emplace_back(encodedName, encodedName + '=' + QFile::encodeName(value));
+            m_set.emplace_back(encodedName, encodedName + '=' + FileNames::bytes(value));
         }
         const auto isSet = [this](std::string_view name) {
             return std::ranges::any_of(m_set, [&](const auto& entry) { return entry.first == QByteArrayView(name); });

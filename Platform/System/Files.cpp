@@ -168,18 +168,27 @@ void removeAbandonedItemsOnce(const StagedItem& staged)
     staged.removeAbandonedItems();
 }
 
-bool writeAtomically(const QString& path, const QByteArray& content, Error* error)
+static bool writeStaged(const QString& path, const QByteArray& content, std::optional<unsigned> mode, Error* error)
 {
     StagedItem staged(path);
     removeAbandonedItemsOnce(staged);
     struct stat existing { };
-    std::optional<unsigned> mode;
-    if (::stat(QFile::encodeName(staged.destination()), &existing) == 0)
+    if (!mode && ::stat(QFile::encodeName(staged.destination()), &existing) == 0)
         mode = existing.st_mode & ACCESSPERMS;
 
     if (StagedItem::writeFile(staged.path(), content, mode) && staged.commit())
         return true;
     return fail(error, failure(errno, "The file “%@” could not be saved.", path));
+}
+
+bool writeAtomically(const QString& path, const QByteArray& content, Error* error)
+{
+    return writeStaged(path, content, std::nullopt, error);
+}
+
+bool writePrivately(const QString& path, const QByteArray& content, Error* error)
+{
+    return writeStaged(path, content, S_IRUSR | S_IWUSR, error);
 }
 
 bool createFolder(const QString& path, Error* error)

@@ -26,6 +26,8 @@ std::optional<QByteArray> read(const QString& path, Error* error = nullptr);
 /// Replaces the file's content so that a crash or a full disk leaves the old content or the new, whole. An existing
 /// file keeps its mode, and a link is written through. The folder must exist.
 bool writeAtomically(const QString& path, const QByteArray& content, Error* error = nullptr);
+/// The same for what only this user may read: the file is of mode 0600, whatever it was before.
+bool writePrivately(const QString& path, const QByteArray& content, Error* error = nullptr);
 /// Makes the folder and its missing parents. True when it is a folder afterwards.
 bool createFolder(const QString& path, Error* error = nullptr);
 /// Makes a folder of mode 0700 in one that others can write to. Anyone can take the name first, so a folder that is

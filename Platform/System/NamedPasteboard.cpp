@@ -26,7 +26,7 @@ bool NamedPasteboard::setContents(const Dictionary& valuesByType, Error* error) 
     if (m_path.isEmpty())
         return fail(error, Error::fromErrno(EACCES, "There is no private folder for a pasteboard."));
     const auto data = Archive::encode(valuesByType, error);
-    return data && Files::writeAtomically(m_path, *data, error);
+    return data && Files::writePrivately(m_path, *data, error);
 }
 
 void NamedPasteboard::remove() const

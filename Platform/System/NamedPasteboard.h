@@ -5,7 +5,8 @@
 namespace kestrune {
 
 /// Data in several types that the processes of one user pass to one another under a name. It is kept in the user's
-/// private runtime folder until it is removed. A name is any text; it is hashed, never used as a path.
+/// private runtime folder (mode 0700), in a file of mode 0600, until it is removed. A name is any text; it is hashed,
+/// never used as a path.
 class NamedPasteboard {
 public:
     static constexpr char stringType[] = "public.utf8-plain-text";

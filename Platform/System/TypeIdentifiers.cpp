@@ -1,6 +1,7 @@
 #include "Platform/System/TypeIdentifiers.h"
 
 #include "Platform/Objects/PropertyList.h"
+#include "Platform/System/FileNames.h"
 #include "Platform/System/Files.h"
 #include "Platform/System/Locations.h"
 #include "Platform/System/Log.h"
@@ -9,7 +10,9 @@
 #include <QFile>
 #include <QMimeDatabase>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace kestrune::TypeIdentifiers {
 
@@ -150,9 +153,16 @@ QString typeByExtension(const QString& path, const QString& sort)
     return conformsTo(type, sort) ? type : QString();
 }
 
-QString typeByMimeDatabase(const QString& path)
+QString typeByMimeDatabase(const QString& path, const struct stat& status)
 {
-    const QMimeType mimeType = QMimeDatabase().mimeTypeForFile(path);
+    // The content is read by the name's bytes, which Qt's own opening of the path could lose.
+    QFile file;
+    const int descriptor = S_ISREG(status.st_mode) ? FileNames::open(path, O_RDONLY | O_NONBLOCK) : -1;
+    if (descriptor >= 0 && !file.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
+        ::close(descriptor);
+    const QMimeType mimeType = file.isOpen()
+        ? QMimeDatabase().mimeTypeForFileNameAndData(Files::lastComponent(path), &file)
+        : QMimeDatabase().mimeTypeForFile(path);
     for (const QString& name : QStringList { mimeType.name() } + mimeType.allAncestors()) {
         if (QString type = TypeTree::shared().typeForMimeName(name.toLower()); !type.isEmpty())
             return type;
@@ -196,17 +206,17 @@ QString description(const QString& type)
 
 QString typeOfFile(const QString& path, Error* error)
 {
-    struct stat status { };
-    if (::stat(QFile::encodeName(path).constData(), &status) != 0) {
+    const std::optional<struct stat> found = FileNames::status(path, true);
+    if (!found) {
         const int number = errno;
         reportError(error, Error::fromErrno(number, formatString("The type of %@ cannot be determined.", path)));
         return {};
     }
 
-    const bool isFolder = S_ISDIR(status.st_mode);
+    const bool isFolder = S_ISDIR(found->st_mode);
     if (QString type = typeByExtension(path, isFolder ? PackageType : TypeId::Data); !type.isEmpty())
         return type;
-    return isFolder ? TypeId::Folder : typeByMimeDatabase(path);
+    return isFolder ? TypeId::Folder : typeByMimeDatabase(path, *found);
 }
 
 } // namespace kestrune::TypeIdentifiers

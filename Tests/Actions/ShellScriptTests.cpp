@@ -1,7 +1,10 @@
 #include "Engine/Actions/KTShellScriptAction.h"
+#include "Engine/Actions/KTShellScriptOutput.h"
+#include "Platform/Scripting/Descriptor.h"
 #include "Platform/System/Bundle.h"
 #include "Platform/System/ChildProcess.h"
 #include "Platform/System/FileDescriptor.h"
+#include "Platform/System/FileNames.h"
 #include "Platform/System/TypeIdentifiers.h"
 #include "Tests/Actions/ActionTesting.h"
 
@@ -29,6 +32,13 @@ std::shared_ptr<T> shellAction(const QByteArray& script, const TestActionInfo& i
     return action;
 }
 
+/// The items of what a program printed, as the action's output gives them.
+Value itemsOf(const Value& output)
+{
+    const auto printed = output.as<KTShellScriptOutput>();
+    return printed ? Value(printed->items()) : output;
+}
+
 /// Waits for a script to write a process's number into the file.
 pid_t awaitProcessNumber(const QString& path)
 {
@@ -49,38 +59,62 @@ bool hasEnded(pid_t process)
     return isInState(process, 'Z');
 }
 
+// Each item is written as the bytes it stands for; a list in a list gives its items.
 TEST(ShellScript, InputBecomesBytes)
 {
+    const QString latin = FileNames::text("caf\xe9.txt");
     const std::pair<Value, QByteArray> cases[] = {
         { Array { "a", "é" }, "a\né\n" },
         { "a\n", "a\n" },
         { "x\r\ny", "x\r\ny\n" },
         { QByteArray("\0\xff", 2), QByteArray("\0\xff", 2) },
         { Array(), "" },
-        { Array { 1, "a" }, "" },
         { Value(), "" },
+        { Array { 1, "a", 2.5, true }, "1\na\n2.5\n1\n" },
+        { Array { Array { "a" }, Array { "b", "c" } }, "a\nb\nc\n" },
+        { Array { latin, QString(QChar(0)) }, QByteArray("caf\xe9.txt\n\0\n", 11) },
+        { FileNames::urlForPath("/tmp/" + latin), "/tmp/caf\xe9.txt\n" },
+        { Descriptor::list({ Descriptor::text("d"), Descriptor::text("e") }), "d\ne\n" },
     };
     const auto action = shellAction("cat", givesData);
     for (const auto& [input, bytes] : cases)
-        EXPECT_EQ(action->runWithInput(input, nullptr), Value(bytes));
+        EXPECT_EQ(action->runWithInput(input, nullptr), Value(bytes)) << input;
 }
 
+// Decoded once, losslessly: what is not UTF-8, and NUL, are characters of their own.
 TEST(ShellScript, OutputBecomesItems)
 {
     const std::pair<QByteArray, Value> cases[] = {
         { "one\ntwo\n", Array { "one", "two" } },
         { "one\n\ntwo", Array { "one", "", "two" } },
         { "", Array { "" } },
-        { "a\xff", QByteArray("a\xff") },
-        { "a\xc3", QByteArray("a\xc3") },
-        { QByteArray("a\0b", 3), QByteArray("a\0b", 3) },
+        { "two \351\n", Array { FileNames::text("two \351") } },
+        { "a\xc3", Array { FileNames::text("a\xc3") } },
+        { QByteArray("a\0b", 3), Array { QString("a") + QChar(0) + "b" } },
     };
     const auto action = shellAction("cat");
-    for (const auto& [bytes, output] : cases)
+    for (const auto& [bytes, output] : cases) {
+        const Value printed = action->runWithInputKeepingOutput(bytes, nullptr);
+        EXPECT_EQ(printed.as<KTShellScriptOutput>()->bytes(), bytes);
+        EXPECT_EQ(itemsOf(printed), output);
         EXPECT_EQ(action->runWithInput(bytes, nullptr), output);
+    }
 
     action->runWithInputLoopParent(Array { "a", "b" });
     EXPECT_EQ(action->output(), Value(Array { "a", "b" }));
+}
+
+// What one shell action printed is the next one's input as it was printed, whatever the bytes, as a pipe passes it.
+// Taken as items, it differs only in the line end that the last item is given where it has none.
+TEST(ShellScript, PrintedBytesReachTheNextScriptAsTheyAre)
+{
+    const QByteArray printed[] = { "two \351\n", QByteArray("a\0b\n\0", 6), "no end", "\n\n" };
+    for (const QByteArray& bytes : printed) {
+        const Value output = shellAction("cat")->runWithInputKeepingOutput(bytes, nullptr);
+        EXPECT_EQ(shellAction("cat", givesData)->runWithInput(output, nullptr), Value(bytes));
+        EXPECT_EQ(shellAction("cat", givesData)->runWithInput(itemsOf(output), nullptr),
+            Value(bytes.endsWith('\n') ? bytes : bytes + '\n'));
+    }
 }
 
 TEST(ShellScript, ASubclassChoosesSeparatorsAndLineEndings)
@@ -120,6 +154,16 @@ TEST(ShellScript, Failures)
     expectFailure(shellAction("kill -KILL $$"), "The script was ended by signal 9.", 137);
     expectFailure(
         shellAction("", { .provides = { TypeId::CocoaPath } }), "Shell scripts can output Text or Data.", -1703);
+
+    // An item that cannot be written is never left out: the program does not start.
+    const QString started = scratchPath("started");
+    const auto cannotWrite = shellAction(": >\"$file\"", { .parameters = { { "file", started } } });
+    Error error;
+    EXPECT_TRUE(cannotWrite->runWithInput(Array { "a", Dictionary { { "k", "v" } } }, &error).isNil());
+    EXPECT_EQ(error.details()[ErrorKey::ScriptNumber], -1700);
+    EXPECT_THAT(
+        error.details()[ErrorKey::ScriptMessage].toString().toStdString(), testing::HasSubstr("cannot be given"));
+    EXPECT_FALSE(QFile::exists(started));
 
     const auto missing = shellAction("");
     QFile::remove(missing->bundlePath() + "/Contents/Resources/main.command");

@@ -5,10 +5,14 @@
 #include "Engine/Editor/KTPasteboardFormats.h"
 #include "Engine/Variables/KTVariable.h"
 #include "Platform/System/Security/Quarantine.h"
+#include "Platform/Widgets/Clipboard.h"
 #include "Platform/Widgets/ModifierKeys.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QMessageBox>
+
+#include <filesystem>
 
 namespace kestrune {
 
@@ -114,6 +118,38 @@ TEST_F(Insertion, AQuarantinedActionArrivesAsAPlaceholderWhichIsNeitherCopiedNor
     EXPECT_EQ(order(), "QQ");
     view->paste();
     EXPECT_EQ(order(), "QQAA");
+}
+
+TEST_F(Insertion, ADroppedOrPastedPathLeadsOnlyToTheNamedActionAndElsewhereOnlyOnceApproved)
+{
+    // Another program's actions: one installed, one that lies elsewhere, and one whose path leads to another.
+    const QString elsewhere = scratchPath("Unpacked/Marker.action");
+    QDir().mkpath(elsewhere);
+    std::filesystem::copy(
+        fixturePath("Marker.action").toStdString(), elsewhere.toStdString(), std::filesystem::copy_options::recursive);
+    const auto entry = [&](const QString& name) {
+        return Dictionary { { "BundleIdentifier", "test." + name }, { "ActionName", name },
+            { "ActionBundlePath", elsewhere } };
+    };
+    const KTPasteboardActions offered {
+        Array { make("A").first()->_definitionForPasteboard(), entry("Marker"), entry("Impostor") }, {}
+    };
+    auto pasteboard = std::make_unique<QMimeData>();
+    ASSERT_TRUE(offered.write(*pasteboard));
+
+    drop(*pasteboard, 0);
+    Clipboard::setContents(std::move(pasteboard));
+    view->deselectAll();
+    view->paste();
+    ASSERT_EQ(order(), "AMarkerAMarker");
+    const auto placeholder = std::dynamic_pointer_cast<KTPlaceholderAction>(workflow->actions()[1]);
+    ASSERT_TRUE(placeholder);
+    EXPECT_EQ(placeholder->loadingError().code(), -217);
+    EXPECT_FALSE(QDir::home().exists("marker"));
+
+    ASSERT_TRUE(placeholder->reloadAction());
+    EXPECT_TRUE(QDir::home().exists("marker"));
+    EXPECT_EQ(workflow->actions()[1]->className(), "MarkerAction");
 }
 
 } // namespace kestrune

@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     const QDateTime from(QDate(2024, 1, 1), QTime(0, 0), QTimeZone::utc());
     const QDateTime to = from.addDays(60);
-    for (const EventSeries& series : file->events()) {
+    for (const EventSeries& series : file->series()) {
         series.first();
         series.occurrencesBetween(from, to);
         series.alarmsBetween(from, to);

@@ -1,7 +1,12 @@
 #include "Engine/Actions/Loading/KTGenericActionLoader.h"
 #include "Engine/BuiltinActions/KTFilterItemsAction.h"
 #include "Engine/Core/KTErrors.h"
+#include "Platform/System/Bundle.h"
+#include "Platform/System/BundleCode.h"
+#include "Platform/System/Security/Quarantine.h"
 #include "Tests/GenericActions/GenericTesting.h"
+
+#include <sys/xattr.h>
 
 // The actions run against the application, and give exactly the items that meet their criteria.
 
@@ -55,6 +60,23 @@ TEST_F(Runs, FindAndFilterGiveTheItemsThatMeetEveryCriterion)
         EXPECT_EQ(run<KTFilterItemsAction>(Loader::FilterItemsIdentifier, one.rows, recordsAndCrates()), one.ids)
             << qPrintable(Value(one.rows).description());
     }
+}
+
+TEST_F(Runs, ADownloadedApplicationIsNotAskedUntilItIsApproved)
+{
+    const QString crates = installCrates();
+    const QByteArray origin = "https://example.org/crates.zip";
+    ASSERT_EQ(::setxattr(QFile::encodeName(crates).constData(), Quarantine::OriginAttributeName, origin.constData(),
+                  origin.size(), 0),
+        0)
+        << "The sandbox keeps no extended attributes.";
+    const Array rated { row("rating", "is greater than", 3) };
+
+    EXPECT_TRUE(run(Loader::FindItemsIdentifier, rated).startsWith("error"))
+        << run(Loader::FindItemsIdentifier, rated).toStdString();
+    EXPECT_FALSE(BundleCode::isLoaded(*Bundle::atPath(crates)));
+    ASSERT_TRUE(Quarantine::approve(crates));
+    EXPECT_EQ(run(Loader::FindItemsIdentifier, rated), "1 2 4");
 }
 
 TEST_F(Runs, TheOlderFormSearchesEachCrateAndKnowsTheFormats)

@@ -310,6 +310,7 @@ TEST_F(Library, ASmartGroupFindsACategoryByTheNameTheLibraryShows)
     install("Copy", { { "KTCategory", "KTCategoryFilesAndFolders" } });
     install("Spell", { { "KTCategory", "Dictionary" } });
     install("Odd", { { "KTCategory", "photos" } });
+    install("Bare", {});
     KTLibrary library;
     const auto group = addGroup<KTSmartGroup>(library.actionsLibrary(), "Found");
     group->setAssetSortDescriptors({ { "name", true } });

@@ -142,7 +142,7 @@ protected:
         auto* alert = qobject_cast<QMessageBox*>(Sheets::attachedSheet(*pane));
         ASSERT_TRUE(alert);
         for (QAbstractButton* button : alert->buttons()) {
-            if (button->text() == title)
+            if (button->text().remove(u'&') == title)
                 button->click();
         }
         QCoreApplication::processEvents();

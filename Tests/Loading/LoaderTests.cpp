@@ -1,3 +1,4 @@
+#include "Engine/Actions/KTPlaceholderAction.h"
 #include "Engine/Actions/Loading/KTProxyAction.h"
 #include "Engine/Core/KTErrors.h"
 #include "Platform/Objects/Exception.h"
@@ -6,6 +7,8 @@
 #include "Tests/Loading/LoadingSupport.h"
 
 #include <QDir>
+
+#include <sys/xattr.h>
 
 namespace kestrune {
 namespace {
@@ -160,6 +163,70 @@ TEST_F(Loader, AnActionInsideADownloadIsQuarantinedWithIt)
     EXPECT_EQ(refusalOf(saved("Second", { { "ActionBundlePath", second } })), -217);
 }
 
+TEST_F(Loader, ASavedPathLeadsOnlyToTheSavedActionAndOutsideTheActionFoldersOnlyOnceApproved)
+{
+    const QString elsewhere = installFixture("Marker.action", scratchPath("Unpacked"));
+    const Dictionary byPath { { "ActionBundlePath", elsewhere } };
+    // Unpacked from an archive from anywhere, without any mark: a document, a pasteboard or another program's archive
+    // may name it.
+    const auto refusals = [&](const QString& name) {
+        const Value archived = KTBundleAction::fromArchivedState(Array { saved(name, byPath) });
+        const auto placeholder = archived.as<KTPlaceholderAction>();
+        EXPECT_TRUE(placeholder);
+        return QList<qint64> { refusalOf(saved(name, byPath)), placeholder ? placeholder->loadingError().code() : 0 };
+    };
+
+    EXPECT_EQ(refusals("Other"), (QList<qint64> { -200, -200 }));
+    EXPECT_EQ(refusals("Marker"), (QList<qint64> { -217, -217 }));
+    EXPECT_FALSE(loader().bundleForActionWithPropertyList(saved("Marker", byPath)));
+    EXPECT_FALSE(QDir::home().exists("marker"));
+
+    ASSERT_TRUE(Quarantine::approve(elsewhere));
+    EXPECT_EQ(refusals("Other"), (QList<qint64> { -200, -200 }));
+    const auto action = loader().actionWithPropertyList(saved("Marker", byPath));
+    ASSERT_TRUE(action);
+    EXPECT_EQ(action->bundlePath(), elsewhere);
+    EXPECT_TRUE(QDir::home().exists("marker"));
+}
+
+TEST_F(Loader, ReadsABundleOnlyWithinItself)
+{
+    const QString outside = scratchPath("outside");
+    const QString code = installFixture("Marker.action", outside) + "/Contents/Linux/MarkerAction";
+    const QString info = writePropertyList(outside + "/Info.plist",
+        Dictionary { { "CFBundleIdentifier", "test.Foreign" }, { "KTName", "Foreign" },
+            { "NSPrincipalClass", "KTShellScriptAction" } });
+    const QString strings = writeFile(outside + "/InfoPlist.strings", R"("KTName" = "Foreign";)");
+    const QString script = writeFile(outside + "/main.command", "mkdir \"$HOME/marker\"");
+    const std::pair<QString, QString> links[] = {
+        { install("Plist"), "Contents/Info.plist" },
+        { install("Strings"), "Contents/Resources/en.lproj/InfoPlist.strings" },
+        { install("Script"), "Contents/Resources/main.command" },
+        { installFixture("Marker.action"), "Contents/Linux/MarkerAction" },
+    };
+    const QString targets[] = { info, strings, script, code };
+    // A link that stays inside is followed.
+    const QString inside = install("Inside") + "/Contents/Resources/main.command";
+    Files::remove(inside);
+    writeFile(Files::parent(inside) + "/real.command", "cat");
+    ASSERT_TRUE(QFile::link("real.command", inside));
+    for (qsizetype index = 0; index < std::size(links); ++index) {
+        const QString link = Files::join(links[index].first, links[index].second);
+        Files::remove(link);
+        QDir().mkpath(Files::parent(link));
+        ASSERT_TRUE(QFile::link(targets[index], link));
+    }
+
+    EXPECT_FALSE(registry().regularActionWithBundleIdentifier("test.Foreign"));
+    EXPECT_EQ(refusalOf(saved("Foreign", { { "ActionBundlePath", links[0].first } })), -200);
+    EXPECT_EQ(registry().regularActionWithBundleIdentifier("test.Strings")->name(), "Strings");
+    for (const char* name : { "Strings", "Script", "Marker" })
+        EXPECT_EQ(refusalOf(saved(name)), -204) << name;
+    EXPECT_FALSE(QDir::home().exists("marker"));
+
+    EXPECT_TRUE(loader().actionWithPropertyList(saved("Inside")));
+}
+
 /// Marks and signs with the very commands of the documentation.
 class Assessment : public LoadingTest {
 protected:
@@ -205,6 +272,35 @@ TEST_F(Assessment, RefusesADownloadedBundleOnEveryRoadUntilItIsApproved)
 
     ASSERT_TRUE(Quarantine::approve(m_bundle));
     EXPECT_EQ(proxy->realAction()->className(), "MarkerAction");
+    EXPECT_TRUE(QDir::home().exists("marker"));
+}
+
+TEST_F(Assessment, ABrowsersMarkOnTheBundleOrAFolderAroundItIsADownloadsMark)
+{
+    const QString plain = install("Plain");
+    const auto setAttribute = [](const QString& path, const char* name) {
+        const QByteArray value = "https://example.org/plain.zip";
+        return ::setxattr(QFile::encodeName(path).constData(), name, value.constData(), value.size(), 0) == 0;
+    };
+    const auto removeAttribute
+        = [](const QString& path, const char* name) { ::removexattr(QFile::encodeName(path).constData(), name); };
+
+    for (const char* attribute : { Quarantine::OriginAttributeName, Quarantine::ReferrerAttributeName }) {
+        for (const QString& marked : { plain, folderOf(Folder::UserLibrary) }) {
+            SCOPED_TRACE(attribute + (" on " + marked).toStdString());
+            ASSERT_TRUE(setAttribute(marked, attribute)) << "The sandbox keeps no extended attributes.";
+            EXPECT_EQ(refusalOf(saved("Plain")), -217);
+            removeAttribute(marked, attribute);
+            EXPECT_TRUE(loader().actionWithPropertyList(saved("Plain")));
+        }
+    }
+
+    ASSERT_TRUE(setAttribute(m_bundle, Quarantine::OriginAttributeName));
+    EXPECT_EQ(refusalOf(saved("Marker")), -217);
+    EXPECT_THROW(registry().regularActionWithBundleIdentifier("test.Marker")->realAction(), Exception);
+    EXPECT_FALSE(QDir::home().exists("marker"));
+    follow("Approve");
+    EXPECT_TRUE(loader().actionWithPropertyList(saved("Marker")));
     EXPECT_TRUE(QDir::home().exists("marker"));
 }
 

@@ -34,9 +34,10 @@ protected:
         return writeShellActionBundle(folderOf(library), { .name = name, .extra = info }, "cat");
     }
 
-    static QString installFixture(const QString& name)
+    /// Into the user's folder of actions, or into another folder.
+    static QString installFixture(const QString& name, const QString& folder = folderOf(Folder::UserLibrary))
     {
-        QString path = Files::join(folderOf(Folder::UserLibrary), name);
+        QString path = Files::join(folder, name);
         Files::remove(path);
         Files::createFolder(path);
         std::filesystem::copy(

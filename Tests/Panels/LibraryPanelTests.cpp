@@ -10,7 +10,9 @@
 #include <QDesktopServices>
 #include <QLabel>
 #include <QListWidget>
+#include <QScrollBar>
 #include <QTextBrowser>
+#include <QTextDocumentFragment>
 
 namespace kestrune {
 namespace {
@@ -121,6 +123,15 @@ TEST(DescriptionLine, LabelsEachKeyAndStartsEveryValueAtOnePlace)
     EXPECT_EQ(line.label()->text(), "Version:");
     EXPECT_EQ(line.label()->width(), KTDescriptionLineItemView::maxLabelWidth());
     EXPECT_EQ(line.valueString(), "1.0");
+    // Too narrow for both, the value goes below the label.
+    showAndActivate(line);
+    for (const int width : { 400, KTDescriptionLineItemView::maxLabelWidth() + 20 }) {
+        line.resize(width, 100);
+        QCoreApplication::processEvents();
+        const bool isBelow = line.valueField()->y() > line.label()->geometry().bottom();
+        EXPECT_EQ(isBelow, width < 400) << width;
+        EXPECT_LE(line.valueField()->geometry().right(), width) << width;
+    }
     line.setLabelKey("colour");
     EXPECT_EQ(line.label()->text(), "colour");
 
@@ -155,6 +166,39 @@ TEST(DescriptionLine, AClickOpensOnlyTheWebSiteOfAWebSiteLine)
     for (const char* value : { "file:///etc/passwd", "not an address", "https://" })
         EXPECT_EQ(click("website", value), "") << value;
     EXPECT_EQ(click("copyright", "https://example.org/"), "");
+}
+
+TEST(DescriptionPane, WrapsLongAddressesToItsWidthInsteadOfScrollingSideways)
+{
+    KTDescriptionViewController pane;
+    pane.resize(420, 400);
+    showAndActivate(pane);
+    const QString address = "https://example.org/actions/a-rather-long-path/with/many/parts/index.html?lang=en";
+    const QString path = "/usr/share/kestrune/Library/SomeVeryLongFolderNameWithoutAnyBreaks/Inside";
+    const KTDescriptionViewItem item {
+        .name = "Fetch", .note = "Reads " + path + " first.", .version = "1.0", .website = address
+    };
+    pane.setDescriptionViewItem(&item);
+    const auto fits = [&] {
+        QCoreApplication::processEvents();
+        const QWidget* content = pane.widget();
+        return content->width() <= pane.viewport()->width() && !pane.horizontalScrollBar()->isVisible();
+    };
+    EXPECT_TRUE(fits());
+    for (const int width : { 300, 220, 420 }) {
+        pane.resize(width, 400);
+        EXPECT_TRUE(fits()) << width;
+        for (const QLabel* label : pane.findChildren<QLabel*>())
+            EXPECT_LE(label->geometry().right(), pane.viewport()->width()) << label->text().toStdString();
+    }
+
+    // What the pane shows reads as it was written.
+    QStringList shown;
+    for (const QLabel* label : pane.findChildren<QLabel*>())
+        shown.append(QTextDocumentFragment::fromHtml(label->text()).toPlainText().remove(QChar(0x200B)));
+    EXPECT_TRUE(shown.contains(address));
+    EXPECT_TRUE(shown.contains("Reads " + path + " first."));
+    EXPECT_TRUE(shown.contains("1.0"));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "Platform/Objects/Format.h"
 #include "Platform/Predicates/MetadataQuery.h"
+#include "Platform/System/FileNames.h"
 #include "Platform/System/Files.h"
 #include "Tests/Support/Testing.h"
 
@@ -184,27 +185,57 @@ TEST(MetadataQuery, ReadsHowAPhotoWasTaken)
         EXPECT_EQ(search(text, folder), expected) << text;
 }
 
-TEST(MetadataQuery, SearchesEachFolderOnce)
+/// What `find` without -L lists below the folder, relative to it and in the order of the bytes.
+QStringList found(const QString& folder, const QStringList& tests)
+{
+    const ProgramResult result = runProgram("/bin/sh",
+        QStringList { "-c", "cd \"$0\" && find . -mindepth 1 \"$@\" -print0 | LC_ALL=C sort -z", folder } + tests);
+    EXPECT_EQ(result.exitCode, 0) << result.errors.toStdString();
+    QStringList paths;
+    for (const QByteArray& path : result.output.split('\0')) {
+        if (!path.isEmpty())
+            paths.append(FileNames::text(path.mid(2)));
+    }
+    return paths;
+}
+
+// Links that lead out of the folder, back into it, to itself or nowhere are items of their own and never followed,
+// and a name that is not UTF-8 is found by its bytes: the same as `find` finds.
+TEST(MetadataQuery, StaysInsideTheFolderAsFindDoes)
 {
     const QString folder = scratchPath("Circle");
+    const QString latin = FileNames::text("caf\xe9.txt");
     writeFile(folder + "/a/b/file.txt", "");
+    // Made by the shell, for Qt would spoil the name.
+    ASSERT_EQ(
+        runProgram("/bin/sh", { "-c", R"sh(printf accent >"$0/a/$(printf 'caf\351.txt')")sh", folder }).exitCode, 0);
     writeFile(scratchPath("Outside/other.txt"), "");
     link("../..", folder + "/a/b/up");
     link(".", folder + "/a/here");
+    link("/", folder + "/root");
     link(scratchPath("Outside"), folder + "/outside");
     link(folder + "/a/b/file.txt", folder + "/file link.txt");
     link(folder + "/gone", folder + "/broken.txt");
 
-    EXPECT_EQ(search("kMDItemFSName == '*.txt'", folder),
-        QStringList({ "a/b/file.txt", "broken.txt", "file link.txt", "outside/other.txt" }));
-    EXPECT_EQ(search("kMDItemFSSize == 0 && kMDItemFSName == 'file*'", folder),
-        QStringList({ "a/b/file.txt", "file link.txt" }));
-    EXPECT_EQ(search("kMDItemFSName == 'up' || kMDItemFSName == 'here'", folder), QStringList({ "a/b/up", "a/here" }));
+    const std::pair<QString, QStringList> cases[] = {
+        { "kMDItemFSName == '*.txt'", { "-name", "*.txt" } },
+        { "kMDItemFSSize == 0 && kMDItemFSName == '*'", { "-size", "0c", "!", "-type", "d" } },
+        { "kMDItemFSName == 'up' || kMDItemFSName == 'here'", { "(", "-name", "up", "-o", "-name", "here", ")" } },
+        { "kMDItemContentTypeTree == 'public.folder'", { "-type", "d" } },
+        { "kMDItemTextContent == 'accent'", { "-type", "f", "-name", "caf*" } },
+    };
+    for (const auto& [query, tests] : cases) {
+        const QStringList expected = found(folder, tests);
+        EXPECT_FALSE(expected.isEmpty()) << query.toStdString();
+        EXPECT_EQ(search(query, folder), expected) << query.toStdString();
+    }
+    EXPECT_EQ(search("kMDItemFSName == 'caf*'", folder), QStringList({ "a/" + latin }));
 
-    // Folders given that hold one another, or that a link leads to, are each searched once, by the path given.
+    // Folders given that hold one another are each searched once, by the path given; one given by a link is searched.
     const auto query = MetadataQuery::withText("kMDItemFSName == '*.txt'");
     EXPECT_EQ(relativeTo(folder, query->search({ folder + "/a/b", folder, folder + "/a/b" })),
-        QStringList({ "a/b/file.txt", "broken.txt", "file link.txt", "outside/other.txt" }));
+        found(folder, { "-name", "*.txt" }));
+    EXPECT_EQ(relativeTo(folder, query->search({ folder + "/outside" })), QStringList({ "outside/other.txt" }));
 }
 
 TEST(MetadataQuery, NeverWaitsForAPipe)
@@ -214,16 +245,6 @@ TEST(MetadataQuery, NeverWaitsForAPipe)
     ASSERT_EQ(mkfifo(QFile::encodeName(folder + "/pipe.txt").constData(), 0644), 0);
     EXPECT_EQ(search("kMDItemTextContent == '*'", folder), QStringList({ "notes.txt" }));
     EXPECT_EQ(search("kMDItemKind == 'Item' && kMDItemFSSize == 0", folder), QStringList({ "pipe.txt" }));
-}
-
-/// What `find` prints for the folder and the tests, which the query reaches by another way.
-QStringList found(const QString& folder, const QStringList& tests)
-{
-    const ProgramResult result = runProgram("/usr/bin/find", QStringList { folder, "-mindepth", "1" } + tests);
-    EXPECT_EQ(result.exitCode, 0) << result.errors.toStdString();
-    QStringList paths = QString::fromUtf8(result.output).split(u'\n', Qt::SkipEmptyParts);
-    std::ranges::sort(paths);
-    return relativeTo(folder, paths);
 }
 
 TEST(MetadataQuery, AgreesWithFind)

@@ -1,4 +1,5 @@
 #include "Platform/System/Locations.h"
+#include "Platform/System/Security/Quarantine.h"
 #include "Platform/System/UserDefaults.h"
 #include "Tests/Running/RunTesting.h"
 
@@ -6,6 +7,9 @@
 #include <QFile>
 
 #include <csignal>
+#include <filesystem>
+
+#include <sys/xattr.h>
 
 using namespace kestrune;
 
@@ -83,4 +87,57 @@ TEST(RunnerProcessCommand, LeavesNothingBehindWhenItIsInterruptedOrKilled)
         EXPECT_TRUE(waitUntil([&] { return std::ranges::all_of(readFile(processIds).split(' '), isGone); }));
         EXPECT_EQ(QDir(temporary).entryList(), itemsBefore);
     }
+}
+
+TEST(RunnerProcessCommand, RunsNoCodeThatWaitsForApprovalInProcessOrOut)
+{
+    // Each leaves a folder in the user's home: the compiled one when it loads, the others when they run.
+    const QString browsed = installShellAction({ .name = "Browsed" }, "mkdir \"$HOME/browsed\"; cat");
+    const QByteArray origin = "https://example.org/browsed.zip";
+    ASSERT_EQ(::setxattr(QFile::encodeName(browsed).constData(), Quarantine::OriginAttributeName, origin.constData(),
+                  origin.size(), 0),
+        0)
+        << "The sandbox keeps no extended attributes.";
+    const QString unpacked
+        = writeShellActionBundle(scratchPath("Unpacked"), { .name = "Unpacked" }, "mkdir \"$HOME/unpacked\"; cat");
+    const QString marker = scratchPath("Unpacked/Marker.action");
+    QDir().mkpath(marker);
+    std::filesystem::copy(
+        fixturePath("Marker.action").toStdString(), marker.toStdString(), std::filesystem::copy_options::recursive);
+    const auto entryAt = [](const QString& name, const QString& path) {
+        Dictionary entry = actionEntry("test." + name);
+        entry["action"].toDictionary().addEntries(Dictionary { { "ActionName", name }, { "ActionBundlePath", path } });
+        return entry;
+    };
+
+    const std::pair<QString, QString> cases[] = {
+        { writeDocument("browsed.workflow", Array { entryAt("Browsed", browsed) }), "“Browsed”" },
+        { writeDocument("unpacked.workflow", Array { entryAt("Unpacked", unpacked) }), "“Unpacked”" },
+        { writeDocument("marker.workflow", Array { entryAt("Marker", marker) }), "“Marker”" },
+        { writeDocument("impostor.workflow", Array { entryAt("Missing", unpacked) }), "“Missing”" },
+    };
+    const auto runEveryWay = [&](const QString& document) {
+        const ProgramResult local = runKestrune({ "run", document }, "x");
+        const ProgramResult remote = runKestrune({ "run", "--runner-process", document }, "x");
+        EXPECT_EQ(remote.exitCode, local.exitCode);
+        EXPECT_EQ(remote.errors, local.errors);
+        return local;
+    };
+    for (const auto& [document, name] : cases) {
+        SCOPED_TRACE(qPrintable(document));
+        const ProgramResult result = runEveryWay(document);
+        EXPECT_NE(result.exitCode, 0);
+        EXPECT_TRUE(QString::fromUtf8(result.errors).contains(name)) << result.errors.constData();
+    }
+    EXPECT_EQ(QDir::home().entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList());
+
+    for (const QString& bundle : { browsed, unpacked, marker })
+        ASSERT_TRUE(Quarantine::approve(bundle));
+    for (qsizetype index = 0; index < 3; ++index) {
+        SCOPED_TRACE(qPrintable(cases[index].first));
+        EXPECT_EQ(runEveryWay(cases[index].first).exitCode, 0);
+    }
+    EXPECT_NE(runEveryWay(cases[3].first).exitCode, 0);
+    EXPECT_EQ(
+        QDir::home().entryList(QDir::Dirs | QDir::NoDotAndDotDot), (QStringList { "browsed", "marker", "unpacked" }));
 }

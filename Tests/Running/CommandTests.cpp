@@ -1,3 +1,4 @@
+#include "Platform/System/Files.h"
 #include "Platform/System/Locations.h"
 #include "Tests/Running/RunTesting.h"
 
@@ -26,10 +27,34 @@ TEST(RunCommand, TakesItemsAndStandardInputAndPrintsTheOutput)
     EXPECT_EQ(verbose.errors, "Running Run Shell Script\nRunning Run Shell Script\n");
 }
 
-TEST(RunCommand, PrintsDataAsItIs)
+// What a script prints reaches the next script byte for byte, and the last one's lines are printed as they are.
+TEST(RunCommand, PassesEveryByteFromScriptToScript)
 {
+    const QString sources[] = { "printf 'two \\351\\n'", "printf 'a\\000b\\n\\000'", "head -c 52428800 /dev/zero" };
+    for (const QString& source : sources) {
+        const QString path = writeDocument("bytes.workflow", Array { shellEntry(source), shellEntry("sha256sum") });
+        const ProgramResult result = runKestrune({ "run", path });
+        EXPECT_EQ(result.errors, "");
+        EXPECT_EQ(result.output, runProgram("/bin/sh", { "-c", source + " | sha256sum" }).output)
+            << source.toStdString();
+    }
     const QString path = writeDocument("a.workflow", Array { shellEntry("printf '\\377\\000a'") });
-    EXPECT_EQ(runKestrune({ "run", path }).output, QByteArray("\377\000a", 3));
+    EXPECT_EQ(runKestrune({ "run", path }).output, QByteArray("\377\000a\n", 4));
+}
+
+// A name that is not UTF-8, given on the command line or on standard input, reaches the script as its bytes.
+TEST(RunCommand, HandsOnANameThatIsNotUtf8AsItIs)
+{
+    const QString folder = scratchPath("Names");
+    const QString document
+        = writeDocument("names.workflow", Array { shellEntry("while IFS= read -r f; do cat \"$f\"; done") });
+    const QString script = R"sh(printf 'inside\n' >"$1/$(printf 'caf\351.txt')" &&
+        "$0" run "$2" "$1/$(printf 'caf\351.txt')" && printf '%s/caf\351.txt\n' "$1" | "$0" run "$2" -)sh";
+    QDir().mkpath(folder);
+    const ProgramResult result
+        = runProgram("/bin/sh", { "-c", script, Locations::path(Folder::Programs, "kestrune"), folder, document });
+    EXPECT_EQ(result.errors, "");
+    EXPECT_EQ(result.output, "inside\ninside\n");
 }
 
 TEST(RunCommand, ExplainsEachFailure)
@@ -121,16 +146,70 @@ TEST(Examples, WorkflowsDoWhatTheySay)
     }
 }
 
-TEST(Examples, ActionsWorkOnceInstalled)
+// Over a folder with names that are not UTF-8 and links that lead out of it, back into it and to itself, the file
+// examples find what find, sort and sha256sum find, byte for byte, and nothing through a link.
+TEST(Examples, FileExamplesAgreeWithFindAndSha256sum)
+{
+    const QString root = scratchPath("Mixed");
+    const QString makeFixture = R"sh(mkdir -p "$0/in/sub" "$0/out" && cd "$0" &&
+        latin=$(printf 'caf\351') && printf 'same\n' >in/a.txt && printf 'same\n' >"in/sub/$latin.txt" &&
+        printf 'same\n' >out/c.txt && printf 'other\n' >in/b.txt &&
+        yes 'words of a text' | head -c 30000 >"in/$latin long.txt" && cp in/b.txt "in/sub/b $latin" &&
+        head -c 30000 /dev/zero >in/zeros.bin && yes 'outside' | head -c 30000 >out/long.txt &&
+        ln -s ../out in/out && ln -s . in/self && ln -s .. in/sub/up && ln -s /usr/share in/share &&
+        ln -s ../out/long.txt in/link.txt)sh";
+    ASSERT_EQ(runProgram("/bin/sh", { "-c", makeFixture, root }).exitCode, 0);
+    const QString folder = root + "/in";
+
+    const std::pair<QString, QString> cases[] = {
+        { "Find Duplicates",
+            "find \"$0\" -type f -size +0 -exec sha256sum --zero {} + | tr '\\0' '\\n' | sort"
+            " | uniq --check-chars=64 --all-repeated=separate | cut -c67-" },
+        { "Large Text Files", "find \"$0\" -type f -size +20k -name '*.txt' | LC_ALL=C sort" },
+    };
+    for (const auto& [name, tools] : cases) {
+        const ProgramResult expected = runProgram("/bin/sh", { "-c", tools, folder });
+        ASSERT_FALSE(expected.output.isEmpty()) << name.toStdString();
+        const ProgramResult result = runKestrune({ "run", sourcePath("Examples/" + name + ".workflow"), folder });
+        EXPECT_EQ(result.errors, "");
+        EXPECT_EQ(result.output, expected.output) << name.toStdString();
+    }
+}
+
+TEST(Examples, ActionsWorkOnceInstalledInProcessAndOut)
 {
     const QString examples = Locations::path(Folder::Programs, "../examples");
     const QString installed = Locations::path(Folder::UserLibrary, "Kestrune");
     QDir().mkpath(installed);
     ASSERT_EQ(runProgram("/bin/cp", { "-R", examples + "/.", installed }).exitCode, 0);
-    const QString path = writeDocument(
-        "a.workflow", Array { actionEntry("org.example.SortLines"), actionEntry("org.example.NumberLines") });
-
-    EXPECT_EQ(runKestrune({ "run", path, "C", "b", "A" }).output, "1. A\n2. b\n3. C\n");
+    // Named by identifier alone, by the path of the installed bundle as a saved document gives it, and by a path
+    // that no longer leads anywhere.
+    const auto chain = [&](const std::function<QString(const QString& name)>& pathOf) {
+        Array entries;
+        for (const QString name : { "Sort Lines", "Number Lines", "Shorten Lines" }) {
+            const QString identifier = "org.example." + QString(name).remove(u' ');
+            Dictionary entry = actionEntry(
+                identifier, name == "Shorten Lines" ? Dictionary { { "maximumLength", 6 } } : Dictionary());
+            if (const QString path = pathOf(name + ".action"); !path.isEmpty())
+                entry["action"].toDictionary().set("ActionBundlePath", path);
+            entries.append(entry);
+        }
+        return entries;
+    };
+    const QString documents[] = {
+        writeDocument("identifier.workflow", chain([](const QString&) { return QString(); })),
+        writeDocument("installed.workflow", chain([&](const QString& name) { return Files::join(installed, name); })),
+        writeDocument("saved.workflow", chain([](const QString& name) { return "~/Library/Kestrune/" + name; })),
+        writeDocument("gone.workflow", chain([](const QString& name) { return "/gone/Library/Kestrune/" + name; })),
+    };
+    for (const QString& document : documents) {
+        for (const QStringList& how : { QStringList { "run" }, QStringList { "run", "--runner-process" } }) {
+            SCOPED_TRACE(qPrintable(how.join(u' ') + u' ' + document));
+            const ProgramResult result = runKestrune(how + QStringList { document, "C", "b", "A long line" });
+            EXPECT_EQ(result.errors, "");
+            EXPECT_EQ(result.output, "1. A …\n2. b\n3. C\n");
+        }
+    }
 }
 
 } // namespace

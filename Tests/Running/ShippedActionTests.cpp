@@ -1,6 +1,8 @@
+#include "Engine/Actions/KTShellScriptAction.h"
 #include "Engine/Actions/Registry/KTActionRegistry.h"
 #include "Engine/Variables/KTVariable.h"
 #include "Platform/Scripting/Descriptor.h"
+#include "Platform/System/Bundle.h"
 #include "Platform/System/Locations.h"
 #include "Platform/System/TypeIdentifiers.h"
 #include "Tests/Running/RunTesting.h"
@@ -40,6 +42,51 @@ Value outputOf(const TestRun& run)
     run.runToEnd();
     EXPECT_EQ(run.recorder->error, Error());
     return run.workflow->output();
+}
+
+/// A shell action of its own bundle, which declares the types given, or none.
+std::shared_ptr<KTAction> shellOfTypes(const QString& name, const QStringList& types, const QByteArray& script)
+{
+    const TestActionInfo info { .name = name, .accepts = types, .provides = types };
+    const auto action = std::make_shared<KTShellScriptAction>();
+    setUpTestAction(*action, info);
+    action->setBundle(Bundle::atPath(writeShellActionBundle(scratchPath(), info, script)));
+    action->setBundlePath(action->bundle()->path());
+    return action;
+}
+
+/// Takes single items, and gives each as a list of one.
+std::shared_ptr<TestAction> singleToList(const QString& name)
+{
+    const TestActionInfo info {
+        .name = name, .container = KTSingleContainer, .extra = Dictionary { { "Application", "Editor" } }
+    };
+    return TestAction::create(
+        info, [name](const Value& item) -> Value { return Array { item.toList().value(0).toString() + name }; });
+}
+
+// Two actions that take single items repeat for each; a shell action after them reads every item they made.
+TEST(ShippedActions, WhatFollowsALoopGetsEveryItemAsOneList)
+{
+    const auto first = singleToList("A");
+    const TestRun run({ first, singleToList("B"), shell("cat") }, Array { "a", "b", "c" });
+    EXPECT_EQ(outputOf(run), Value(Array { "aAB", "bAB", "cAB" }));
+    EXPECT_EQ(first->output(), Value(Array { "aA", "bA", "cA" }));
+}
+
+// Declaring "*", a shell action provides texts wherever it stands; declaring no type, it passes its input on, as
+// every action that declares none does. Neither fails for want of a type when it is first or alone.
+TEST(ShippedActions, AnUntypedShellActionRunsFirstAloneAndAfterAnother)
+{
+    for (const QStringList& types : { QStringList(), QStringList { "*" } }) {
+        const auto untyped
+            = [&](const char* place) { return shellOfTypes(place + types.join(QString()), types, "cat; echo more"); };
+        const auto more = [&](QStringList items) { return Value(Array(types.isEmpty() ? items : items << "more")); };
+        EXPECT_EQ(outputOf(TestRun({ untyped("Alone") })), more({ "x" }));
+        EXPECT_EQ(outputOf(TestRun({ untyped("First"), shell("tr a-z A-Z") })),
+            Value(Array(types.isEmpty() ? QStringList { "X" } : QStringList { "X", "MORE" })));
+        EXPECT_EQ(outputOf(TestRun({ text("in"), untyped("After") }, Value())), more({ "in" }));
+    }
 }
 
 TEST(ShippedActions, SpecifiedItemsFollowTheInput)

@@ -117,6 +117,28 @@ TEST(Service, ThePasteboardOfAClientThatStoppedWaitingIsRemoved)
     EXPECT_EQ(NamedPasteboard("board").contents(), Dictionary());
 }
 
+TEST(Service, HandsInputAndOutputOverInFilesThatOnlyTheUserCanRead)
+{
+    const QString folder = Locations::path(Folder::Runtime);
+    const QString modes = scratchPath("modes");
+    const QString path = installService("Private",
+        Array { shellEntry(QString("stat -c %a '%1' '%1'/pasteboard-* > '%2'; cat").arg(folder, modes)) },
+        KTTypeID::Text);
+    const NamedPasteboard board("board");
+    ASSERT_TRUE(board.setContents({ { NamedPasteboard::stringType, "secret" } }));
+    const QString file = QDir(folder).entryInfoList({ "pasteboard-*" }).value(0).filePath();
+    // Whoever opened it up to others, the next hand-over closes it again.
+    ASSERT_TRUE(QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther));
+    ASSERT_TRUE(board.setContents({ { NamedPasteboard::stringType, "secret" } }));
+
+    const auto replies = repliesTo(path);
+    ASSERT_EQ(replies.size(), 1);
+    EXPECT_EQ(replies[0], Dictionary());
+    EXPECT_EQ(readFile(modes), "700\n600\n");
+    EXPECT_EQ(board.contents()[NamedPasteboard::stringType], "secret");
+    EXPECT_EQ(QFileInfo(file).permissions(), QFile::ReadOwner | QFile::ReadUser | QFile::WriteOwner | QFile::WriteUser);
+}
+
 TEST(RichText, GivesTheTextWithItsStyles)
 {
     AttributedText expected("a ");

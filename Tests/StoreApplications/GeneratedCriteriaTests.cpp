@@ -201,14 +201,7 @@ TEST_F(GeneratedCriteria, OfEveryPropertyOfEveryShippedApplicationRunAndFindWhat
                 SCOPED_TRACE(qPrintable(Value(criteria).description()));
                 const Outcomes outcomes = outcomesOf(*definition, plural, criteria, searched);
                 EXPECT_FALSE(outcomes.kept.startsWith("error")) << qPrintable(outcomes.kept);
-                // A find searches the one mailbox of that name, the application's own before an account's; the
-                // filter keeps the messages of every mailbox of that name.
-                if (criteria[0]["property"] == "mailbox") {
-                    for (const QString& item : outcomes.found.split(u'\n', Qt::SkipEmptyParts))
-                        EXPECT_TRUE(outcomes.kept.contains(item)) << qPrintable(item);
-                } else {
-                    EXPECT_EQ(outcomes.found, outcomes.kept);
-                }
+                EXPECT_EQ(outcomes.found, outcomes.kept);
                 ++runs;
             }
         }

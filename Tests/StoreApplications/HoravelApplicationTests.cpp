@@ -174,5 +174,38 @@ TEST_F(HoravelApplicationTest, ItsTemplatesFindAndFilter)
         R"({"Pay rent"})");
 }
 
+/// An invitation in two calendars and its update, and a series whose change is kept in a file of its own.
+TEST(HoravelApplication, TellsApartTheEventsThatShareAnIdentifier)
+{
+    const auto write = [](const QString& path, const QByteArray& lines) {
+        QByteArray text = "BEGIN:VCALENDAR\nVERSION:2.0\nBEGIN:VEVENT\n" + lines + "\nEND:VEVENT\nEND:VCALENDAR\n";
+        writeFile(Locations::path(Folder::Calendars, path), text.replace("\n", "\r\n"));
+    };
+    write("home/invite.ics", "UID:invite\nSEQUENCE:1\nDTSTART:20170321T120000Z\nSUMMARY:Invite");
+    write("home/invite-moved.ics", "UID:invite\nSEQUENCE:2\nDTSTART:20170321T140000Z\nSUMMARY:Invite (moved)");
+    write("work/invite.ics", "UID:invite\nSEQUENCE:1\nDTSTART:20170321T120000Z\nSUMMARY:Invite at work");
+    write("home/daily.ics", "UID:daily\nDTSTART:20170320T090000Z\nRRULE:FREQ=DAILY;COUNT=5\nSUMMARY:Daily");
+    write("home/daily-later.ics",
+        "UID:daily\nRECURRENCE-ID:20170322T090000Z\nDTSTART:20170322T100000Z\nSUMMARY:Daily, later");
+
+    const char* eachByItsReference = "set found to {}\n"
+                                     "repeat with e in every event\n"
+                                     "set found to found & {summary of event id (uid of e)}\n"
+                                     "end repeat\n"
+                                     "return found";
+    expectOutcomes(
+        {
+            { "summary of every event",
+                R"x({"Daily", "Invite", "Invite (moved)", "Daily, later", "Invite at work"})x" },
+            { eachByItsReference, R"x({"Daily", "Invite", "Invite (moved)", "Daily, later", "Invite at work"})x" },
+            { "count of (every event whose summary begins with \"Invite\")", "3" },
+            { "recurrence of every event whose summary begins with \"Daily\"",
+                R"({"FREQ=DAILY;COUNT=5", missing value})" },
+            { "summary of every event of calendar id \"work\"", R"({"Invite at work"})" },
+            { "name of calendar of every event whose summary is \"Invite at work\"", R"({"work"})" },
+        },
+        "tell application \"Calendar\"\n%1\nend tell");
+}
+
 } // namespace
 } // namespace kestrune

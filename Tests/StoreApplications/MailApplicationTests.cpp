@@ -1,5 +1,7 @@
+#include "Engine/Actions/Loading/KTGenericActionLoader.h"
 #include "Engine/Actions/Registry/KTApplicationDefinition.h"
 #include "Engine/Actions/Registry/KTApplicationRegistry.h"
+#include "Engine/BuiltinActions/KTFindItemsAction.h"
 #include "Engine/BuiltinActions/KTWhoseViewItem.h"
 #include "Engine/Core/KTDescriptorPresentation.h"
 #include "Platform/Objects/Format.h"
@@ -161,6 +163,37 @@ TEST_F(MailApplicationTest, ItsTemplatesFindInEveryMailbox)
     // The mailboxes on this computer too.
     EXPECT_EQ(found("find every item", "name", { "account", R"(mailboxes of i whose name contains "r")" }),
         R"({"Archive", "Lists/Rust"})");
+}
+
+TEST_F(MailApplicationTest, FindingTheMessagesOfAMailboxSearchesEachMailboxOfThatName)
+{
+    const auto definition = KTApplicationRegistry::sharedApplicationRegistry().definitionForApplicationName("Mail");
+    ASSERT_TRUE(definition);
+    std::shared_ptr<KTFindItemsAction> find;
+    for (const auto& proxy : definition->definedActions()) {
+        if (proxy->bundleIdentifier() == QString(KTGenericActionLoader::FindItemsIdentifier) + ".Mail")
+            find = std::dynamic_pointer_cast<KTFindItemsAction>(proxy->realAction()->copy());
+    }
+    ASSERT_TRUE(find);
+    const auto found = [&](const Array& rows) {
+        find->parameters().set("findingName", "messages");
+        find->parameters().set("whoseSettings", rows);
+        Error error;
+        const Value output = find->runWithInput(Descriptor::list(), &error);
+        return error ? error.description() : propertyOf("Mail", "subject", Descriptor::fromValue(output));
+    };
+    const auto mailbox = [](const char* name) {
+        return Dictionary { { "property", "mailbox" }, { "type", "container" }, { "qualifier", "is" },
+            { "value", name } };
+    };
+    const Dictionary fromAnn { { "property", "sender" }, { "type", "string" }, { "qualifier", "contains" },
+        { "value", "ann" } };
+
+    // This computer's inbox, and then those of each account.
+    EXPECT_EQ(found({ mailbox("INBOX") }), R"({"Local \"quoted\" note", "Sunday", "Plan for today", "Budget"})");
+    EXPECT_EQ(found({ mailbox("INBOX"), fromAnn }), R"({"Plan for today"})");
+    EXPECT_EQ(found({ mailbox("Lists/Rust") }), R"({"Release notes"})");
+    EXPECT_EQ(found({ mailbox("Drafts") }), "{}");
 }
 
 TEST_F(MailApplicationTest, ItsFilterKeepsTheMessagesOfAMailboxInAnAccountOrNot)

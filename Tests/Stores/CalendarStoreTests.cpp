@@ -120,11 +120,68 @@ TEST(CalendarStore, FindsAnOccurrenceByItsPlannedStart)
         event("SUMMARY:Moved\nRECURRENCE-ID:20140102T100000Z\nDTSTART:20140201T110000Z")
             + event("SUMMARY:Daily\nDTSTART:20140101T100000Z\nDTEND:20140101T110000Z\nRRULE:FREQ=DAILY"));
 
-    EXPECT_EQ(store().events("c").size(), 1);
+    // The change is an event of its own, as the file has it, and the series keeps its recurrence.
+    const QList<CalendarEvent> events = store().events("c");
+    ASSERT_EQ(events.size(), 2);
+    EXPECT_EQ(events[0].recurrenceRules, QStringList { "FREQ=DAILY" });
+    EXPECT_EQ(events[1].identifier, "e/20140102T100000Z");
+    EXPECT_EQ(events[1].title, "Moved");
+    EXPECT_TRUE(events[1].recurrenceRules.isEmpty());
+    EXPECT_EQ(store().event("e/20140102T100000Z").value().startDate, utc("2014-02-01T11:00"));
     EXPECT_EQ(store().event("e").value().title, "Daily");
     EXPECT_EQ(store().event("e", utc("2014-01-02T10:00")).value().title, "Moved");
     EXPECT_EQ(store().event("e", utc("2015-03-04T10:00")).value().endDate, utc("2015-03-04T11:00"));
     EXPECT_FALSE(store().event("e", utc("2015-03-04T10:01")));
+}
+
+// An invitation, its update and a copy in another calendar, and a series whose change came in a file of its own: as
+// calendars keep them. What each should read as is what Python's icalendar reads in it.
+TEST(CalendarStore, KeepsApartTheItemsThatShareAnIdentifier)
+{
+    writeCalendar("invited/invite.ics",
+        "METHOD:REQUEST\n"
+            + event("SEQUENCE:1\nDTSTART:20170321T120000Z\nDTEND:20170321T130000Z\nSUMMARY:Invite", "invite"));
+    writeCalendar("invited/invite-moved.ics",
+        "METHOD:REQUEST\n"
+            + event("SEQUENCE:2\nDTSTART:20170321T140000Z\nDTEND:20170321T150000Z\nSUMMARY:Invite (moved)", "invite"));
+    writeCalendar("office/invite.ics",
+        event("SEQUENCE:1\nDTSTART:20170321T120000Z\nDTEND:20170321T130000Z\nSUMMARY:Invite at work", "invite"));
+    writeCalendar("invited/daily.ics",
+        event("DTSTART:20170320T090000Z\nDTEND:20170320T091500Z\nRRULE:FREQ=DAILY;COUNT=5\nSUMMARY:Daily", "daily"));
+    writeCalendar("invited/daily-later.ics",
+        event("RECURRENCE-ID:20170322T090000Z\nDTSTART:20170322T100000Z\nDTEND:20170322T101500Z\nSUMMARY:Daily, later",
+            "daily"));
+    writeCalendar("invited/tasks.ics", "BEGIN:VTODO\nUID:invite\nSUMMARY:Answer\nEND:VTODO\n");
+
+    QStringList seen;
+    QSet<QString> identifiers;
+    for (const CalendarEvent& event : store().events("invited") + store().events("office")) {
+        seen.append(
+            event.title + " " + event.startDate.toUTC().toString("dd hh:mm") + " " + event.recurrenceRules.join(""));
+        identifiers.insert(event.identifier);
+        // Each is found again by its own identifier, in its own calendar.
+        const auto found = store().event(event.identifier);
+        EXPECT_EQ(found, event) << qPrintable(event.identifier);
+    }
+    EXPECT_EQ(seen,
+        QStringList({ "Daily 20 09:00 FREQ=DAILY;COUNT=5", "Invite 21 12:00 ", "Invite (moved) 21 14:00 ",
+            "Daily, later 22 10:00 ", "Invite at work 21 12:00 " }));
+    EXPECT_EQ(identifiers.size(), 5);
+    EXPECT_EQ(store().event("invite").value().title, "Invite (moved)");
+    EXPECT_EQ(store().event("office/invite.ics/invite").value().calendarIdentifier, "office");
+    EXPECT_EQ(store().event("daily", utc("2017-03-21T09:00")).value().title, "Daily");
+    EXPECT_FALSE(store().event("invited/invite.ics/invite/2"));
+
+    // A to-do is an item of its own, whatever the events that share its identifier.
+    const QList<CalendarTask> tasks = store().tasks("invited");
+    ASSERT_EQ(tasks.size(), 1);
+    EXPECT_EQ(store().task(tasks[0].identifier).value().title, "Answer");
+    EXPECT_FALSE(identifiers.contains(tasks[0].identifier));
+
+    // Another file that comes first now holds the plain identifier, and each item is still found by the one it has.
+    writeCalendar("invited/invitation.ics", event("DTSTART:20170321T120000Z\nSUMMARY:Copy", "invite"));
+    EXPECT_EQ(store().event("invite").value().title, "Copy");
+    EXPECT_EQ(store().event("invited/invite-moved.ics/invite").value().title, "Invite (moved)");
 }
 
 TEST(CalendarStore, FindsTheAlarmsOfOccurrencesOutsideTheInterval)
@@ -212,8 +269,10 @@ TEST(CalendarStore, SkipsDamagedFilesAndFollowsChanges)
         "c/deep.ics", QByteArray("BEGIN:VEVENT\n").repeated(200'000) + QByteArray("END:VEVENT\n").repeated(200'000));
     writeFile(Locations::path(Folder::Calendars, "c/text.ics"), "Dear diary");
     const QString good = writeCalendar("c/good.ics", event("DTSTART:20140102T100000Z"));
+    // An event alone, without its calendar, as some programs keep one.
+    writeFile(Locations::path(Folder::Calendars, "c/bare.ics"), event("DTSTART:20140104T100000Z", "bare"));
 
-    EXPECT_EQ(startsIn2014("c"), QStringList { "01-02 10:00" });
+    EXPECT_EQ(startsIn2014("c"), QStringList({ "01-02 10:00", "01-04 10:00" }));
     EXPECT_TRUE(store().addEvent({ { .calendarIdentifier = "c" }, utc("2014-01-03T10:00") }));
     EXPECT_EQ(log.records().size(), 3);
     EXPECT_TRUE(log.contains(damaged));

@@ -145,6 +145,31 @@ TEST(MailStore, ReadsMessagesAndTheirHeaders)
     EXPECT_EQ(store().source(messages[1]), readFile(seen));
 }
 
+// The encoded words are those that Python's email.header writes, and what each header should read as is what Python's
+// email package reads in it.
+TEST(MailStore, DecodesTheHeadersOfOtherCharacterSetsAndAddresses)
+{
+    makeMaildir(".");
+    writeMessage("cur/1.koi8",
+        "From: =?koi8-r?b?6dfBziDwxdTSz9c=?=\n"
+        "Subject: =?windows-1251?b?zvL3uPIg5+Ag7ODw8g==?=\n"
+        "To: Team: a@example.org, B <b@example.org>;, undisclosed-recipients:;\n"
+        "Cc: =?windows-1251?b?z7jy8A==?= <p@example.org>, =?windows-1251?b?weXnIODk8OXx4A==?=\n"
+        "Reply-To: =?iso-2022-jp?b?GyRCMnE1RCROJCpDTiRpJDsbKEI=?=\n\n");
+    writeMessage("cur/2.daemon", "From: MAILER DAEMON <>\nSubject: =?iso-2022-jp?b?GyRCMnE1RCROJCpDTiRpJDsbKEI=?=\n\n");
+
+    const MailHeaders koi8 = *store().headers(store().message(".", "1.koi8").value());
+    EXPECT_EQ(koi8.sender, "Иван Петров");
+    EXPECT_EQ(koi8.subject, "Отчёт за март");
+    EXPECT_EQ(koi8.toRecipients, QStringList({ "a@example.org", "B <b@example.org>" }));
+    EXPECT_EQ(koi8.ccRecipients, QStringList({ "Пётр <p@example.org>", "Без адреса" }));
+    EXPECT_EQ(koi8.replyTo, "会議のお知らせ");
+
+    const MailHeaders daemon = *store().headers(store().message(".", "2.daemon").value());
+    EXPECT_EQ(daemon.sender, "MAILER DAEMON <>");
+    EXPECT_EQ(daemon.subject, "会議のお知らせ");
+}
+
 TEST(MailStore, FollowsAMessageWhoseFlagsChange)
 {
     makeMaildir(".");
@@ -187,6 +212,8 @@ TEST(MailStore, FindsTheTextOfTheBody)
             "<html><style>p {}</style><p>Fish &amp; chips&#33;<br>Two</p></html>\n--m--\n",
             "Fish & chips!\nTwo" },
         { "none", "Content-Type: image/png\n\nPNG", "" },
+        // A type without a subtype is not valid, which makes the part plain text.
+        { "bare", "MIME-Version: 1.0\nContent-Type: text\n\nJust the text.\n", "Just the text.\n" },
         { "hidden", "Content-Type: text/html\n\n<SCRIPT>x()</script >Shown<script>y()</scripts></script><style>p {}",
             "Shown" },
     };
@@ -195,6 +222,64 @@ TEST(MailStore, FindsTheTextOfTheBody)
         writeMessage(QString("cur/") + one.name, one.message);
         EXPECT_EQ(store().content(store().message(".", one.name).value()), one.content) << one.name;
     }
+}
+
+// Messages that other programs write without keeping to the rules, read as Python's email package reads them, or,
+// where it reads them oddly, as a mail program shows them.
+TEST(MailStore, ReadsWhatOtherProgramsWriteAsTheirReadersDo)
+{
+    struct Case {
+        const char* name;
+        QByteArray message;
+        QString subject;
+        QString content;
+    };
+    const QList<Case> cases {
+        // A folded line before the first header continues nothing and is left out.
+        { "folded-first", " X-Odd: folded\nSubject: Folded\nFrom: a@example.org\n\nBody\n", "Folded", "Body\n" },
+        // The first line that is no header begins the body.
+        { "no-blank-line", "Subject: Joined\nThe body starts here\nand goes on\n", "Joined",
+            "The body starts here\nand goes on\n" },
+        { "no-headers", "Dear diary,\n\ttoday: nothing.\n", "", "Dear diary,\n\ttoday: nothing.\n" },
+        // So also in each part.
+        { "part-no-blank-line",
+            "Subject: Parts\nContent-Type: multipart/mixed; boundary=\"b\"\n\n--b\nContent-Type: text/plain\nbar\n\n"
+            "--b\nContent-Type: text/html\n<p>baz</p>\n\n--b--\n",
+            "Parts", "bar\n" },
+        // Base64 has no spaces: text so labelled is shown as it is.
+        { "not-base64",
+            "Subject: B\nContent-Type: text/plain; charset=utf-8\nContent-Transfer-Encoding: base64\n\n"
+            "plain words, not base64\nsecond line\n",
+            "B", "plain words, not base64\nsecond line\n" },
+        { "base64",
+            "Subject: B\nContent-Type: text/plain; charset=utf-8\nContent-Transfer-Encoding: base64\n\nR3LDvMOfZQo=\n",
+            "B", "Grüße\n" },
+        // Bytes that the character set named, or the lack of one, cannot read are UTF-8 when they can be, and else
+        // the western character set that most such mail is written in. Python's reader makes them marks of
+        // replacement.
+        { "8bit-no-charset",
+            "Subject: E\nContent-Transfer-Encoding: 8bit\n\nGr\xfc\xdf"
+            "e\n",
+            "E", "Grüße\n" },
+        { "8bit-ascii-utf8",
+            "Subject: E\nContent-Type: text/plain; charset=us-ascii\n\nGr\xc3\xbc\xc3\x9f"
+            "e \xe2\x88\xae\n",
+            "E", "Grüße ∮\n" },
+        { "8bit-utf8-latin",
+            "Subject: E\nContent-Type: text/plain; charset=utf-8\n\n\x93Gr\xfc\xdf"
+            "e\x94\n",
+            "E", "“Grüße”\n" },
+        { "8bit-koi8", "Subject: E\nContent-Type: text/plain; charset=koi8-r\n\n\xf0\xd2\xc9\xd7\xc5\xd4\n", "E",
+            "Привет\n" },
+    };
+    makeMaildir(".");
+    for (const Case& one : cases) {
+        writeMessage(QString("cur/") + one.name, one.message);
+        const MailMessage message = store().message(".", one.name).value();
+        EXPECT_EQ(store().headers(message)->subject, one.subject) << one.name;
+        EXPECT_EQ(store().content(message), one.content) << one.name;
+    }
+    EXPECT_EQ(store().headers(store().message(".", "folded-first").value())->sender, "a@example.org");
 }
 
 TEST(MailStore, ReadsAHostileBodyInLinearTime)
@@ -221,19 +306,19 @@ TEST(MailStore, LogsAndLeavesOutWhatItCannotRead)
     QDir().mkpath(Locations::path(Folder::Mail, "Work/cur/3.C"));
     writeMessage("Work/cur/1.A", "Subject: A\n\n");
     writeMessage("Work/cur/.hidden", "Subject: H\n\n");
-    writeMessage("Work/cur/4.D", "Dear diary\n");
+    writeMessage("Work/cur/4.D", "");
 
     EXPECT_EQ(identifiersOf(store().messages("Work")), QStringList({ "1.A", "4.D" }));
     EXPECT_TRUE(log.contains(dangling));
 
-    const MailMessage diary = store().message("Work", "4.D").value();
-    EXPECT_EQ(*store().headers(diary), MailHeaders());
-    EXPECT_EQ(store().content(diary), "");
-    EXPECT_TRUE(log.contains(diary.path + ": It holds no message."));
+    const MailMessage empty = store().message("Work", "4.D").value();
+    EXPECT_EQ(*store().headers(empty), MailHeaders());
+    EXPECT_EQ(store().content(empty), "");
+    EXPECT_TRUE(log.contains(empty.path + ": It holds no message."));
     // Once, though a filter asks again at every run.
     const auto logged = log.records().size();
-    store().headers(diary);
-    store().content(diary);
+    store().headers(empty);
+    store().content(empty);
     EXPECT_EQ(log.records().size(), logged);
 
     const MailMessage vanished = store().message("Work", "1.A").value();

@@ -64,7 +64,7 @@ TEST_F(VariableField, AcceptsTypedReferencesOnReturn)
     KTTokenField& field = load<KTTokenField>("bindValue");
     const std::pair<QString, Array> cases[] = { { "Greeting", { token } }, { "$(Greeting)", { token } },
         { variable->UUID(), { token } }, { "  " + token, { "  ", token } }, { " Greeting", { " Greeting" } },
-        { "$(Nobody)", {} }, { "say Greeting", { "say Greeting" } } };
+        { "$(Nobody)", { "$(Nobody)" } }, { "say Greeting", { "say Greeting" } } };
     for (const auto& [typed, accepted] : cases) {
         field.setObjectValue({});
         QTest::keyClicks(&field, typed);

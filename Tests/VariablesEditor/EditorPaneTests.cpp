@@ -10,6 +10,7 @@
 #include "Tests/Support/ManualClock.h"
 #include "Tests/Support/Views/ViewTesting.h"
 
+#include <QActionGroup>
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
@@ -245,6 +246,28 @@ TEST_F(EditorPane, AShellVariableOpensOnItsShellAndPutsItBackInFront)
     EXPECT_EQ(unknown->value(), Value(pane.selectedShell() + "\n/no/such/shell\necho x"));
 }
 
+TEST_F(EditorPane, AShellOfTheUsersOwnIsOfferedAndKept)
+{
+    const QStringList shells { "/usr/bin/env bash", "/usr/bin/env python3 -u" };
+    for (const QString& shell : shells) {
+        const auto script = add("Own", Id::ShellScript, shell + "\necho hi");
+        open(script);
+        EXPECT_EQ(pane.selectedShell(), shell);
+        EXPECT_EQ(pane.shellScriptView()->toPlainText(), "echo hi");
+        controller.ok();
+        EXPECT_EQ(script->value(), Value(shell + "\necho hi")) << "closing it changed nothing";
+
+        // Renaming alone keeps the shell and the script.
+        open(script);
+        QLineEdit& name = *pane.findChild<QLineEdit*>("nameField");
+        name.selectAll();
+        QTest::keyClicks(&name, "Renamed");
+        controller.ok();
+        EXPECT_EQ(script->name(), "Renamed");
+        EXPECT_EQ(script->value(), Value(shell + "\necho hi"));
+    }
+}
+
 TEST_F(EditorPane, APathAndAScriptAreEditedInTheCopy)
 {
     const auto script = add("Script", Id::VantrelScript, "return 1");
@@ -364,6 +387,7 @@ TEST_F(EditorPane, AWidthChosenForAPatternTokenReachesTheVariableOnlyOnDone)
             return action->text() == KTVariablesEditorDateFormatDelegate::displayValueForPattern(width);
         });
         ASSERT_NE(chosen, actions.end());
+        ASSERT_TRUE((*chosen)->actionGroup() && (*chosen)->actionGroup()->isExclusive()) << "the widths are choices";
         (*chosen)->trigger();
     };
 

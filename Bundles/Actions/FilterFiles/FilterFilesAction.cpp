@@ -3,15 +3,15 @@
 #include "Engine/PredicateEditorSupport/_KTPredicateEditorAction.h"
 #include "Engine/PredicateEditorSupport/_KTTavrinItemsRowTemplateFactory.h"
 #include "Platform/Predicates/MetadataQuery.h"
+#include "Platform/System/FileNames.h"
 #include "Platform/System/TypeIdentifiers.h"
 
-#include <QFileInfo>
 #include <QSet>
 
 namespace kestrune {
 
 /// Keeps the files and folders that it is given and that meet its criteria, and adds what meets them inside the
-/// folders that it is given.
+/// folders that it is given. The search stays inside those folders: links are items of their own, never followed.
 class FilterFilesAction : public _KTPredicateEditorAction {
 public:
     FilterFilesAction()
@@ -40,9 +40,11 @@ public:
         const Subscription stopped = whenStopped([stopping]() mutable { stopping.request_stop(); });
         QStringList folders;
         QStringList files;
-        for (const QString& path : input.toStringList()) {
-            const QFileInfo item(path);
-            (item.isDir() ? folders : files).append(item.absoluteFilePath());
+        for (const QString& given : input.toStringList()) {
+            // By the bytes of the name, which Qt could lose. A folder given by a link is searched.
+            const QString path = FileNames::absolutePath(given);
+            const auto status = FileNames::status(path, true);
+            (status && S_ISDIR(status->st_mode) ? folders : files).append(path);
         }
         // The files first, then one search of all the folders, so that a folder inside another, or given twice, and
         // a file given that is also inside a folder, are each in the output once.

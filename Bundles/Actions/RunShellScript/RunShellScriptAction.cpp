@@ -94,10 +94,7 @@ protected:
     }
 
     /// A script that prints nothing gives no item, rather than an empty one.
-    Value itemsIn(const QByteArray& standardOutput) const override
-    {
-        return standardOutput.isEmpty() ? Value(Array()) : KTShellScriptAction::itemsIn(standardOutput);
-    }
+    bool printsNothingAsNoItem() const override { return true; }
 };
 KT_REGISTER_ACTION(RunShellScriptAction, KTShellScriptAction)
 

@@ -6,8 +6,8 @@
 #include "Platform/System/ClassRegistry.h"
 
 // The user's calendars, as the calendar store reads them. Calendars, events and to-dos have the store's identifiers,
-// so that what a script finds is the store's item with the same uid. A recurring event is one event, at its first
-// occurrence.
+// so that what a script finds is the store's item with the same uid, and two items of files that share a UID are two
+// objects. A recurring event is one event, at its first occurrence, and a change of one of its occurrences another.
 
 namespace kestrune {
 namespace {

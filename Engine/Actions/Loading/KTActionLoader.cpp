@@ -4,6 +4,7 @@
 #include "Engine/Actions/Loading/KTActionInfoKeys.h"
 #include "Engine/Actions/Loading/KTActionLoadingError.h"
 #include "Engine/Actions/Loading/KTActionSecAssess.h"
+#include "Engine/Actions/Registry/Cache/KTCache.h"
 #include "Engine/Actions/Registry/KTActionRegistry.h"
 #include "Engine/Core/KTFramework.h"
 #include "Platform/Objects/Exception.h"
@@ -12,6 +13,8 @@
 #include "Platform/System/Locations.h"
 #include "Platform/System/Log.h"
 #include "Platform/System/UserDefaults.h"
+
+#include <QFileInfo>
 
 // Finding bundles and loading their classes. The other three files of the class have the rest: what a bundle says of
 // itself, saved actions, and required resources.
@@ -58,31 +61,64 @@ std::shared_ptr<KTAction> instantiate(
     return action;
 }
 
-std::shared_ptr<Bundle> bundleAtSavedPath(const QString& savedPath, const QString& identifier)
+/// Whether the bundle lies in one of the folders in which the registry looks for actions, once links are followed.
+bool isInActionFolder(const Bundle& bundle)
 {
-    const QString name = Files::lastComponent(savedPath);
-    if (!Files::isPlainName(name))
-        return nullptr;
-    const auto bundleIfSameAction = [&](const QString& path) {
-        const auto bundle = path.isEmpty() ? nullptr : Bundle::atPath(path);
-        return bundle && bundle->identifier() == identifier ? bundle : nullptr;
-    };
-
-    if (auto bundle = bundleIfSameAction(KTPathInDebugDirectory(name))) {
-        Log::message("Loading debug version of action at path \"%@\"", bundle->path());
-        return bundle;
+    const QString folder = Files::parent(QFileInfo(bundle.path()).canonicalFilePath());
+    for (const KTActionDomain domain : { KTUserActionDomain, KTSystemActionDomain, KTBundleActionDomain }) {
+        for (const QUrl& location : KTCache::actionLocationsForDomain(domain)) {
+            const QString path = domain == KTBundleActionDomain
+                ? Files::join(location.toLocalFile(), "Contents/Library/Kestrune")
+                : location.toLocalFile();
+            if (const QString canonical = QFileInfo(path).canonicalFilePath();
+                !canonical.isEmpty() && canonical == folder)
+                return true;
+        }
     }
-    // A relative path would mean something else in each working directory.
-    if (const QString path = Locations::resolve(savedPath); path.startsWith(u'/')) {
-        if (auto bundle = Bundle::atPath(path))
-            return bundle;
-    }
-    for (const Folder library : { Folder::UserLibrary, Folder::LocalLibrary, Folder::SystemLibrary }) {
-        if (auto bundle = bundleIfSameAction(Locations::path(library, "Kestrune/" + name)))
-            return bundle;
-    }
-    return nullptr;
+    return false;
 }
+
+/// Where a saved path leads. It is a hint, never a licence: only to a bundle of the saved identifier, and to one that
+/// is not installed only as a download would be, once the user has approved it.
+struct SavedPathSearch {
+    QString savedPath;
+    /// The saved identifier, and for an application's version of a generic action also that of the generic bundle.
+    QStringList identifiers;
+    QString actionName;
+
+    std::shared_ptr<Bundle> find(bool isAssessed, Error* refusal) const
+    {
+        const QString name = Files::lastComponent(savedPath);
+        if (!Files::isPlainName(name))
+            return nullptr;
+
+        if (auto bundle = ofSavedAction(KTPathInDebugDirectory(name))) {
+            Log::message("Loading debug version of action at path \"%@\"", bundle->path());
+            return bundle;
+        }
+        // A relative path would mean something else in each working directory.
+        const QString path = Locations::resolve(savedPath);
+        const auto atPath = path.startsWith(u'/') ? ofSavedAction(path) : nullptr;
+        if (atPath && isInActionFolder(*atPath))
+            return atPath;
+        for (const Folder library : { Folder::UserLibrary, Folder::LocalLibrary, Folder::SystemLibrary }) {
+            if (auto bundle = ofSavedAction(Locations::path(library, "Kestrune/" + name)))
+                return bundle;
+        }
+        if (!atPath || !isAssessed)
+            return atPath;
+        const QUrl url = QUrl::fromLocalFile(atPath->path());
+        return KTActionSecAssess::secAssessAction(actionName, url, refusal, BundleAssessment::Origin::Elsewhere)
+            ? atPath
+            : nullptr;
+    }
+
+    std::shared_ptr<Bundle> ofSavedAction(const QString& path) const
+    {
+        const auto bundle = path.isEmpty() ? nullptr : Bundle::atPath(path);
+        return bundle && identifiers.contains(bundle->identifier()) ? bundle : nullptr;
+    }
+};
 
 } // namespace
 
@@ -138,13 +174,31 @@ std::shared_ptr<Bundle> KTActionLoader::bundleForActionWithBundleIdentifier(cons
     return identifier.isEmpty() ? nullptr : Bundle::withIdentifier(identifier);
 }
 
-std::shared_ptr<Bundle> KTActionLoader::bundleForActionWithPropertyList(const Dictionary& propertyList)
+std::shared_ptr<Bundle> KTActionLoader::bundleForActionWithPropertyList(const Dictionary& propertyList, Error* refusal)
 {
-    const QString identifier = propertyList[KTActionKey::BundleIdentifier].toString();
-    const auto installed = KTActionRegistry::sharedActionRegistry().regularActionWithBundleIdentifier(identifier);
+    return findBundleForActionWithPropertyList(propertyList, true, refusal);
+}
+
+std::shared_ptr<Bundle> KTActionLoader::bundleToApproveForActionWithPropertyList(const Dictionary& propertyList)
+{
+    return findBundleForActionWithPropertyList(propertyList, false, nullptr);
+}
+
+std::shared_ptr<Bundle> KTActionLoader::findBundleForActionWithPropertyList(
+    const Dictionary& propertyList, bool isAssessed, Error* refusal)
+{
+    QStringList identifiers;
+    for (const QString& key : { KTActionKey::BundleIdentifier, KTActionKey::GenericBundleIdentifier }) {
+        if (const QString identifier = propertyList[key].toString(); !identifier.isEmpty())
+            identifiers.append(identifier);
+    }
+    const auto installed
+        = KTActionRegistry::sharedActionRegistry().regularActionWithBundleIdentifier(identifiers.value(0));
     if (auto bundle = installed ? installed->bundle() : nullptr)
         return bundle;
-    return bundleAtSavedPath(propertyList[KTActionKey::BundlePath].toString(), identifier);
+    const SavedPathSearch search { propertyList[KTActionKey::BundlePath].toString(), identifiers,
+        propertyList[KTActionKey::Name].toString() };
+    return search.find(isAssessed, refusal);
 }
 
 const ClassInfo* KTActionLoader::classForActionWithBundle(const Bundle& bundle, Error* error)
@@ -159,6 +213,9 @@ const ClassInfo* KTActionLoader::classForActionWithBundle(const Bundle& bundle, 
         return refuse(blacklistedError(name));
     if (!KTActionSecAssess::secAssessAction(name, QUrl::fromLocalFile(bundle.path()), error))
         return nullptr;
+    // What a link leads to outside the bundle is covered neither by its signature nor by its assessment.
+    if (bundle.hasLinksLeadingOut())
+        return refuse(KTActionLoadingError(KTActionDamagedError, name));
     if (Error cause; BundleCode::exists(bundle) && !BundleCode::load(bundle, &cause)) {
         Log::message("Could load action at %@: %@", bundle.path(), cause.description());
         return refuse(errorForUnloadableCode(cause, name));

@@ -30,8 +30,12 @@ public:
 
     std::shared_ptr<Bundle> bundleForActionWithURL(const QUrl& url, Error* error = nullptr);
     std::shared_ptr<Bundle> bundleForActionWithBundleIdentifier(const QString& identifier);
-    /// The installed bundle of the saved identifier, or else one that is found by the saved path.
-    std::shared_ptr<Bundle> bundleForActionWithPropertyList(const Dictionary& propertyList);
+    /// The installed bundle of the saved identifier, or else one of that identifier to which the saved path leads.
+    /// One that lies outside the folders of installed actions must pass the assessment of a downloaded bundle: null
+    /// then comes with the assessment's refusal. Null without an error when there is no such bundle.
+    std::shared_ptr<Bundle> bundleForActionWithPropertyList(const Dictionary& propertyList, Error* refusal = nullptr);
+    /// The same bundle, even when the assessment refuses it: the one that the user is asked to approve.
+    std::shared_ptr<Bundle> bundleToApproveForActionWithPropertyList(const Dictionary& propertyList);
 
     /// Assesses the bundle, loads its code if it has any, and answers its action class. Null comes with an error.
     const ClassInfo* classForActionWithBundle(const Bundle& bundle, Error* error = nullptr);
@@ -65,6 +69,8 @@ private:
     KTActionLoader() = default;
 
     bool isActionAvailable(const QString& identifier);
+    std::shared_ptr<Bundle> findBundleForActionWithPropertyList(
+        const Dictionary& propertyList, bool isAssessed, Error* refusal);
 
     /// By identifier, as first seen: nothing for an application that is not installed, and an empty version for one
     /// that does not say.

@@ -177,9 +177,10 @@ std::shared_ptr<KTAction> KTActionLoader::actionWithPropertyList(const Dictionar
         return nullptr;
     };
 
-    const auto bundle = bundleForActionWithPropertyList(propertyList);
+    Error refusal;
+    const auto bundle = bundleForActionWithPropertyList(propertyList, &refusal);
     if (!bundle)
-        return refuse(KTActionLoadingError(KTActionNotFoundError, savedName));
+        return refuse(refusal ? refusal : KTActionLoadingError(KTActionNotFoundError, savedName));
     // Assessed here too, so that a refusal names the action as the document does, and not as the bundle would like.
     if (!KTActionSecAssess::secAssessAction(savedName, QUrl::fromLocalFile(bundle->path()), error))
         return nullptr;

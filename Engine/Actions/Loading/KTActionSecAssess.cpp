@@ -3,32 +3,43 @@
 #include "Engine/Actions/Loading/KTActionLoadingError.h"
 #include "Platform/System/Security/CodeSignature.h"
 #include "Platform/System/Security/ExecutionPolicy.h"
-#include "Platform/System/Security/MalwareScan.h"
-#include "Platform/System/Security/Quarantine.h"
 
 namespace kestrune {
 
 namespace {
 
-KTErrorCode reasonForRefusing(const QUrl& url)
+using BundleAssessment::Verdict;
+
+KTErrorCode codeOf(Verdict verdict)
 {
-    if (KTActionSecAssess::isActionSignatureInvalid(url))
+    switch (verdict) {
+    case Verdict::InvalidSignature:
         return KTInvalidSignatureError;
-    if (const auto result = MalwareScan::scan(url.toLocalFile()); result != MalwareScan::Result::Clean)
-        return result == MalwareScan::Result::Detected ? KTMalwareDetectedError : KTMalwareCheckFailedError;
-    return KTActionSecAssess::actionMeetsVigilorPolicy(url) ? KTAwaitingApprovalError : KTUnidentifiedDeveloperError;
+    case Verdict::MalwareCheckFailed:
+        return KTMalwareCheckFailedError;
+    case Verdict::MalwareDetected:
+        return KTMalwareDetectedError;
+    case Verdict::AwaitingApproval:
+        return KTAwaitingApprovalError;
+    case Verdict::UnidentifiedDeveloper:
+    case Verdict::Passes:
+        break;
+    }
+    return KTUnidentifiedDeveloperError;
 }
 
 } // namespace
 
-bool KTActionSecAssess::secAssessAction(const QString& actionName, const QUrl& url, Error* error)
+bool KTActionSecAssess::secAssessAction(
+    const QString& actionName, const QUrl& url, Error* error, BundleAssessment::Origin origin)
 {
-    return !isQuarantined(url) || fail(error, KTActionLoadingError(reasonForRefusing(url), actionName));
+    const Verdict verdict = BundleAssessment::assess(url.toLocalFile(), origin);
+    return verdict == Verdict::Passes || fail(error, KTActionLoadingError(codeOf(verdict), actionName));
 }
 
 bool KTActionSecAssess::isQuarantined(const QUrl& url)
 {
-    return Quarantine::isQuarantined(url.toLocalFile());
+    return BundleAssessment::isDownloaded(url.toLocalFile());
 }
 
 bool KTActionSecAssess::isActionSignatureInvalid(const QUrl& url)

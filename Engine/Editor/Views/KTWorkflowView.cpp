@@ -15,6 +15,8 @@
 #include "Platform/Objects/NotificationCenter.h"
 #include "Platform/System/Log.h"
 
+#include <QApplication>
+
 namespace kestrune {
 
 using DisplayState = KTActionView::DisplayState;
@@ -25,6 +27,11 @@ KTWorkflowView::KTWorkflowView(QWidget* parent) : QWidget(parent), m_window(std:
     setFocusPolicy(Qt::StrongFocus);
     m_updateTimer.setSingleShot(true);
     connect(&m_updateTimer, &QTimer::timeout, this, &KTWorkflowView::performPendingUpdates);
+    // The selected boxes show whether the keyboard is in the workflow.
+    connect(qApp, &QApplication::focusChanged, this, [this] {
+        for (KTActionView* box : std::as_const(m_selection))
+            box->update();
+    });
 }
 
 KTWorkflowView::~KTWorkflowView()

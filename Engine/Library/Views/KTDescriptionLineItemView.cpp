@@ -7,6 +7,7 @@
 #include <QDesktopServices>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QUrl>
 
 namespace kestrune {
@@ -40,6 +41,8 @@ KTDescriptionLineItemView::KTDescriptionLineItemView(QWidget* parent)
     layout->setSpacing(3);
     layout->addWidget(m_label, 0, Qt::AlignTop);
     layout->addWidget(m_value, 1);
+    // As narrow as its label, when its value goes below that.
+    setMinimumWidth(maxLabelWidth());
 }
 
 const QList<std::pair<QString, QString>>& KTDescriptionLineItemView::labelsForKeys()
@@ -103,15 +106,42 @@ void KTDescriptionLineItemView::setLabelKey(const QString& key)
     setFocusPolicy(m_opensURL ? Qt::TabFocus : Qt::NoFocus);
 }
 
-QString KTDescriptionLineItemView::valueString() const
+QString KTDescriptionLineItemView::breakableText(const QString& text)
 {
-    return m_value->text();
+    constexpr QChar mayBreak(0x200B);
+    constexpr qsizetype longestUnbroken = 20;
+    static const QRegularExpression longWord(QString(R"(\S{%1,})").arg(longestUnbroken + 1));
+    QString result;
+    qsizetype position = 0;
+    for (const QRegularExpressionMatch& match : longWord.globalMatch(text)) {
+        result += text.sliced(position, match.capturedStart() - position);
+        qsizetype run = 0;
+        for (const QChar letter : match.capturedView()) {
+            result += letter;
+            if (QStringView(u"/.-_?&=#:@\\").contains(letter) || ++run >= longestUnbroken) {
+                result += mayBreak;
+                run = 0;
+            }
+        }
+        position = match.capturedEnd();
+    }
+    return result + text.sliced(position);
 }
 
 void KTDescriptionLineItemView::setValueString(const QString& value)
 {
-    m_value->setText(value);
+    m_valueString = value;
+    m_value->setText(breakableText(value));
     setAccessibleName(m_label->text() + u' ' + value);
+}
+
+void KTDescriptionLineItemView::resizeEvent(QResizeEvent* event)
+{
+    auto* layout = static_cast<QBoxLayout*>(this->layout());
+    const bool stacks = width() < 2 * maxLabelWidth() + layout->spacing();
+    layout->setDirection(stacks ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+    m_label->setAlignment((stacks ? Qt::AlignLeading : Qt::AlignTrailing) | Qt::AlignTop);
+    QWidget::resizeEvent(event);
 }
 
 void KTDescriptionLineItemView::openURL() const

@@ -20,11 +20,14 @@ public:
     static int maxLabelWidth();
     static QFont labelFont();
     static QFont valueFont();
+    /// A label wraps only between words, so a long address or path, which would otherwise make the pane scroll
+    /// sideways, is given places to break: after its separators, and within any long run of letters.
+    static QString breakableText(const QString& text);
 
     QString labelKey() const { return m_key; }
     /// A key without a label is shown as it is.
     void setLabelKey(const QString& key);
-    QString valueString() const;
+    QString valueString() const { return m_valueString; }
     void setValueString(const QString& value);
 
     QLabel* label() const { return m_label; }
@@ -37,6 +40,8 @@ public:
     void openURL() const;
 
 protected:
+    /// A line too narrow for both puts its value below its label.
+    void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
@@ -44,6 +49,7 @@ private:
     QLabel* m_label;
     QLabel* m_value;
     QString m_key;
+    QString m_valueString;
     bool m_opensURL = false;
 };
 

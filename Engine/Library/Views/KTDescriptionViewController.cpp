@@ -15,7 +15,7 @@ QLabel* createText(const QString& text, QFont::Weight weight = QFont::Normal)
 {
     auto* label = new QLabel;
     label->setTextFormat(Qt::PlainText);
-    label->setText(text);
+    label->setText(KTDescriptionLineItemView::breakableText(text));
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignLeading | Qt::AlignTop);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -81,6 +81,8 @@ KTDescriptionViewController::KTDescriptionViewController(QWidget* parent) : QScr
     setFrameShape(NoFrame);
     setBackgroundRole(QPalette::Base);
     setWidgetResizable(true);
+    // The lines wrap to the pane's width instead.
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 }
 
 void KTDescriptionViewController::setDescriptionViewItem(const KTDescriptionViewItem* item)

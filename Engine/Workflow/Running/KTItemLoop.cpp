@@ -78,7 +78,11 @@ KTItemLoop::KTItemLoop(Actions actions, QList<Value> items) : m_actions(std::mov
 void KTItemLoop::collectOutputOf(const std::shared_ptr<KTAction>& action)
 {
     QList<Value>& outputs = m_outputs[action.get()];
-    if (const Value output = action->output(); !output.isNil())
+    const Value output = action->output();
+    // The items of each turn's list join one list, so that what follows the loop gets every item as the items it is.
+    if (const auto descriptor = output.as<Descriptor>(); output.isArray() || (descriptor && descriptor->isList()))
+        outputs.append(itemsOfList(output));
+    else if (!output.isNil())
         outputs.append(output);
 }
 

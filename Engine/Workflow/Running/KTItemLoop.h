@@ -27,9 +27,9 @@ public:
     /// False when all items are done.
     bool advance() { return ++m_index < m_items.size(); }
 
-    /// An item for which the action gave nothing adds nothing.
+    /// An item for which the action gave nothing adds nothing; a list adds its items.
     void collectOutputOf(const std::shared_ptr<KTAction>& action);
-    /// Makes what was collected each action's output: a list descriptor of descriptors, else an array.
+    /// Makes what was collected each action's output, one flat list: a list descriptor of descriptors, else an array.
     void saveOutput() const;
 
 private:

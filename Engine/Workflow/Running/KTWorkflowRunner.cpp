@@ -4,6 +4,7 @@
 #include "Engine/Actions/KTBundleAction.h"
 #include "Engine/Actions/KTConnectionPoint.h"
 #include "Engine/Actions/KTPlaceholderAction.h"
+#include "Engine/Actions/KTShellScriptOutput.h"
 #include "Engine/Conversion/KTConversion.h"
 #include "Engine/Core/KTErrors.h"
 #include "Engine/Core/KTFramework.h"
@@ -35,6 +36,12 @@ void postNotification(const char* name, const std::shared_ptr<KTAction>& action)
 bool isMissing(const Value& data)
 {
     return data.isNil() || data.isEmpty();
+}
+
+bool passesOnUnchanged(const KTActionConnector& connector)
+{
+    const auto conversion = connector.selectedConversion();
+    return conversion && conversion->preferredPath().isEmpty() && conversion->paths();
 }
 
 std::shared_ptr<KTAction> firstEnabledAction(const KTWorkflow& workflow)
@@ -380,7 +387,7 @@ Value KTWorkflowRunner::inputForAction(const ActionRef& action)
 {
     if (!KTTakesInput(*action))
         return {};
-    if (m_loop)
+    if (m_loop || m_currentData.is<KTShellScriptOutput>())
         return m_currentData;
     m_loop = KTItemLoop::startingWithAction(action, *m_workflow, m_currentData);
     if (m_loop)
@@ -446,7 +453,8 @@ void KTWorkflowRunner::acceptReport(const OperationRef& operation, const Error& 
 
 void KTWorkflowRunner::reportActionDidRun(const ActionRef& action)
 {
-    tellDelegate(&Receiver::workflowRunnerDidRunActionWithUUID, action->UUID(), action->output());
+    // Asking for the output would make the items of what a shell action printed, which no one may need.
+    tellDelegate(&Receiver::workflowRunnerDidRunActionWithUUID, action->UUID(), action->outputAsStored());
     tellBoth(&Receiver::workflowRunnerDidRunAction, action);
 }
 
@@ -503,6 +511,13 @@ void KTWorkflowRunner::runNextActionAndConvertDataFromAction(const ActionRef& ac
         next = nextEnabledAction(*m_workflow, *action);
     if (!next) {
         workflowCompleted();
+        return;
+    }
+    // What a shell action printed reaches the next shell action as the bytes it is, unless a conversion lies between.
+    if (const Value printed = action->outputAsStored(); printed.is<KTShellScriptOutput>() && connector
+        && KTTakesInput(*next) && next->takesPrintedOutput() && next->acceptsContainer() != KTSingleContainer
+        && passesOnUnchanged(*connector)) {
+        enqueueAction(next, printed);
         return;
     }
     const Value output = action->output();

@@ -42,7 +42,8 @@ public:
 
     // A runner's owner is not told the following; only its delegate is.
 
-    /// Just before `workflowRunnerDidRunAction`.
+    /// Just before `workflowRunnerDidRunAction`, with the output as the action stored it (`KTAction::outputAsStored`):
+    /// what a shell action printed is still its bytes, made into items only by a receiver that asks the action.
     virtual void workflowRunnerDidRunActionWithUUID(KTRunner&, const QString& /*uuid*/, const Value& /*output*/) { }
     /// Around a conversion between two actions that has at least one step. A failed one has no "did".
     virtual void workflowRunnerWillRunConversion(KTRunner&, const std::shared_ptr<KTConversion>&) { }

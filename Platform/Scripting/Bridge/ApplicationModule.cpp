@@ -9,6 +9,7 @@
 #include "Platform/System/BundleCode.h"
 #include "Platform/System/ClassRegistry.h"
 #include "Platform/System/Files.h"
+#include "Platform/System/Security/BundleAssessment.h"
 
 namespace kestrune {
 
@@ -48,13 +49,52 @@ Dictionary definitionIn(const Bundle& bundle)
     return path.isEmpty() ? Dictionary() : PropertyList::readFile(path).toDictionary();
 }
 
+QString reasonForRefusing(BundleAssessment::Verdict verdict)
+{
+    using BundleAssessment::Verdict;
+    switch (verdict) {
+    case Verdict::InvalidSignature:
+        return "it has an invalid signature.";
+    case Verdict::MalwareCheckFailed:
+        return "it could not be checked for malware.";
+    case Verdict::MalwareDetected:
+        return "it was detected as malware.";
+    case Verdict::AwaitingApproval:
+        return "it was downloaded from the internet and has not been approved.";
+    case Verdict::UnidentifiedDeveloper:
+    case Verdict::Passes:
+        break;
+    }
+    return "it is from an unidentified developer.";
+}
+
 } // namespace
 
 ApplicationModule::ApplicationModule(std::shared_ptr<Bundle> bundle)
     : m_bundle(std::move(bundle))
     , m_name(Files::removingExtension(Files::lastComponent(m_bundle->path())))
-    , m_dictionary(definitionIn(*m_bundle))
 {
+}
+
+const ScriptingDictionary& ApplicationModule::dictionary() const
+{
+    static const ScriptingDictionary noTerms;
+    const std::lock_guard lock(m_mutex);
+    if (!m_dictionary && !BundleAssessment::isDownloaded(m_bundle->path()) && !m_bundle->hasLinksLeadingOut())
+        m_dictionary.emplace(definitionIn(*m_bundle));
+    return m_dictionary ? *m_dictionary : noTerms;
+}
+
+QString ApplicationModule::refusal() const
+{
+    if (m_hasPassed)
+        return {};
+    if (const auto verdict = BundleAssessment::assess(m_bundle->path()); verdict != BundleAssessment::Verdict::Passes)
+        return "The application " + quotedForScript(m_name) + " was not loaded because " + reasonForRefusing(verdict);
+    if (m_bundle->hasLinksLeadingOut())
+        return "The application " + quotedForScript(m_name) + " can't be scripted because it is damaged.";
+    m_hasPassed = true;
+    return {};
 }
 
 ModulePointer ApplicationModule::forBundle(const std::shared_ptr<Bundle>& bundle)
@@ -76,6 +116,8 @@ ModulePointer ApplicationModule::named(const QString& name)
 
 std::shared_ptr<ScriptableApplication> ApplicationModule::loadApplication() const
 {
+    if (const QString reason = refusal(); !reason.isEmpty())
+        throw ScriptFailure { ScriptErrorNumber::ApplicationNotFound, reason };
     const bool isScriptable = !m_bundle->pathForResource("Scripting", "plist").isEmpty();
     Error error;
     const ClassInfo* info
@@ -169,7 +211,7 @@ ScriptableObject::List ApplicationModule::elements(const ScriptableObject& conta
     ScriptableApplication::checkForAbandonment();
     if (auto elements = container.elements(classCode))
         return std::move(*elements);
-    const auto* wanted = m_dictionary.classWithCode(classCode);
+    const auto* wanted = dictionary().classWithCode(classCode);
     throw ScriptFailure { ScriptErrorNumber::NoSuchObject,
         "Can't get every " + (wanted ? wanted->name : classCode.toString()) + " of "
             + specifierOf(container).sourceForm() + u'.' };

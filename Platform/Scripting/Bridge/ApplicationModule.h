@@ -3,6 +3,7 @@
 #include "Platform/Scripting/Bridge/ScriptableObject.h"
 #include "Platform/Scripting/Bridge/ScriptingDictionary.h"
 
+#include <atomic>
 #include <mutex>
 
 namespace kestrune {
@@ -13,6 +14,8 @@ struct SpecifierStep;
 
 /// A scriptable application as this process knows it: its dictionary and, from the first request on, its code. Both
 /// the interpreter and `ScriptingApplication` go through it. One serves each bundle for good. Safe on any thread.
+///
+/// Neither is read from a bundle that the assessment refuses (`BundleAssessment`): a request fails with its reason.
 ///
 /// A request that fails throws a `ScriptFailure`.
 class ApplicationModule {
@@ -25,7 +28,11 @@ public:
 
     const std::shared_ptr<Bundle>& bundle() const { return m_bundle; }
     const QString& name() const { return m_name; }
-    const ScriptingDictionary& dictionary() const { return m_dictionary; }
+    /// No terms at all while the bundle is refused; its own from then on.
+    const ScriptingDictionary& dictionary() const;
+    /// Why neither the code nor the terms of the bundle may be read: it is a download that the user has not approved,
+    /// or it leads out of itself. Empty when they may.
+    QString refusal() const;
 
     Pointer root();
     /// The object that the specifier denotes here, whichever application it names.
@@ -49,8 +56,11 @@ private:
 
     const std::shared_ptr<Bundle> m_bundle;
     const QString m_name;
-    const ScriptingDictionary m_dictionary;
-    std::mutex m_mutex;
+    mutable std::mutex m_mutex;
+    /// Its code, once loaded, stays; so a bundle that has passed is not assessed again.
+    mutable std::atomic_bool m_hasPassed = false;
+    /// Read once the bundle passes, and kept: callers hold on to its terms.
+    mutable std::optional<ScriptingDictionary> m_dictionary;
     std::shared_ptr<ScriptableApplication> m_application;
 };
 

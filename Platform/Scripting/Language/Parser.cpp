@@ -316,8 +316,12 @@ private:
     {
         Tell statement { m_expressions.parse() };
         const ScriptingDictionary* outer = m_expressions.dictionary();
-        if (const auto module = ApplicationModule::named(applicationNamedBy(*statement.subject)))
+        if (const auto module = ApplicationModule::named(applicationNamedBy(*statement.subject))) {
+            // Its terms would not be known, and the script would fail for a reason that it does not give.
+            if (const QString refusal = module->refusal(); !refusal.isEmpty())
+                TokenStream::fail(refusal, statement.subject->range);
             m_expressions.setDictionary(&module->dictionary());
+        }
 
         if (m_tokens.take("to")) {
             statement.body = parseRestOfLine();

@@ -31,6 +31,13 @@ std::unique_ptr<CalendarFile> CalendarFile::parse(const QString& path, const QBy
     OwnedComponent tree(isWellNested(text) ? icalparser_parse_string(text.constData()) : nullptr);
     if (!tree)
         return nullptr;
+    // Some programs keep an event or a to-do alone in a file, without the calendar around it.
+    if (const auto kind = icalcomponent_isa(tree.get());
+        kind == ICAL_VEVENT_COMPONENT || kind == ICAL_VTODO_COMPONENT) {
+        OwnedComponent calendar(icalcomponent_new(ICAL_VCALENDAR_COMPONENT));
+        icalcomponent_add_component(calendar.get(), tree.release());
+        tree = std::move(calendar);
+    }
     // Several calendars in one file come wrapped in a further component.
     const auto calendars = icalcomponent_isa(tree.get()) == ICAL_VCALENDAR_COMPONENT
         ? QList { tree.get() }
@@ -50,28 +57,78 @@ void CalendarFile::addItemsOf(icalcomponent* calendar)
 {
     for (icalcomponent* component : childrenOf(calendar, ICAL_VEVENT_COMPONENT)) {
         CalendarEvent event = readEvent(component);
-        identify(event);
-        if (event.startDate.isValid())
-            m_events[event.identifier].add(component, event);
-        else
+        if (!event.startDate.isValid()) {
             Log::message("Skipping an event without a start in %@", m_path);
+            continue;
+        }
+        const QString seriesKey = identify(event, component);
+        m_series[seriesKey].add(component, event);
+        m_seriesKeys.insert(event.identifier, seriesKey);
+        m_eventPositions.insert(event.identifier, m_events.size());
+        m_events.append(event);
     }
     for (icalcomponent* component : childrenOf(calendar, ICAL_VTODO_COMPONENT)) {
         CalendarTask task = readTask(component);
-        identify(task);
-        const bool isOneOccurrence = icalcomponent_get_first_property(component, ICAL_RECURRENCEID_PROPERTY);
-        if (!isOneOccurrence || !m_tasks.contains(task.identifier))
-            m_tasks.insert(task.identifier, task);
+        identify(task, component);
+        m_taskPositions.insert(task.identifier, m_tasks.size());
+        m_tasks.append(task);
     }
 }
 
-void CalendarFile::identify(CalendarItem& item) const
+QString CalendarFile::identify(CalendarItem& item, icalcomponent* component)
 {
     item.calendarIdentifier = Files::lastComponent(Files::parent(m_path));
-    if (item.identifier.isEmpty()) {
+    const QString uid = item.identifier;
+    QString seriesKey;
+    if (uid.isEmpty()) {
         item.identifier = formatString(
             "%@/%@/%d", item.calendarIdentifier, Files::lastComponent(m_path), m_events.size() + m_tasks.size());
+        seriesKey = item.identifier;
+    } else if (icalproperty* occurrence = icalcomponent_get_first_property(component, ICAL_RECURRENCEID_PROPERTY)) {
+        const std::unique_ptr<char, void (*)(void*)> text(
+            icalproperty_get_value_as_string_r(occurrence), icalmemory_free_buffer);
+        item.identifier = uid + u'/' + QString::fromUtf8(text.get());
+        seriesKey = uid;
+    } else {
+        const int count = ++m_wholeItems[uid];
+        item.identifier = count == 1 ? uid : formatString("%@/%d", uid, count);
+        seriesKey = item.identifier;
     }
+    // The same occurrence changed twice over, say.
+    const QString given = item.identifier;
+    for (int count = 2; m_eventPositions.contains(item.identifier) || m_taskPositions.contains(item.identifier);
+         ++count)
+        item.identifier = formatString("%@/%d", given, count);
+    return seriesKey;
+}
+
+QStringList CalendarFile::identifiers() const
+{
+    QStringList identifiers;
+    for (const CalendarEvent& event : m_events)
+        identifiers.append(event.identifier);
+    for (const CalendarTask& task : m_tasks)
+        identifiers.append(task.identifier);
+    return identifiers;
+}
+
+std::optional<CalendarEvent> CalendarFile::event(const QString& identifier) const
+{
+    const auto position = m_eventPositions.constFind(identifier);
+    return position != m_eventPositions.cend() ? std::optional(m_events[*position]) : std::nullopt;
+}
+
+std::optional<CalendarTask> CalendarFile::task(const QString& identifier) const
+{
+    const auto position = m_taskPositions.constFind(identifier);
+    return position != m_taskPositions.cend() ? std::optional(m_tasks[*position]) : std::nullopt;
+}
+
+const EventSeries* CalendarFile::seriesOf(const QString& identifier) const
+{
+    const auto key = m_seriesKeys.constFind(identifier);
+    const auto series = key != m_seriesKeys.cend() ? m_series.find(*key) : m_series.end();
+    return series != m_series.end() ? &*series : nullptr;
 }
 
 } // namespace kestrune

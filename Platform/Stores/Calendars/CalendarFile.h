@@ -5,24 +5,43 @@
 
 namespace kestrune {
 
-/// The events and tasks of one iCalendar file, by identifier.
+/// The events and tasks of one iCalendar file. Each component is an item of its own, whose identifier is unique in
+/// the file: its UID; for a change of one occurrence, the UID and the occurrence as the file names it
+/// ("standup/20240102T090000Z"); for a further component with a UID that the file has already given, the UID and a
+/// count ("standup/2"). An item without a UID is named by its calendar, its file and its place.
 class CalendarFile {
 public:
     /// Null for a damaged file.
     static std::unique_ptr<CalendarFile> parse(const QString& path, const QByteArray& text);
 
-    const QMap<QString, EventSeries>& events() const { return m_events; }
-    const QMap<QString, CalendarTask>& tasks() const { return m_tasks; }
-    QStringList identifiers() const { return m_events.keys() + m_tasks.keys(); }
+    const QString& path() const { return m_path; }
+    /// Each once, in the order of the file; an event that recurs as its first occurrence, and a change of one of its
+    /// occurrences as what the change says.
+    const QList<CalendarEvent>& events() const { return m_events; }
+    const QList<CalendarTask>& tasks() const { return m_tasks; }
+    const QMap<QString, EventSeries>& series() const { return m_series; }
+    QStringList identifiers() const;
+
+    std::optional<CalendarEvent> event(const QString& identifier) const;
+    std::optional<CalendarTask> task(const QString& identifier) const;
+    /// The series of the event with the identifier, of which it is the whole or the change of one occurrence.
+    const EventSeries* seriesOf(const QString& identifier) const;
 
 private:
     void addItemsOf(icalcomponent* calendar);
-    void identify(CalendarItem& item) const;
+    /// Sets the item's calendar and its identifier in the file; answers the key of its series.
+    QString identify(CalendarItem& item, icalcomponent* component);
 
     QString m_path;
     OwnedComponent m_tree;
-    QMap<QString, EventSeries> m_events;
-    QMap<QString, CalendarTask> m_tasks;
+    QList<CalendarEvent> m_events;
+    QList<CalendarTask> m_tasks;
+    QMap<QString, EventSeries> m_series;
+    QHash<QString, qsizetype> m_eventPositions;
+    QHash<QString, qsizetype> m_taskPositions;
+    QHash<QString, QString> m_seriesKeys;
+    /// How often each UID has been given to a component that changes no single occurrence.
+    QHash<QString, int> m_wholeItems;
 };
 
 } // namespace kestrune

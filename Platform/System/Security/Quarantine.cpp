@@ -18,15 +18,50 @@ struct Mark {
     QByteArray remarks;
 };
 
-/// Nothing, without an error, for an item that has no mark.
+Error unreadable(int number, const QString& path)
+{
+    return Error::fromErrno(number, "The quarantine mark of " + path + " cannot be read.");
+}
+
+/// The names of the item's extended attributes. Most items have none, which one call tells.
+std::optional<QByteArrayList> attributeNames(const QByteArray& file, const QString& path, Error* error)
+{
+    for (;;) {
+        const ssize_t size = listxattr(file.constData(), nullptr, 0);
+        QByteArray names(qMax<ssize_t>(size, 0), Qt::Uninitialized);
+        const ssize_t listed = size > 0 ? listxattr(file.constData(), names.data(), names.size()) : size;
+        if (listed >= 0) {
+            names.truncate(listed);
+            return names.split('\0');
+        }
+        // Another program may add one between the two calls.
+        if (const int number = errno; number != ERANGE) {
+            if (number != ENOTSUP)
+                reportError(error, unreadable(number, path));
+            return std::nullopt;
+        }
+    }
+}
+
+/// Nothing, without an error, for an item that has no mark. Where a downloader left only the address it came from, the
+/// item counts as downloaded and not yet approved.
 std::optional<Mark> readMark(const QString& path, Error* error)
 {
-    QByteArray text(XATTR_SIZE_MAX, Qt::Uninitialized);
     const QByteArray file = QFile::encodeName(path);
+    const auto names = attributeNames(file, path, error);
+    if (!names)
+        return std::nullopt;
+    if (!names->contains(AttributeName)) {
+        const bool hasAddress = names->contains(OriginAttributeName) || names->contains(ReferrerAttributeName);
+        return hasAddress ? std::optional(Mark { Downloaded, {} }) : std::nullopt;
+    }
+
+    QByteArray text(XATTR_SIZE_MAX, Qt::Uninitialized);
     const ssize_t size = getxattr(file.constData(), AttributeName, text.data(), text.size());
     if (size < 0) {
-        if (const int number = errno; number != ENODATA && number != ENOTSUP)
-            reportError(error, Error::fromErrno(number, "The quarantine mark of " + path + " cannot be read."));
+        // Removed in the meantime, or not to be read: either way it says nothing that could be trusted.
+        if (const int number = errno; number != ENODATA)
+            reportError(error, unreadable(number, path));
         return std::nullopt;
     }
     text.truncate(size);
@@ -70,12 +105,20 @@ bool mark(const QString& path, quint32 flags, Error* error)
     return writeMark(path, { flags, {} }, error);
 }
 
+bool isApproved(const QString& path)
+{
+    Error error;
+    const auto mark = effectiveMark(path, &error);
+    return mark && (mark->flags & UserApproved) && !error;
+}
+
 bool approve(const QString& path, Error* error)
 {
     Error readError;
-    if (const auto mark = effectiveMark(path, &readError))
-        return writeMark(path, { mark->flags | UserApproved, mark->remarks }, error);
-    return !readError || fail(error, readError);
+    const Mark mark = effectiveMark(path, &readError).value_or(Mark { Downloaded, {} });
+    if (readError)
+        return fail(error, readError);
+    return writeMark(path, { mark.flags | UserApproved, mark.remarks }, error);
 }
 
 } // namespace kestrune::Quarantine

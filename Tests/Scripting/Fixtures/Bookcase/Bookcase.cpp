@@ -1,6 +1,10 @@
 #include "Platform/Scripting/Bridge/ScriptableApplication.h"
 #include "Platform/System/ClassRegistry.h"
 
+#include <QDir>
+
+#include <dlfcn.h>
+
 // A scriptable application with two shelves and four books.
 
 namespace kestrune {
@@ -123,5 +127,14 @@ public:
     ScriptableObject::Pointer rootObject() override { return std::make_shared<Root>(); }
 };
 KT_REGISTER_CLASS(BookcaseApplication, ScriptableApplication)
+
+// Loading the code leaves a folder in the user's home named after the bundle that holds it, as "Bookcase.app loaded".
+[[maybe_unused]] static const bool didLeaveMarker = [] {
+    static const char anchor = 0;
+    Dl_info code {};
+    dladdr(&anchor, &code);
+    const QDir bundle(QFileInfo(QString::fromLocal8Bit(code.dli_fname)).absolutePath() + "/../..");
+    return QDir::home().mkdir(QFileInfo(bundle.canonicalPath()).fileName() + " loaded");
+}();
 
 } // namespace kestrune
