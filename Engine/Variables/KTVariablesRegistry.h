@@ -19,6 +19,9 @@ public:
     KTVariableList variables() const;
     bool didLoadAllVariables() const { return m_didLoadAllVariables; }
 
+    /// Empty: the user's stored variables are among `variables`, and nothing is filed here. Kept for hosts that ask.
+    KTVariableList customVariables() const { return {}; }
+
     /// These three answer null when there is no such variable.
     std::shared_ptr<KTVariable> variableWithUUID(const QString& uuid) const;
     std::shared_ptr<KTVariable> variableWithIdentifier(const QString& identifier) const;

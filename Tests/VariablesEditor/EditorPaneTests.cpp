@@ -7,6 +7,7 @@
 #include "Engine/Workflow/KTWorkflow.h"
 #include "Platform/Objects/DateFormat.h"
 #include "Platform/Widgets/PopUpButton.h"
+#include "Tests/Support/ManualClock.h"
 #include "Tests/Support/Views/ViewTesting.h"
 
 #include <QActionGroup>
@@ -326,6 +327,24 @@ TEST_F(EditorPane, ADateOpensOnItsStyleOrOnTheCustomPattern)
         EXPECT_FALSE(controller.needsUserAttention());
         EXPECT_FALSE(pane.formatPopUp(moment)->itemText(4).contains("\\U"));
     }
+}
+
+TEST(EditorPaneDates, TodayInEachDateStyleFollowsTheClock)
+{
+    ManualClock clock(QDateTime({ 2014, 5, 14 }, { 23, 0 }, Qt::UTC));
+    const QStringList today = KTVariablesEditorView::currentDateValues();
+    ASSERT_EQ(today.size(), 4);
+    const QDateTime now = Clock::current()->now();
+    const DateFormat::Style styles[]
+        = { DateFormat::Style::Short, DateFormat::Style::Medium, DateFormat::Style::Long, DateFormat::Style::Full };
+    for (int index = 0; index < 4; ++index)
+        EXPECT_EQ(today[index], DateFormat::format(now, DateFormat::pattern(styles[index], DateFormat::Style::None)));
+    EXPECT_TRUE(today[3].contains("Wednesday")) << qPrintable(today[3]);
+    EXPECT_TRUE(today[0].contains("14")) << qPrintable(today[0]);
+    EXPECT_FALSE(today[0].contains("23")) << qPrintable(today[0]);
+
+    clock.advance(std::chrono::hours(2));
+    EXPECT_TRUE(KTVariablesEditorView::currentDateValues()[3].contains("Thursday"));
 }
 
 TEST_F(EditorPane, SwitchingStylesIsAnEditAndDoneTakesTheCustomPattern)

@@ -169,6 +169,11 @@ KTLibraryBrowser& KTLibraryViewController::currentBrowser() const
     return *static_cast<KTLibraryBrowser*>(m_tabs->currentWidget());
 }
 
+Predicate KTLibraryViewController::predicateForSearchString(const QString& searchString) const
+{
+    return currentBrowser().predicateForSearchString(searchString);
+}
+
 bool KTLibraryViewController::isShowingActions() const
 {
     return &currentBrowser() == m_actionsBrowser;

@@ -12,6 +12,7 @@
 #include "Engine/Variables/Views/KTVariablesEditorDateFormatDelegate.h"
 #include "Engine/Variables/Views/KTVariablesEditorValueDelegate.h"
 #include "Platform/Objects/DateFormat.h"
+#include "Platform/System/Clock.h"
 #include "Platform/Widgets/Binding.h"
 #include "Platform/Widgets/PopUpButton.h"
 
@@ -407,6 +408,15 @@ void KTVariablesEditorView::setUpMoment(Moment moment)
     controls.usesCustomFormat = true;
     controls.customFormat->setObjectValue(piecesOfPattern(pattern));
     setCustomFormatBoxHidden(moment, false);
+}
+
+QStringList KTVariablesEditorView::currentDateValues()
+{
+    const QDateTime now = Clock::current()->now();
+    QStringList values;
+    for (const auto style : Styles)
+        values.append(DateFormat::format(now, DateFormat::pattern(style, DateFormat::Style::None)));
+    return values;
 }
 
 void KTVariablesEditorView::fillFormatPopUp(Moment moment)
