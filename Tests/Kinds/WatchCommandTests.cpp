@@ -107,18 +107,18 @@ TEST(WatchCommandWithCalendars, StartsAndEndsAtOnceWithEventsThatRecurEverySecon
     clock.start();
     watch.start(Locations::path(Folder::Programs, "kestrune"), { "watch" });
     QByteArray output;
-    while (
-        !output.contains("Watching the calendars") && clock.elapsed() < 5'000 && watch.state() != QProcess::NotRunning)
+    while (!output.contains("Watching the calendars") && clock.elapsed() < 5'000 * slowness()
+        && watch.state() != QProcess::NotRunning)
         output += watch.waitForReadyRead(100) ? watch.readAll() : QByteArray();
     EXPECT_TRUE(output.contains("Watching the calendars")) << clock.elapsed() << " ms: " << output.toStdString();
     // Let a few of the alarms come due, and the watch look for the next ones each time.
     QThread::sleep(2);
-    EXPECT_LT(peakMemoryOf(watch.processId()), 200'000);
+    EXPECT_LT(peakMemoryOf(watch.processId()), 200'000 * slowness());
 
     clock.restart();
     watch.terminate();
-    EXPECT_TRUE(watch.waitForFinished(2'000));
-    EXPECT_LT(clock.elapsed(), 2'000);
+    EXPECT_TRUE(watch.waitForFinished(2'000 * slowness()));
+    EXPECT_LT(clock.elapsed(), 2'000 * slowness());
     if (watch.state() != QProcess::NotRunning) {
         watch.kill();
         watch.waitForFinished();

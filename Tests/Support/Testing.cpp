@@ -100,10 +100,15 @@ QByteArray readFile(const QString& path)
     return Files::read(path).value_or("");
 }
 
+int slowness()
+{
+    static const int slowness = std::max(1, qEnvironmentVariableIntValue("KESTRUNE_TEST_SLOWNESS"));
+    return slowness;
+}
+
 int patienceInMilliseconds()
 {
-    static const int patience = 30'000 * std::max(1, qEnvironmentVariableIntValue("KESTRUNE_TEST_SLOWNESS"));
-    return patience;
+    return 30'000 * slowness();
 }
 
 bool waitUntil(const std::function<bool()>& condition)

@@ -39,6 +39,11 @@ QString writeExecutable(const QString& path, const QByteArray& content);
 QString writePropertyList(const QString& path, const Value& root);
 QByteArray readFile(const QString& path);
 
+/// How many times slower than the optimised build programs run here: KESTRUNE_TEST_SLOWNESS, which ctest sets from the
+/// build's setting of that name, for the sanitizers make programs slower and larger. A bound on time or memory that a
+/// test sets for a program of this build is scaled by it.
+int slowness();
+
 /// How long a test waits for what should come soon: 30 seconds, times KESTRUNE_TEST_SLOWNESS, which ctest sets from the
 /// build's setting of that name because programs run several times slower under the sanitizers.
 int patienceInMilliseconds();
