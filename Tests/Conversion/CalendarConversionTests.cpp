@@ -192,17 +192,17 @@ TEST_F(CalendarConversions, FrameworkItemsBecomeTheApplicationsObjects)
         Descriptor output;
     } cases[] = {
         { "KTConvertEventKitEventToHoravelEventObject", { unknown, storeEvent("lunch") },
-            Descriptor::list({ scriptedEvent("lunch") }) },
+            Descriptor::list({ scriptedEvent("home/lunch") }) },
         { "KTConvertCalendarStoreEventToHoravelEventObject", { storeEvent("daily") },
-            Descriptor::list({ scriptedEvent("daily", "work") }) },
+            Descriptor::list({ scriptedEvent("work/daily", "work") }) },
         { "KTConvertEventKitReminderToHoravelToDoObject", { storeTask("pay") },
-            Descriptor::list({ scriptedToDo("pay") }) },
+            Descriptor::list({ scriptedToDo("home/pay") }) },
         { "KTConvertCalendarStoreToDoToHoravelToDoObject", { storeEvent("lunch") }, Descriptor::list() },
         { "KTConvertEventKitCalendarToHoravelCalendarObject", { storeCalendar("work") },
             Descriptor::list({ scriptedCalendar("work") }) },
         { "KTConvertCalendarStoreItemToHoravelItemObject",
             { storeCalendar("far"), storeEvent("lunch"), storeTask("pay"), unknown },
-            Descriptor::list({ scriptedCalendar("far"), scriptedEvent("lunch"), scriptedToDo("pay") }) },
+            Descriptor::list({ scriptedCalendar("far"), scriptedEvent("home/lunch"), scriptedToDo("home/pay") }) },
     };
     for (const auto& [className, input, output] : cases)
         EXPECT_EQ(run(className, input), Value(output)) << className;
@@ -218,7 +218,8 @@ TEST_F(CalendarConversions, TheNewerFrameworksItemsNeedNoRequestToBecomeObjects)
     const Descriptor home = byText("wres", "home", Descriptor::application("Horavel"));
     const Value objects = run("KTConvertEventKitItemToHoravelItemObject", items);
 
-    EXPECT_EQ(objects, Value(Descriptor::list({ home, byText("wrev", "lunch", home), byText("wret", "pay", home) })));
+    EXPECT_EQ(objects,
+        Value(Descriptor::list({ home, byText("wrev", "home/lunch", home), byText("wret", "home/pay", home) })));
     EXPECT_EQ(applicationName(*objects.as<Descriptor>()->descriptorAtIndex(2)), "Horavel");
     EXPECT_EQ(run("KTConvertHoravelItemObjectToEventKitItem", objects),
         Value(Array { storeCalendar("home"), storeEvent("lunch"), storeTask("pay") }));
@@ -260,9 +261,9 @@ TEST_F(CalendarConversions, EachKindConvertsAmongAllThreeShapes)
         Value item;
         QStringList types;
     } kinds[] = {
-        { "event", Descriptor::list({ scriptedEvent("lunch") }), Array { storeEvent("lunch") },
+        { "event", Descriptor::list({ scriptedEvent("home/lunch") }), Array { storeEvent("lunch") },
             { HoravelEvent, StoreEvent, KitEvent } },
-        { "to-do", Descriptor::list({ scriptedToDo("pay") }), Array { storeTask("pay") },
+        { "to-do", Descriptor::list({ scriptedToDo("home/pay") }), Array { storeTask("pay") },
             { HoravelToDo, StoreToDo, KitReminder } },
         { "calendar", Descriptor::list({ scriptedCalendar("home") }), Array { storeCalendar("home") },
             { HoravelCalendar, StoreCalendar, KitCalendar } },
