@@ -6,10 +6,25 @@
 #include "Platform/System/Locations.h"
 #include "Tests/StoreApplications/ScriptTemplates.h"
 
+#include <QDir>
+
 namespace kestrune {
 namespace {
 
 const QString InCalendar = R"(tell application "Calendar" to %1)";
+
+/// Each test finds the calendars that it writes and no others, also when the program runs them all.
+class EmptiesTheCalendars : public testing::EmptyTestEventListener {
+    void OnTestStart(const testing::TestInfo& test) override
+    {
+        if (std::string_view(test.test_suite_name()).starts_with("HoravelApplication"))
+            QDir(Locations::path(Folder::Calendars)).removeRecursively();
+    }
+};
+const bool calendarsAreEmptied = [] {
+    testing::UnitTest::GetInstance()->listeners().Append(new EmptiesTheCalendars);
+    return true;
+}();
 
 /// Today, or as many days away, at that hour.
 QByteArray at(int days, int hour)

@@ -4,12 +4,26 @@
 #include "Tests/Support/ManualClock.h"
 #include "Tests/Support/Testing.h"
 
+#include <QDir>
 #include <QFile>
 
 namespace kestrune {
 namespace {
 
 using namespace std::chrono_literals;
+
+/// Each test of the store finds the calendars that it writes and no others, also when the program runs them all.
+class EmptiesTheCalendars : public testing::EmptyTestEventListener {
+    void OnTestStart(const testing::TestInfo& test) override
+    {
+        if (std::string_view(test.test_suite_name()) == "CalendarStore")
+            QDir(Locations::path(Folder::Calendars)).removeRecursively();
+    }
+};
+const bool calendarsAreEmptied = [] {
+    testing::UnitTest::GetInstance()->listeners().Append(new EmptiesTheCalendars);
+    return true;
+}();
 
 QDateTime utc(const char* text)
 {
