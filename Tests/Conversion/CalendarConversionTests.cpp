@@ -321,15 +321,15 @@ TEST_F(CalendarConversions, AnAuthorDerivesFromTheBases)
     const auto action = KTAction::create<EventIdentifiersToObjects>();
     EXPECT_EQ(action->name(), "Convert org.example.event-identifier to com.vantrel.horavel.event-object");
     EXPECT_EQ(action->acceptsDictionary(), typeDictionary({ "org.example.event-identifier" }));
-    EXPECT_EQ(
-        action->_runConversionActionWithInput(Array { "lunch" }), Value(Descriptor::list({ scriptedEvent("lunch") })));
+    EXPECT_EQ(action->_runConversionActionWithInput(Array { "lunch" }),
+        Value(Descriptor::list({ scriptedEvent("home/lunch") })));
     EXPECT_EQ(EventIdentifiersToObjects::sharedEventStore(), KTEventKitSoftLinking::EKEventStore());
 
     const Array items { storeCalendar("work"), storeTask("pay") };
     EXPECT_EQ(KTConvertCalendarStoreObjectToHoravelObject::runWithInputForItemsNamed(items, "calendars"),
         Value(Descriptor::list({ scriptedCalendar("work") })));
     EXPECT_EQ(KTConvertCalendarStoreObjectToHoravelObject::runWithInputForItemsNamed(items, "todos"),
-        Value(Descriptor::list({ scriptedToDo("pay") })));
+        Value(Descriptor::list({ scriptedToDo("home/pay") })));
     EXPECT_TRUE(KTConvertCalendarStoreObjectToHoravelObject::runWithInputForItemsNamed(Array(), "events").isNil());
 
     // The library's own conversions derive from the same bases.
