@@ -45,10 +45,12 @@ struct CalendarAttendee {
 
 /// What events and tasks have in common. A date that the item lacks is invalid.
 struct CalendarItem {
-    /// Unique in the store: the UID that the file gives the item, or, where an item of a file that comes earlier has
-    /// that UID too, one that names the calendar and the file as well ("work/invite.ics/invite"). A change of one
-    /// occurrence adds the occurrence as the file names it ("standup/20240102T090000Z"). The occurrences of a series
-    /// share the identifier of the series, but for those that were changed, which have that of their change.
+    /// Unique in the store, and the same whatever other calendars and files hold: the calendar's identifier and the
+    /// item's name in that calendar ("home/invite"). The current version of an item has the UID that its files give it
+    /// as its name, and another version, such as an invitation that an update replaced, the name of its file as well
+    /// ("home/invite.ics/invite"). A change of one occurrence adds the occurrence as the file names it
+    /// ("home/standup/20240102T090000Z"). The occurrences of a series share the identifier of the series, but for those
+    /// that were changed, which have that of their change.
     QString identifier;
     QString calendarIdentifier;
     QString title;

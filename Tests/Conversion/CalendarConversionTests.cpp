@@ -222,17 +222,17 @@ TEST_F(CalendarConversions, FrameworkItemsBecomeTheApplicationsObjects)
         Descriptor output;
     } cases[] = {
         { "KTConvertEventKitEventToHoravelEventObject", { unknown, storeEvent("lunch") },
-            Descriptor::list({ scriptedEvent("lunch") }) },
+            Descriptor::list({ scriptedEvent("home/lunch") }) },
         { "KTConvertCalendarStoreEventToHoravelEventObject", { storeEvent("daily") },
-            Descriptor::list({ scriptedEvent("daily", "work") }) },
+            Descriptor::list({ scriptedEvent("work/daily", "work") }) },
         { "KTConvertEventKitReminderToHoravelToDoObject", { storeTask("pay") },
-            Descriptor::list({ scriptedToDo("pay") }) },
+            Descriptor::list({ scriptedToDo("home/pay") }) },
         { "KTConvertCalendarStoreToDoToHoravelToDoObject", { storeEvent("lunch") }, Descriptor::list() },
         { "KTConvertEventKitCalendarToHoravelCalendarObject", { storeCalendar("work") },
             Descriptor::list({ scriptedCalendar("work") }) },
         { "KTConvertCalendarStoreItemToHoravelItemObject",
             { storeCalendar("far"), storeEvent("lunch"), storeTask("pay"), unknown },
-            Descriptor::list({ scriptedCalendar("far"), scriptedEvent("lunch"), scriptedToDo("pay") }) },
+            Descriptor::list({ scriptedCalendar("far"), scriptedEvent("home/lunch"), scriptedToDo("home/pay") }) },
     };
     for (const auto& [className, input, output] : cases)
         EXPECT_EQ(run(className, input), Value(output)) << className;
@@ -248,7 +248,8 @@ TEST_F(CalendarConversions, TheNewerFrameworksItemsNeedNoRequestToBecomeObjects)
     const Descriptor home = byText("wres", "home", Descriptor::application("Horavel"));
     const Value objects = run("KTConvertEventKitItemToHoravelItemObject", items);
 
-    EXPECT_EQ(objects, Value(Descriptor::list({ home, byText("wrev", "lunch", home), byText("wret", "pay", home) })));
+    EXPECT_EQ(objects,
+        Value(Descriptor::list({ home, byText("wrev", "home/lunch", home), byText("wret", "home/pay", home) })));
     EXPECT_EQ(applicationName(*objects.as<Descriptor>()->descriptorAtIndex(2)), "Horavel");
     EXPECT_EQ(run("KTConvertHoravelItemObjectToEventKitItem", objects),
         Value(Array { storeCalendar("home"), storeEvent("lunch"), storeTask("pay") }));
@@ -290,9 +291,9 @@ TEST_F(CalendarConversions, EachKindConvertsAmongAllThreeShapes)
         Value item;
         QStringList types;
     } kinds[] = {
-        { "event", Descriptor::list({ scriptedEvent("lunch") }), Array { storeEvent("lunch") },
+        { "event", Descriptor::list({ scriptedEvent("home/lunch") }), Array { storeEvent("lunch") },
             { HoravelEvent, StoreEvent, KitEvent } },
-        { "to-do", Descriptor::list({ scriptedToDo("pay") }), Array { storeTask("pay") },
+        { "to-do", Descriptor::list({ scriptedToDo("home/pay") }), Array { storeTask("pay") },
             { HoravelToDo, StoreToDo, KitReminder } },
         { "calendar", Descriptor::list({ scriptedCalendar("home") }), Array { storeCalendar("home") },
             { HoravelCalendar, StoreCalendar, KitCalendar } },
@@ -320,15 +321,15 @@ TEST_F(CalendarConversions, AnAuthorDerivesFromTheBases)
     const auto action = KTAction::create<EventIdentifiersToObjects>();
     EXPECT_EQ(action->name(), "Convert org.example.event-identifier to com.vantrel.horavel.event-object");
     EXPECT_EQ(action->acceptsDictionary(), typeDictionary({ "org.example.event-identifier" }));
-    EXPECT_EQ(
-        action->_runConversionActionWithInput(Array { "lunch" }), Value(Descriptor::list({ scriptedEvent("lunch") })));
+    EXPECT_EQ(action->_runConversionActionWithInput(Array { "lunch" }),
+        Value(Descriptor::list({ scriptedEvent("home/lunch") })));
     EXPECT_EQ(EventIdentifiersToObjects::sharedEventStore(), KTEventKitSoftLinking::EKEventStore());
 
     const Array items { storeCalendar("work"), storeTask("pay") };
     EXPECT_EQ(KTConvertCalendarStoreObjectToHoravelObject::runWithInputForItemsNamed(items, "calendars"),
         Value(Descriptor::list({ scriptedCalendar("work") })));
     EXPECT_EQ(KTConvertCalendarStoreObjectToHoravelObject::runWithInputForItemsNamed(items, "todos"),
-        Value(Descriptor::list({ scriptedToDo("pay") })));
+        Value(Descriptor::list({ scriptedToDo("home/pay") })));
     EXPECT_TRUE(KTConvertCalendarStoreObjectToHoravelObject::runWithInputForItemsNamed(Array(), "events").isNil());
 
     // The library's own conversions derive from the same bases.

@@ -128,10 +128,12 @@ TEST_F(ItemDrops, CalendarItemsAndContactsComeByTheirIdentifiers)
         "BEGIN:VCARD\r\nVERSION:4.0\r\nUID:ada\r\nN:Marsh;Ada;;;\r\nFN:Ada Marsh\r\nEND:VCARD\r\n"
         "BEGIN:VCARD\r\nVERSION:4.0\r\nUID:family\r\nKIND:group\r\nFN:Family\r\nEND:VCARD\r\n");
 
-    const Dropped calendar = drop(kHoravelDragPboardType, Array { "pay", "unknown", "lunch" });
+    // By the store's identifier, or by the UID alone, which no other calendar holds.
+    const Dropped calendar = drop(kHoravelDragPboardType, Array { "pay", "unknown", "home/lunch" });
     EXPECT_EQ(calendar.action, "com.vantrel.GetSpecifiedHoravelItems");
     EXPECT_EQ(calendar.names, QStringList({ "Pay", "Lunch" }));
-    EXPECT_EQ(calendar.output, Value(Descriptor::list({ inCalendar("wret", "pay"), inCalendar("wrev", "lunch") })));
+    EXPECT_EQ(
+        calendar.output, Value(Descriptor::list({ inCalendar("wret", "home/pay"), inCalendar("wrev", "home/lunch") })));
 
     const Dropped people = drop(kABPeopleUIDsPboardType, Array { "ada", "unknown" });
     EXPECT_EQ(people.action, "com.vantrel.Kestrune.GetSpecifiedAddressBookItems");

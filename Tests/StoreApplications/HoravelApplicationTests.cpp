@@ -6,10 +6,25 @@
 #include "Platform/System/Locations.h"
 #include "Tests/StoreApplications/ScriptTemplates.h"
 
+#include <QDir>
+
 namespace kestrune {
 namespace {
 
 const QString InCalendar = R"(tell application "Calendar" to %1)";
+
+/// Each test finds the calendars that it writes and no others, also when the program runs them all.
+class EmptiesTheCalendars : public testing::EmptyTestEventListener {
+    void OnTestStart(const testing::TestInfo& test) override
+    {
+        if (std::string_view(test.test_suite_name()).starts_with("HoravelApplication"))
+            QDir(Locations::path(Folder::Calendars)).removeRecursively();
+    }
+};
+const bool calendarsAreEmptied = [] {
+    testing::UnitTest::GetInstance()->listeners().Append(new EmptiesTheCalendars);
+    return true;
+}();
 
 /// Today, or as many days away, at that hour.
 QByteArray at(int days, int hour)
@@ -87,8 +102,12 @@ TEST_F(HoravelApplicationTest, IsReachedThroughTheBridgeByTheStoresIdentifiers)
                                       .elementWithID("wrev", Descriptor::text("standup"))
                                       .get()
                                       .value();
-    EXPECT_EQ(found.qualifiedSpecifier(), root.elementWithID("wrev", Descriptor::text("standup")).qualifiedSpecifier());
+    EXPECT_EQ(found.qualifiedSpecifier(),
+        root.elementWithID("wrev", Descriptor::text(standup.identifier)).qualifiedSpecifier());
     EXPECT_EQ(found.propertyValue(PropertyCode::ID), Value(standup.identifier));
+    // The UID alone, which no other calendar holds, reaches it too.
+    EXPECT_EQ(root.elementWithID("wrev", Descriptor::text("standup")).get().value().propertyValue(PropertyCode::ID),
+        Value(standup.identifier));
     EXPECT_EQ(found.propertyValue("wr1s"), Value(standup.startDate));
     EXPECT_EQ(found.propertyValue("wr15"), Value("FREQ=DAILY"));
     EXPECT_EQ(found.propertyValue("wr11"), Value("Standup"));
@@ -203,6 +222,17 @@ TEST(HoravelApplication, TellsApartTheEventsThatShareAnIdentifier)
                 R"({"FREQ=DAILY;COUNT=5", missing value})" },
             { "summary of every event of calendar id \"work\"", R"({"Invite at work"})" },
             { "name of calendar of every event whose summary is \"Invite at work\"", R"({"work"})" },
+            { "uid of every event of calendar id \"work\"", R"({"work/invite"})" },
+            // In its calendar, an item is had by its UID as the file gives it, whatever other calendars hold; that
+            // is the current version's, and an older one's name says its file.
+            { "summary of event id \"invite\" of calendar id \"work\"", R"("Invite at work")" },
+            { "summary of event id \"invite\" of calendar id \"home\"", R"x("Invite (moved)")x" },
+            { "summary of event id \"invite.ics/invite\" of calendar id \"home\"", R"("Invite")" },
+            { "summary of event id \"daily/20170322T090000Z\" of calendar id \"home\"", R"("Daily, later")" },
+            { "summary of event id \"home/invite\" of calendar id \"home\"", R"x("Invite (moved)")x" },
+            { "summary of event id \"home/invite\" of calendar id \"work\"", "error -1728" },
+            // The UID alone could be either.
+            { "summary of event id \"invite\"", "error -1728" },
         },
         "tell application \"Calendar\"\n%1\nend tell");
 }

@@ -4,12 +4,26 @@
 #include "Tests/Support/ManualClock.h"
 #include "Tests/Support/Testing.h"
 
+#include <QDir>
 #include <QFile>
 
 namespace kestrune {
 namespace {
 
 using namespace std::chrono_literals;
+
+/// Each test of the store finds the calendars that it writes and no others, also when the program runs them all.
+class EmptiesTheCalendars : public testing::EmptyTestEventListener {
+    void OnTestStart(const testing::TestInfo& test) override
+    {
+        if (std::string_view(test.test_suite_name()) == "CalendarStore")
+            QDir(Locations::path(Folder::Calendars)).removeRecursively();
+    }
+};
+const bool calendarsAreEmptied = [] {
+    testing::UnitTest::GetInstance()->listeners().Append(new EmptiesTheCalendars);
+    return true;
+}();
 
 QDateTime utc(const char* text)
 {
@@ -124,7 +138,7 @@ TEST(CalendarStore, FindsAnOccurrenceByItsPlannedStart)
     const QList<CalendarEvent> events = store().events("c");
     ASSERT_EQ(events.size(), 2);
     EXPECT_EQ(events[0].recurrenceRules, QStringList { "FREQ=DAILY" });
-    EXPECT_EQ(events[1].identifier, "e/20140102T100000Z");
+    EXPECT_EQ(events[1].identifier, "c/e/20140102T100000Z");
     EXPECT_EQ(events[1].title, "Moved");
     EXPECT_TRUE(events[1].recurrenceRules.isEmpty());
     EXPECT_EQ(store().event("e/20140102T100000Z").value().startDate, utc("2014-02-01T11:00"));
@@ -166,22 +180,101 @@ TEST(CalendarStore, KeepsApartTheItemsThatShareAnIdentifier)
     EXPECT_EQ(seen,
         QStringList({ "Daily 20 09:00 FREQ=DAILY;COUNT=5", "Invite 21 12:00 ", "Invite (moved) 21 14:00 ",
             "Daily, later 22 10:00 ", "Invite at work 21 12:00 " }));
-    EXPECT_EQ(identifiers.size(), 5);
-    EXPECT_EQ(store().event("invite").value().title, "Invite (moved)");
-    EXPECT_EQ(store().event("office/invite.ics/invite").value().calendarIdentifier, "office");
-    EXPECT_EQ(store().event("daily", utc("2017-03-21T09:00")).value().title, "Daily");
-    EXPECT_FALSE(store().event("invited/invite.ics/invite/2"));
+    EXPECT_EQ(identifiers,
+        QSet<QString>({ "invited/daily", "invited/invite.ics/invite", "invited/invite",
+            "invited/daily/20170322T090000Z", "office/invite" }));
+    EXPECT_EQ(store().event("invited/invite").value().title, "Invite (moved)");
+    EXPECT_EQ(store().event("office/invite").value().title, "Invite at work");
+    EXPECT_EQ(store().event("invited/daily", utc("2017-03-21T09:00")).value().title, "Daily");
+    // A UID alone that two calendars hold names neither, rather than one of them by chance.
+    EXPECT_FALSE(store().event("invite"));
+    EXPECT_EQ(store().event("daily").value().title, "Daily");
 
     // A to-do is an item of its own, whatever the events that share its identifier.
     const QList<CalendarTask> tasks = store().tasks("invited");
     ASSERT_EQ(tasks.size(), 1);
     EXPECT_EQ(store().task(tasks[0].identifier).value().title, "Answer");
     EXPECT_FALSE(identifiers.contains(tasks[0].identifier));
+}
 
-    // Another file that comes first now holds the plain identifier, and each item is still found by the one it has.
-    writeCalendar("invited/invitation.ics", event("DTSTART:20170321T120000Z\nSUMMARY:Copy", "invite"));
-    EXPECT_EQ(store().event("invite").value().title, "Copy");
-    EXPECT_EQ(store().event("invited/invite-moved.ics/invite").value().title, "Invite (moved)");
+// What is saved of an item keeps naming it while calendars and files come that hold the same UID, even those that sort
+// before its own.
+TEST(CalendarStore, KeepsTheIdentifiersWhenOtherCalendarsAndFilesCome)
+{
+    writeCalendar("work/meeting.ics",
+        event("SEQUENCE:1\nDTSTAMP:20170301T080000Z\nDTSTART:20170321T120000Z\nSUMMARY:Meeting", "meeting")
+            + event("DTSTART:20170322T120000Z\nSUMMARY:Lunch", "lunch"));
+    const QList<CalendarEvent> saved = store().events("work");
+    ASSERT_EQ(saved.size(), 2);
+    EXPECT_EQ(saved[0].identifier, "work/meeting");
+    EXPECT_EQ(store().event("meeting").value().title, "Meeting");
+
+    // A copy in a calendar that sorts first, and an older draft in a file that sorts first.
+    writeCalendar("archive/meeting.ics",
+        event("SEQUENCE:1\nDTSTAMP:20170301T080000Z\nDTSTART:20170321T120000Z\nSUMMARY:Archived", "meeting"));
+    writeCalendar(
+        "work/draft.ics", event("DTSTAMP:20170228T080000Z\nDTSTART:20170321T110000Z\nSUMMARY:Draft", "meeting"));
+    for (const CalendarEvent& event : saved)
+        EXPECT_EQ(store().event(event.identifier), event) << qPrintable(event.identifier);
+    EXPECT_EQ(store().event("work/draft.ics/meeting").value().title, "Draft");
+    // The name that the current version would have, were a newer one to come, already finds it.
+    EXPECT_EQ(store().event("work/meeting.ics/meeting").value().identifier, "work/meeting");
+    EXPECT_EQ(store().event("archive/meeting").value().title, "Archived");
+    EXPECT_FALSE(store().event("meeting"));
+    EXPECT_EQ(store().event("lunch").value().title, "Lunch");
+}
+
+// Of the versions of an item in one calendar, the current one has the UID: the highest SEQUENCE, then the latest
+// LAST-MODIFIED, or DTSTAMP where that is missing; the others are named by their files. Python's icalendar reads the
+// same sequences and dates in these files.
+TEST(CalendarStore, GivesTheUidToTheCurrentVersion)
+{
+    struct Case {
+        const char* what;
+        QByteArray first;
+        QByteArray second;
+        const char* current;
+    };
+    const QList<Case> cases {
+        { "a higher sequence", "SEQUENCE:1\nDTSTAMP:20170305T000000Z", "SEQUENCE:2\nDTSTAMP:20170301T000000Z",
+            "second" },
+        { "no sequence is the first", "DTSTAMP:20170305T000000Z", "SEQUENCE:1\nDTSTAMP:20170301T000000Z", "second" },
+        { "a later change", "SEQUENCE:1\nLAST-MODIFIED:20170301T000000Z", "SEQUENCE:1\nLAST-MODIFIED:20170302T000000Z",
+            "second" },
+        { "a later stamp", "DTSTAMP:20170301T000000Z", "DTSTAMP:20170301T000001Z", "second" },
+        { "the change before the stamp", "DTSTAMP:20170309T000000Z\nLAST-MODIFIED:20170301T000000Z",
+            "DTSTAMP:20170301T000000Z\nLAST-MODIFIED:20170302T000000Z", "second" },
+        { "the sequence before the dates", "SEQUENCE:3\nLAST-MODIFIED:20170301T000000Z",
+            "SEQUENCE:2\nLAST-MODIFIED:20170309T000000Z", "first" },
+        { "alike: the file that sorts first", "SEQUENCE:1\nDTSTAMP:20170301T000000Z",
+            "SEQUENCE:1\nDTSTAMP:20170301T000000Z", "first" },
+    };
+    for (qsizetype index = 0; index < cases.size(); ++index) {
+        const Case& one = cases[index];
+        const QString calendar = "c" + QString::number(index);
+        const QByteArray uid = "invite" + QByteArray::number(index);
+        writeCalendar(calendar + "/a.ics", event(one.first + "\nDTSTART:20170321T120000Z\nSUMMARY:first", uid));
+        writeCalendar(calendar + "/b.ics", event(one.second + "\nDTSTART:20170321T120000Z\nSUMMARY:second", uid));
+        const QString other = one.current == QString("first") ? "b.ics" : "a.ics";
+        EXPECT_EQ(store().event(uid).value().title, one.current) << one.what;
+        EXPECT_EQ(store().event(calendar + '/' + uid).value().title, one.current) << one.what;
+        EXPECT_NE(store().event(calendar + '/' + other + '/' + uid).value().title, one.current) << one.what;
+    }
+
+    // An invitation and its update in one file, and two versions of the change of one occurrence in two.
+    writeCalendar("one/both.ics",
+        event("SEQUENCE:1\nDTSTART:20170321T120000Z\nSUMMARY:Invite", "both")
+            + event("SEQUENCE:2\nDTSTART:20170321T140000Z\nSUMMARY:Invite (moved)", "both"));
+    EXPECT_EQ(store().event("one/both").value().title, "Invite (moved)");
+    EXPECT_EQ(store().event("one/both.ics/both").value().title, "Invite");
+    writeCalendar("series/standup.ics",
+        event("DTSTART:20170320T090000Z\nRRULE:FREQ=DAILY;COUNT=5\nSUMMARY:Daily", "standup")
+            + event("RECURRENCE-ID:20170322T090000Z\nSEQUENCE:1\nDTSTART:20170322T100000Z\nSUMMARY:Later", "standup"));
+    writeCalendar("series/later.ics",
+        event("RECURRENCE-ID:20170322T090000Z\nSEQUENCE:2\nDTSTART:20170322T110000Z\nSUMMARY:Later still", "standup"));
+    EXPECT_EQ(store().event("series/standup").value().recurrenceRules, QStringList { "FREQ=DAILY;COUNT=5" });
+    EXPECT_EQ(store().event("series/standup/20170322T090000Z").value().title, "Later still");
+    EXPECT_EQ(store().event("series/standup.ics/standup/20170322T090000Z").value().title, "Later");
 }
 
 TEST(CalendarStore, FindsTheAlarmsOfOccurrencesOutsideTheInterval)

@@ -94,13 +94,25 @@ ScriptableObject::List eventObjects(const QList<CalendarEvent>& events)
     return objects;
 }
 
-/// Only one of that calendar, when one is given.
+/// Only one of that calendar, when one is given. There the id can also be the item's name in the calendar, which is
+/// the UID as its file gives it for the current version of an item, whatever other calendars hold.
+auto itemWithIdentifier(const Descriptor& id, const QString* calendar, auto find) -> decltype(find(QString()))
+{
+    const QString identifier = id.stringValue().value_or(QString());
+    if (!calendar)
+        return find(identifier);
+    for (const QString& inStore : { *calendar + u'/' + identifier, identifier }) {
+        if (auto item = find(inStore); item && item->calendarIdentifier == *calendar)
+            return item;
+    }
+    return std::nullopt;
+}
+
 ScriptableObject::Pointer eventWithIdentifier(const Descriptor& id, const QString* calendar = nullptr)
 {
-    const auto event = store().event(id.stringValue().value_or(QString()));
-    if (!event || (calendar && event->calendarIdentifier != *calendar))
-        return nullptr;
-    return eventClass.object(std::make_shared<const CalendarEvent>(*event));
+    const auto event
+        = itemWithIdentifier(id, calendar, [](const QString& identifier) { return store().event(identifier); });
+    return event ? eventClass.object(std::make_shared<const CalendarEvent>(*event)) : nullptr;
 }
 
 Descriptor priorityOf(const CalendarTask& task)
@@ -136,10 +148,9 @@ ScriptableObject::List todoObjects(const QList<CalendarTask>& tasks)
 
 ScriptableObject::Pointer todoWithIdentifier(const Descriptor& id, const QString* calendar = nullptr)
 {
-    const auto task = store().task(id.stringValue().value_or(QString()));
-    if (!task || (calendar && task->calendarIdentifier != *calendar))
-        return nullptr;
-    return todoClass.object(std::make_shared<const CalendarTask>(*task));
+    const auto task
+        = itemWithIdentifier(id, calendar, [](const QString& identifier) { return store().task(identifier); });
+    return task ? todoClass.object(std::make_shared<const CalendarTask>(*task)) : nullptr;
 }
 
 const StoreClass<Calendar> calendarClass({

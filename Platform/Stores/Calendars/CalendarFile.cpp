@@ -80,25 +80,28 @@ QString CalendarFile::identify(CalendarItem& item, icalcomponent* component)
     item.calendarIdentifier = Files::lastComponent(Files::parent(m_path));
     const QString uid = item.identifier;
     QString seriesKey;
+    // An invitation and its update kept in one file are versions of one item, as is an occurrence changed twice.
+    QString versionKey;
     if (uid.isEmpty()) {
-        item.identifier = formatString(
-            "%@/%@/%d", item.calendarIdentifier, Files::lastComponent(m_path), m_events.size() + m_tasks.size());
-        seriesKey = item.identifier;
+        item.identifier = formatString("%@/%d", Files::lastComponent(m_path), m_events.size() + m_tasks.size());
+        seriesKey = versionKey = item.identifier;
     } else if (icalproperty* occurrence = icalcomponent_get_first_property(component, ICAL_RECURRENCEID_PROPERTY)) {
         const std::unique_ptr<char, void (*)(void*)> text(
             icalproperty_get_value_as_string_r(occurrence), icalmemory_free_buffer);
-        item.identifier = uid + u'/' + QString::fromUtf8(text.get());
+        item.identifier = versionKey = uid + u'/' + QString::fromUtf8(text.get());
         seriesKey = uid;
     } else {
         const int count = ++m_wholeItems[uid];
-        item.identifier = count == 1 ? uid : formatString("%@/%d", uid, count);
-        seriesKey = item.identifier;
+        item.identifier = seriesKey = count == 1 ? uid : formatString("%@/%d", uid, count);
+        versionKey = uid;
     }
-    // The same occurrence changed twice over, say.
     const QString given = item.identifier;
     for (int count = 2; m_eventPositions.contains(item.identifier) || m_taskPositions.contains(item.identifier);
          ++count)
         item.identifier = formatString("%@/%d", given, count);
+    if (uid.isEmpty())
+        versionKey = item.identifier;
+    m_versions.insert(item.identifier, { versionKey, icalcomponent_get_sequence(component), item.lastModifiedDate });
     return seriesKey;
 }
 

@@ -8,9 +8,18 @@ namespace kestrune {
 /// The events and tasks of one iCalendar file. Each component is an item of its own, whose identifier is unique in
 /// the file: its UID; for a change of one occurrence, the UID and the occurrence as the file names it
 /// ("standup/20240102T090000Z"); for a further component with a UID that the file has already given, the UID and a
-/// count ("standup/2"). An item without a UID is named by its calendar, its file and its place.
+/// count ("standup/2"). An item without a UID is named by its file and its place ("day.ics/3").
 class CalendarFile {
 public:
+    /// Which item of the calendar an item is a version of, and how recent that version is.
+    struct Version {
+        /// The UID, and the occurrence that it changes; for an item without a UID, its identifier.
+        QString key;
+        int sequence = 0;
+        /// When it was last changed, or else stamped; invalid when the file says neither.
+        QDateTime modified;
+    };
+
     /// Null for a damaged file.
     static std::unique_ptr<CalendarFile> parse(const QString& path, const QByteArray& text);
 
@@ -26,6 +35,7 @@ public:
     std::optional<CalendarTask> task(const QString& identifier) const;
     /// The series of the event with the identifier, of which it is the whole or the change of one occurrence.
     const EventSeries* seriesOf(const QString& identifier) const;
+    Version version(const QString& identifier) const { return m_versions.value(identifier); }
 
 private:
     void addItemsOf(icalcomponent* calendar);
@@ -40,6 +50,7 @@ private:
     QHash<QString, qsizetype> m_eventPositions;
     QHash<QString, qsizetype> m_taskPositions;
     QHash<QString, QString> m_seriesKeys;
+    QHash<QString, Version> m_versions;
     /// How often each UID has been given to a component that changes no single occurrence.
     QHash<QString, int> m_wholeItems;
 };

@@ -68,10 +68,11 @@ QList<FolderState> statesOfCalendars(const QStringList& known)
     return states;
 }
 
-/// Which file holds each item, under the identifier that the store gives it. An identifier of a file is the store's
-/// too, for the first file in the order of calendars and files that has it; another file's item with the same one,
-/// such as a copy of an invitation in a second calendar or its update in a file of its own, is named by its calendar
-/// and file as well: "work/invite-2.ics/invite".
+/// Which file holds each item, under the identifier that the store gives it. The identifier is the item's name in its
+/// calendar after the calendar's ("home/invite"), so that it names the same item whatever other calendars hold. In a
+/// calendar, the current version of an item holds the UID that the files give it (with the occurrence, for a change of
+/// one): that of the highest SEQUENCE, then of the latest change or stamp, then of the file that sorts first. Other
+/// versions, such as an invitation that an update replaced, are named by their file too ("invite.ics/invite").
 struct Identities {
     struct Place {
         QString path;
@@ -82,26 +83,83 @@ struct Identities {
     QList<FolderState> states;
     quint64 generation = 0;
     QHash<QString, Place> places;
+    /// The store's identifiers of the items by their names in their calendars.
+    QHash<QString, QStringList> byName;
     QHash<QString, QHash<QString, QString>> identifiersByPath;
 
-    void add(const CalendarFile& file)
+    /// The files of one calendar, in their order.
+    void addCalendar(const QString& calendar, const QList<ParsedFiles<CalendarFile>::Pointer>& files)
     {
-        const QString prefix
-            = Files::lastComponent(Files::parent(file.path())) + u'/' + Files::lastComponent(file.path()) + u'/';
-        QHash<QString, QString>& own = identifiersByPath[file.path()];
-        for (const QString& identifier : file.identifiers()) {
-            QString given = identifier;
-            for (int count = 2; places.contains(given); ++count)
-                given = count == 2 ? prefix + identifier : formatString("%@%@/%d", prefix, identifier, count);
-            places.insert(given, { file.path(), identifier });
-            own.insert(identifier, given);
+        struct Candidate {
+            const CalendarFile* file;
+            QString identifier;
+            CalendarFile::Version version;
+        };
+        QHash<QString, qsizetype> current;
+        QList<Candidate> candidates;
+        for (const auto& file : files) {
+            for (const QString& identifier : file->identifiers()) {
+                Candidate candidate { file.get(), identifier, file->version(identifier) };
+                const auto known = current.constFind(candidate.version.key);
+                if (known == current.cend() || isNewer(candidate.version, candidates[*known].version))
+                    current.insert(candidate.version.key, candidates.size());
+                candidates.append(std::move(candidate));
+            }
         }
+        QSet<QString> names;
+        for (qsizetype index = 0; index < candidates.size(); ++index) {
+            const Candidate& candidate = candidates[index];
+            if (current.value(candidate.version.key) == index)
+                names.insert(candidate.version.key);
+        }
+        for (qsizetype index = 0; index < candidates.size(); ++index) {
+            const Candidate& candidate = candidates[index];
+            QString name = candidate.version.key;
+            if (current.value(name) != index) {
+                const QString inFile = Files::lastComponent(candidate.file->path()) + u'/' + candidate.identifier;
+                name = inFile;
+                for (int count = 2; names.contains(name); ++count)
+                    name = formatString("%@/%d", inFile, count);
+                names.insert(name);
+            }
+            const QString given = calendar + u'/' + name;
+            places.insert(given, { candidate.file->path(), candidate.identifier });
+            byName[name].append(given);
+            identifiersByPath[candidate.file->path()].insert(candidate.identifier, given);
+        }
+        // The current version also answers to its file's name, so that this stays its own whichever version is current.
+        for (qsizetype index = 0; index < candidates.size(); ++index) {
+            const Candidate& candidate = candidates[index];
+            const QString inFile
+                = calendar + u'/' + Files::lastComponent(candidate.file->path()) + u'/' + candidate.identifier;
+            if (current.value(candidate.version.key) == index && !places.contains(inFile))
+                places.insert(inFile, { candidate.file->path(), candidate.identifier });
+        }
+    }
+
+    /// The store's identifier, or the item's name in its calendar when no other calendar has an item of that name.
+    const Place* find(const QString& identifier) const
+    {
+        auto place = places.constFind(identifier);
+        if (place == places.cend()) {
+            const QStringList named = byName.value(identifier);
+            place = named.size() == 1 ? places.constFind(named.first()) : places.cend();
+        }
+        return place != places.cend() ? &*place : nullptr;
     }
 
     template <class Item> Item named(Item item, const QString& path) const
     {
         item.identifier = identifiersByPath.value(path).value(item.identifier, item.identifier);
         return item;
+    }
+
+private:
+    static bool isNewer(const CalendarFile::Version& version, const CalendarFile::Version& than)
+    {
+        if (version.sequence != than.sequence)
+            return version.sequence > than.sequence;
+        return version.modified.isValid() && (!than.modified.isValid() || version.modified > than.modified);
     }
 };
 
@@ -258,8 +316,8 @@ private:
         Identities identities;
         identities.folders = foldersIn(root());
         identities.states = statesOfCalendars(identities.folders);
-        for (const auto& file : m_files.in(identities.folders))
-            identities.add(*file);
+        for (const QString& folder : identities.folders)
+            identities.addCalendar(Files::lastComponent(folder), m_files.in({ folder }));
         identities.generation = m_files.generation();
         m_identities = std::move(identities);
     }
@@ -269,8 +327,8 @@ private:
     {
         for (int attempt = 0; attempt < 2; ++attempt) {
             updateIdentities();
-            const auto place = m_identities.places.constFind(identifier);
-            if (place == m_identities.places.cend())
+            const Identities::Place* place = m_identities.find(identifier);
+            if (!place)
                 return {};
             const quint64 generation = m_files.generation();
             auto file = m_files.file(place->path);
