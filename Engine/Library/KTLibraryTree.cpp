@@ -107,6 +107,12 @@ Subscription KTLibraryTree::beginUpdate()
     });
 }
 
+void KTLibraryTree::writeUserGroups()
+{
+    m_needsWriting = true;
+    userGroupsDidChange();
+}
+
 void KTLibraryTree::userGroupsDidChange()
 {
     if (m_updateCount > 0 || !std::exchange(m_needsWriting, false))

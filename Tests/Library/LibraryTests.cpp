@@ -152,6 +152,36 @@ TEST_F(Library, ANewHolderOrTreeIsTakenOnItsNextUse)
     EXPECT_TRUE(library.variablesLibrary().root()->deepAssets().contains(variable));
 }
 
+TEST_F(Library, AHostBuildsTreesOfItsOwnAndStoresEitherTreesGroupsByItsName)
+{
+    install("Crop", { { "KTCategory", "Text" } });
+    UserDefaults::standard().set(
+        KTLibraryVariableGroups, Array { KTVariablesUserGroup("Mine").propertyListRepresentation() });
+    KTLibrary library;
+
+    // A tree made for the host is a new one, filled as the library's own, which it leaves in place.
+    KTLibraryTree& kept = library.actionsLibrary();
+    const std::shared_ptr<KTLibraryTree> actions = library.createActionsLibrary();
+    EXPECT_NE(actions.get(), &kept);
+    EXPECT_EQ(&library.actionsLibrary(), &kept);
+    EXPECT_EQ(names(actions->groups()), "Library, Most Used, Recently Added");
+    EXPECT_EQ(names(actions->root()->deepAssets()), "Crop");
+    const std::shared_ptr<KTLibraryTree> variables = library.createVariablesLibrary();
+    EXPECT_EQ(names(variables->groups()), "Library, Mine");
+    EXPECT_FALSE(variables->root()->childGroups().isEmpty());
+
+    // The default groups are not stored until asked for; groups changed behind the library's back are stored again.
+    EXPECT_TRUE(stored().isNil());
+    library.writeGroupsForContext(kKTActionContext);
+    EXPECT_EQ(stored().toArray().size(), 2);
+    EXPECT_EQ(stored().toArray().firstObject()["name"], "Most Used");
+    EXPECT_EQ(names(library.variablesLibrary().groups()), "Library, Mine");
+    UserDefaults::standard().set(KTLibraryVariableGroups, Value());
+    library.writeGroupsForContext(kKTVariableContext);
+    EXPECT_EQ(stored(KTLibraryVariableGroups).toArray().firstObject()["name"], "Mine");
+    EXPECT_ANY_THROW(library.writeGroupsForContext("somewhere"));
+}
+
 TEST_F(Library, KeepsTheHostsListOfRelevantActions)
 {
     install("Crop");
