@@ -182,6 +182,32 @@ TEST_F(Library, AHostBuildsTreesOfItsOwnAndStoresEitherTreesGroupsByItsName)
     EXPECT_ANY_THROW(library.writeGroupsForContext("somewhere"));
 }
 
+TEST_F(Library, TheUsersGroupsAreTopLevelGroupsToWhoeverWalksThem)
+{
+    KTLibrary library;
+    KTLibraryTree& tree = library.actionsLibrary();
+    const auto top = addGroup(tree, "Mine");
+    const auto inner = addGroup(tree, "Inner", top);
+    for (const KTGroup::Ptr& group : tree.groups()) {
+        EXPECT_FALSE(group->parentGroup()) << group->name().toStdString();
+        EXPECT_EQ(group->depth(), 0) << group->name().toStdString();
+        EXPECT_EQ(group->indexPath(), KTIndexPath { 0 }) << group->name().toStdString();
+        EXPECT_EQ(group->lineage(), KTGroup::List { group }) << group->name().toStdString();
+    }
+    EXPECT_EQ(inner->parentGroup(), top);
+    EXPECT_EQ(inner->depth(), 1);
+    EXPECT_EQ(inner->indexPath(), (KTIndexPath { 0, 0 }));
+    EXPECT_EQ(inner->ancestors(), KTGroup::List { top });
+    EXPECT_EQ(tree.indexPathOf(inner), (KTIndexPath { 3, 0 }));
+
+    // Still the tree hears of a change deep down, and of a group that leaves it by itself.
+    inner->setName("Renamed");
+    EXPECT_EQ(stored().toArray().lastObject()["childGroups"].toArray().firstObject()["name"], "Renamed");
+    top->setParentGroup(nullptr);
+    EXPECT_EQ(names(tree.groups()), "Library, Most Used, Recently Added");
+    EXPECT_EQ(stored().toArray().size(), 2);
+}
+
 TEST_F(Library, KeepsTheHostsListOfRelevantActions)
 {
     install("Crop");
