@@ -63,7 +63,7 @@ KTGroup::ChangeScopes KTGroup::changingContent() const
 {
     ChangeScopes scopes;
     scopes.emplace_back(changing(storedFormKey()));
-    for (Ptr group = parentGroup(); group; group = group->parentGroup())
+    for (Ptr group = m_parent.lock(); group; group = group->m_parent.lock())
         scopes.emplace_back(group->changing(storedFormKey()));
     return scopes;
 }
@@ -99,6 +99,12 @@ void KTGroup::load(const Dictionary& form)
 }
 
 // The tree
+
+KTGroup::Ptr KTGroup::parentGroup() const
+{
+    Ptr parent = m_parent.lock();
+    return parent && parent->m_isTopLevelHolder ? nullptr : parent;
+}
 
 KTGroup::List KTGroup::lineage()
 {
@@ -136,7 +142,7 @@ void KTGroup::setParentGroup(const Ptr& parent)
 {
     // The old parent may hold the only reference.
     const Ptr self = sharedFrom(this);
-    if (const Ptr old = parentGroup())
+    if (const Ptr old = m_parent.lock())
         old->removeChildGroup(self);
     if (parent)
         parent->addChildGroup(self);

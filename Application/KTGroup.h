@@ -84,7 +84,8 @@ public:
 
     // The tree.
 
-    Ptr parentGroup() const { return m_parent.lock(); }
+    /// Null for a top-level group, also when it lies in a holder that stands for a tree's top level.
+    Ptr parentGroup() const;
     /// Takes the group out of its parent's children and appends it to those of the new one. Null only takes it out.
     void setParentGroup(const Ptr& parent);
     const List& childGroups() const { return m_childGroups; }
@@ -109,6 +110,10 @@ public:
     void setChildGroups(List groups);
     /// Takes the whole subtree apart.
     void invalidate();
+    /// Makes the group stand for the top level of a tree that is never shown as a group: those it holds have no parent,
+    /// depth or place below it, and it still hears of each of their changes. The library's trees hold the user's
+    /// groups so.
+    void setIsTopLevelHolder(bool isHolder) { m_isTopLevelHolder = isHolder; }
 
     // The assets.
 
@@ -183,6 +188,8 @@ private:
     bool m_useSmallIcon = true;
     bool m_isReadOnly = true;
     bool m_isExpanded = false;
+    bool m_isTopLevelHolder = false;
+    /// The group that holds this one, which `parentGroup` does not give when it is a holder of a top level.
     std::weak_ptr<KTGroup> m_parent;
     List m_childGroups;
     QList<SortDescriptor> m_assetSortDescriptors;

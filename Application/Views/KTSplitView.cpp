@@ -62,6 +62,24 @@ KTSplitView::KTSplitView(Qt::Orientation orientation, QWidget* first, QWidget* s
     });
 }
 
+void KTSplitView::setCollapsesToRightOrBottom(bool collapsesToRightOrBottom)
+{
+    const int pane = collapsesToRightOrBottom ? 1 : 0;
+    if (pane == m_pane)
+        return;
+    const bool wasCollapsed = m_isCollapsed;
+    if (wasCollapsed)
+        expand();
+    m_pane = pane;
+    setCollapsible(m_pane, true);
+    setCollapsible(1 - m_pane, false);
+    setStretchFactor(m_pane, 0);
+    setStretchFactor(1 - m_pane, 1);
+    setExpandedPosition(sizes().at(m_pane));
+    if (wasCollapsed)
+        collapse();
+}
+
 QSplitterHandle* KTSplitView::createHandle()
 {
     return new Handle(orientation(), *this);

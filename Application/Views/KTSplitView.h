@@ -24,6 +24,9 @@ public:
         const QString& autosaveName = {});
 
     bool collapsesToRightOrBottom() const { return m_pane == 1; }
+    /// Makes the other pane the one that collapses, at the breadth it has. A collapsed view stays collapsed, now by
+    /// that pane.
+    void setCollapsesToRightOrBottom(bool collapsesToRightOrBottom);
     /// The breadth that expanding gives the pane.
     int expandedPosition() const { return m_expandedPosition; }
     /// Takes only what is above zero.
@@ -72,7 +75,7 @@ private:
     void drawDividerInRect(QPainter& painter, QRect rect) const;
     QString defaultsKey(const char* format) const;
 
-    const int m_pane;
+    int m_pane;
     const QString m_autosaveName;
     int m_expandedPosition;
     bool m_isCollapsed = false;

@@ -3,7 +3,12 @@
 #include "Engine/Conversion/Actions/KTBuiltInConversionAction.h"
 #include "Engine/Conversion/Actions/KTValueConversions.h"
 #include "Engine/Conversion/Calendar/KTCalendarConversions.h"
+#include "Platform/System/ClassRegistry.h"
 #include "Platform/System/TypeIdentifiers.h"
+
+#include <span>
+#include <stdexcept>
+#include <string_view>
 
 namespace kestrune {
 
@@ -65,18 +70,52 @@ constexpr Recipe UnlistedRecipes[] {
     { "KTEmptyConversion", nullptr, nullptr, unchanged },
 };
 
+constexpr std::size_t indexOf(std::span<const Recipe> recipes, std::string_view className)
+{
+    for (std::size_t index = 0; index < recipes.size(); ++index) {
+        if (className == recipes[index].className)
+            return index;
+    }
+    throw std::invalid_argument("no such conversion");
+}
+
+/// What the class of a row derives from: the library's conversion action, or the class of another row whose run it
+/// shares.
+template <const auto& recipes, std::size_t index> struct BaseOf {
+    using Type = KTBuiltInConversionAction;
+};
+
 /// One of the table's rows as a class of its own, so that a conversion bundle can name it as its principal class.
-template <const auto& recipes, std::size_t index> class NamedConversion final : public KTBuiltInConversionAction {
+template <const auto& recipes, std::size_t index, class Base = typename BaseOf<recipes, index>::Type>
+class NamedConversion : public Base {
 public:
-    NamedConversion() : KTBuiltInConversionAction(recipes[index]) { }
+    NamedConversion() : Base(recipes[index]) { }
 
     std::shared_ptr<KTAction> createBlankInstance() const override { return std::make_shared<NamedConversion>(); }
+
+protected:
+    /// For a row that derives from this one.
+    explicit NamedConversion(const Recipe& recipe) : Base(recipe) { }
+};
+
+using ConvertPathToAlias = NamedConversion<ListedRecipes, indexOf(ListedRecipes, "KTConvertPathToAlias")>;
+using ConvertURLToVantrelScriptURL
+    = NamedConversion<ListedRecipes, indexOf(ListedRecipes, "KTConvertURLToVantrelScriptURL")>;
+
+template <> struct BaseOf<ListedRecipes, indexOf(ListedRecipes, "KTConvertCocoaStringToVantrelScriptAliasObject")> {
+    using Type = ConvertPathToAlias;
+};
+template <> struct BaseOf<UnlistedRecipes, indexOf(UnlistedRecipes, "KTConvertPathToVantrelScriptObject")> {
+    using Type = ConvertPathToAlias;
+};
+template <> struct BaseOf<UnlistedRecipes, indexOf(UnlistedRecipes, "KTConvertURLToVantrelScriptObject")> {
+    using Type = ConvertURLToVantrelScriptURL;
 };
 
 template <const auto& recipes, std::size_t... indexes> bool registerNames(std::index_sequence<indexes...>)
 {
-    (ClassRegistry::add(
-         ClassInfo::of<NamedConversion<recipes, indexes>, KTBuiltInConversionAction>(recipes[indexes].className)),
+    (ClassRegistry::add(ClassInfo::of<NamedConversion<recipes, indexes>, typename BaseOf<recipes, indexes>::Type>(
+         recipes[indexes].className)),
         ...);
     return true;
 }

@@ -10,6 +10,7 @@
 #include "Engine/Core/KTFramework.h"
 #include "Engine/Library/KTCategories.h"
 #include "Engine/Variables/KTVariablesRegistry.h"
+#include "Platform/Objects/Assertion.h"
 #include "Platform/Objects/NotificationCenter.h"
 #include "Platform/Predicates/DateComparisons.h"
 #include "Platform/System/UserDefaults.h"
@@ -161,20 +162,40 @@ void KTLibrary::fill()
 
 KTLibraryTree& KTLibrary::actionsLibrary()
 {
-    if (!m_actionsLibrary) {
-        m_actionsLibrary = std::make_shared<KTLibraryTree>(KTLibraryActionGroups, createActionGroups());
-        updateActionsRoot();
-    }
+    if (!m_actionsLibrary)
+        m_actionsLibrary = createActionsLibrary();
     return *m_actionsLibrary;
 }
 
 KTLibraryTree& KTLibrary::variablesLibrary()
 {
-    if (!m_variablesLibrary) {
-        m_variablesLibrary = std::make_shared<KTLibraryTree>(KTLibraryVariableGroups, createVariableGroups());
-        updateVariablesRoot();
-    }
+    if (!m_variablesLibrary)
+        m_variablesLibrary = createVariablesLibrary();
     return *m_variablesLibrary;
+}
+
+std::shared_ptr<KTLibraryTree> KTLibrary::createActionsLibrary()
+{
+    auto tree = std::make_shared<KTLibraryTree>(KTLibraryActionGroups, createActionGroups());
+    fillActionsRoot(*tree);
+    return tree;
+}
+
+std::shared_ptr<KTLibraryTree> KTLibrary::createVariablesLibrary()
+{
+    auto tree = std::make_shared<KTLibraryTree>(KTLibraryVariableGroups, createVariableGroups());
+    fillVariablesRoot(*tree);
+    return tree;
+}
+
+void KTLibrary::writeGroupsForContext(const QString& context)
+{
+    if (context == kKTActionContext)
+        actionsLibrary().writeUserGroups();
+    else if (context == kKTVariableContext)
+        variablesLibrary().writeUserGroups();
+    else
+        requireParameter(false, "the context names one of the library's trees");
 }
 
 void KTLibrary::setActionsLibrary(std::shared_ptr<KTLibraryTree> tree)
@@ -189,20 +210,28 @@ void KTLibrary::setVariablesLibrary(std::shared_ptr<KTLibraryTree> tree)
 
 void KTLibrary::updateActionsRoot()
 {
-    if (!m_actionsLibrary)
-        return;
+    if (m_actionsLibrary)
+        fillActionsRoot(*m_actionsLibrary);
+}
+
+void KTLibrary::fillActionsRoot(KTLibraryTree& tree)
+{
     KTGroup::List groups;
     if (m_organizationStyle == Style::ByCategory)
         groups = categoriesGroup()->childGroups();
     else if (m_organizationStyle == Style::ByApplication)
         groups = applicationsGroup()->childGroups();
-    m_actionsLibrary->setRootGroups(groups);
+    tree.setRootGroups(groups);
 }
 
 void KTLibrary::updateVariablesRoot()
 {
-    if (!m_variablesLibrary)
-        return;
+    if (m_variablesLibrary)
+        fillVariablesRoot(*m_variablesLibrary);
+}
+
+void KTLibrary::fillVariablesRoot(KTLibraryTree& tree)
+{
     auto& registry = KTVariablesRegistry::sharedVariablesRegistry();
     QList<KTVariableGrouping> groupings;
     if (!KTActionRegistry::sharedActionRegistry().isFilteringActions())
@@ -215,7 +244,7 @@ void KTLibrary::updateVariablesRoot()
         for (const auto& variable : grouping.variables)
             groups.last()->addAsset(variable);
     }
-    m_variablesLibrary->setRootGroups(groups);
+    tree.setRootGroups(groups);
 }
 
 void KTLibrary::setOrganizationStyle(OrganizationStyle style)

@@ -10,6 +10,10 @@ inline constexpr char KTLibraryOrganizationStyle[] = "KTLibraryOrganizationStyle
 inline constexpr char KTLibraryActionGroups[] = "KTLibraryActionGroups";
 inline constexpr char KTLibraryVariableGroups[] = "KTLibraryVariableGroups";
 
+// The two trees, by the names under which the library answers them.
+inline constexpr char kKTActionContext[] = "actionsLibrary";
+inline constexpr char kKTVariableContext[] = "variablesLibrary";
+
 /// What the user browses: the installed actions and the variables, each as a tree of groups. A tree is built when it is
 /// first asked for, and follows the registries from then on. No bundle is loaded for it, but those of custom actions.
 ///
@@ -32,6 +36,13 @@ public:
     /// Null drops the tree: the next use builds it afresh, with the user's groups as the defaults now hold them.
     void setActionsLibrary(std::shared_ptr<KTLibraryTree> tree);
     void setVariablesLibrary(std::shared_ptr<KTLibraryTree> tree);
+    /// A new tree, as the library would build it now, with the user's groups read from the defaults. The library does
+    /// not keep it: hand it to `setActionsLibrary` for that.
+    std::shared_ptr<KTLibraryTree> createActionsLibrary();
+    std::shared_ptr<KTLibraryTree> createVariablesLibrary();
+    /// Stores the user's groups of the tree of that name (`kKTActionContext` or `kKTVariableContext`), building the
+    /// tree if it was not yet. A change to a group stores them by itself.
+    void writeGroupsForContext(const QString& context);
 
     OrganizationStyle organizationStyle() const { return m_organizationStyle; }
     void setOrganizationStyle(OrganizationStyle style);
@@ -66,6 +77,8 @@ private:
 
     void updateActionsRoot();
     void updateVariablesRoot();
+    void fillActionsRoot(KTLibraryTree& tree);
+    void fillVariablesRoot(KTLibraryTree& tree);
     void registryDidAddAction(const Value& announcement);
     void registryDidChangeFiltering();
 

@@ -52,6 +52,7 @@ KTLibraryTree::KTLibraryTree(QString defaultsKey, KTGroup::List userGroups)
     , m_root(createRoot())
     , m_userGroups(std::make_shared<KTGroup>())
 {
+    m_userGroups->setIsTopLevelHolder(true);
     m_userGroups->setChildGroups(std::move(userGroups));
     m_observation = m_userGroups->observe("propertyListRepresentation", [this](const Change&) {
         m_needsWriting = true;
@@ -61,8 +62,7 @@ KTLibraryTree::KTLibraryTree(QString defaultsKey, KTGroup::List userGroups)
 
 KTGroup::Ptr KTLibraryTree::parentOf(const KTGroup& group) const
 {
-    const KTGroup::Ptr parent = group.parentGroup();
-    return parent == m_userGroups ? nullptr : parent;
+    return group.parentGroup();
 }
 
 qsizetype KTLibraryTree::indexOf(const KTGroup::Ptr& group) const
@@ -107,6 +107,12 @@ Subscription KTLibraryTree::beginUpdate()
     });
 }
 
+void KTLibraryTree::writeUserGroups()
+{
+    m_needsWriting = true;
+    userGroupsDidChange();
+}
+
 void KTLibraryTree::userGroupsDidChange()
 {
     if (m_updateCount > 0 || !std::exchange(m_needsWriting, false))
@@ -128,8 +134,7 @@ void KTLibraryTree::moveGroups(const KTGroup::List& moved, const KTGroup::Ptr& p
     for (const auto& group : moved) {
         if (index && parentOf(*group) == parent && indexOf(group) < *index)
             --*index;
-        if (const auto oldParent = group->parentGroup())
-            oldParent->removeChildGroup(group);
+        group->setParentGroup(nullptr);
     }
     if (index && !parent)
         index = std::max<qsizetype>(*index, 1);
@@ -143,8 +148,7 @@ void KTLibraryTree::removeGroups(const KTGroup::List& removed)
     for (const auto& group : removed) {
         if (!group->isReadOnly())
             std::ranges::for_each(group->assets(), unregister);
-        if (const auto parent = group->parentGroup())
-            parent->removeChildGroup(group);
+        group->setParentGroup(nullptr);
         group->invalidate();
     }
 }

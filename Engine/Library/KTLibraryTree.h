@@ -27,6 +27,9 @@ public:
 
     /// All changes until the subscription ends are stored and announced as one.
     Subscription beginUpdate();
+    /// Stores the user's groups now, or at the end of the update under way. Each change stores them by itself; this is
+    /// for groups made from defaults that another process or a test replaced.
+    void writeUserGroups();
 
     /// A null parent is the top level, where nothing goes before the root. No index is the end.
     void insertGroup(const KTGroup::Ptr& group, const KTGroup::Ptr& parent, std::optional<qsizetype> index = {});

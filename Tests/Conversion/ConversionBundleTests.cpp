@@ -1,5 +1,6 @@
 #include "Engine/Actions/Loading/KTActionLoader.h"
 #include "Engine/Actions/Registry/KTActionRegistry.h"
+#include "Platform/System/ClassRegistry.h"
 #include "Platform/System/Locations.h"
 #include "Tests/Running/RunTesting.h"
 
@@ -36,6 +37,34 @@ TEST(ConversionBundles, NameTheLibrarysConversionClasses)
         EXPECT_EQ(action->className(), className);
         EXPECT_EQ(action->name(), className);
     }
+}
+
+TEST(ConversionBundles, ThreeLibraryClassesDeriveFromTheOneWhoseRunTheyShare)
+{
+    const struct {
+        const char* className;
+        const char* base;
+    } cases[] { { "KTConvertCocoaStringToVantrelScriptAliasObject", "KTConvertPathToAlias" },
+        { "KTConvertPathToVantrelScriptObject", "KTConvertPathToAlias" },
+        { "KTConvertURLToVantrelScriptObject", "KTConvertURLToVantrelScriptURL" } };
+    const QString file = scratchFile("notes.txt");
+    for (const auto& [className, baseName] : cases) {
+        const ClassInfo* info = ClassRegistry::find(className);
+        const ClassInfo* base = ClassRegistry::find(baseName);
+        ASSERT_TRUE(info && base) << className;
+        EXPECT_EQ(info->base(), base) << className;
+        EXPECT_TRUE(info->inherits(typeid(KTAction))) << className;
+
+        const auto action = ClassRegistry::create<KTAction>(className);
+        const auto parent = ClassRegistry::create<KTAction>(baseName);
+        ASSERT_TRUE(action && parent) << className;
+        EXPECT_EQ(action->className(), className);
+        const Value input
+            = QString(baseName).contains("URL") ? Value(Array { QUrl::fromLocalFile(file) }) : Value(Array { file });
+        EXPECT_EQ(action->runWithInput(input, nullptr), parent->runWithInput(input, nullptr)) << className;
+    }
+    EXPECT_FALSE(ClassRegistry::find("KTConvertPathToAlias")
+                     ->inherits(ClassRegistry::find("KTConvertURLToVantrelScriptURL")->type));
 }
 
 TEST(ConversionBundles, ReuseALibraryClassWithTypesOfTheirOwn)

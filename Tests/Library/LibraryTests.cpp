@@ -152,6 +152,62 @@ TEST_F(Library, ANewHolderOrTreeIsTakenOnItsNextUse)
     EXPECT_TRUE(library.variablesLibrary().root()->deepAssets().contains(variable));
 }
 
+TEST_F(Library, AHostBuildsTreesOfItsOwnAndStoresEitherTreesGroupsByItsName)
+{
+    install("Crop", { { "KTCategory", "Text" } });
+    UserDefaults::standard().set(
+        KTLibraryVariableGroups, Array { KTVariablesUserGroup("Mine").propertyListRepresentation() });
+    KTLibrary library;
+
+    // A tree made for the host is a new one, filled as the library's own, which it leaves in place.
+    KTLibraryTree& kept = library.actionsLibrary();
+    const std::shared_ptr<KTLibraryTree> actions = library.createActionsLibrary();
+    EXPECT_NE(actions.get(), &kept);
+    EXPECT_EQ(&library.actionsLibrary(), &kept);
+    EXPECT_EQ(names(actions->groups()), "Library, Most Used, Recently Added");
+    EXPECT_EQ(names(actions->root()->deepAssets()), "Crop");
+    const std::shared_ptr<KTLibraryTree> variables = library.createVariablesLibrary();
+    EXPECT_EQ(names(variables->groups()), "Library, Mine");
+    EXPECT_FALSE(variables->root()->childGroups().isEmpty());
+
+    // The default groups are not stored until asked for; groups changed behind the library's back are stored again.
+    EXPECT_TRUE(stored().isNil());
+    library.writeGroupsForContext(kKTActionContext);
+    EXPECT_EQ(stored().toArray().size(), 2);
+    EXPECT_EQ(stored().toArray().firstObject()["name"], "Most Used");
+    EXPECT_EQ(names(library.variablesLibrary().groups()), "Library, Mine");
+    UserDefaults::standard().set(KTLibraryVariableGroups, Value());
+    library.writeGroupsForContext(kKTVariableContext);
+    EXPECT_EQ(stored(KTLibraryVariableGroups).toArray().firstObject()["name"], "Mine");
+    EXPECT_ANY_THROW(library.writeGroupsForContext("somewhere"));
+}
+
+TEST_F(Library, TheUsersGroupsAreTopLevelGroupsToWhoeverWalksThem)
+{
+    KTLibrary library;
+    KTLibraryTree& tree = library.actionsLibrary();
+    const auto top = addGroup(tree, "Mine");
+    const auto inner = addGroup(tree, "Inner", top);
+    for (const KTGroup::Ptr& group : tree.groups()) {
+        EXPECT_FALSE(group->parentGroup()) << group->name().toStdString();
+        EXPECT_EQ(group->depth(), 0) << group->name().toStdString();
+        EXPECT_EQ(group->indexPath(), KTIndexPath { 0 }) << group->name().toStdString();
+        EXPECT_EQ(group->lineage(), KTGroup::List { group }) << group->name().toStdString();
+    }
+    EXPECT_EQ(inner->parentGroup(), top);
+    EXPECT_EQ(inner->depth(), 1);
+    EXPECT_EQ(inner->indexPath(), (KTIndexPath { 0, 0 }));
+    EXPECT_EQ(inner->ancestors(), KTGroup::List { top });
+    EXPECT_EQ(tree.indexPathOf(inner), (KTIndexPath { 3, 0 }));
+
+    // Still the tree hears of a change deep down, and of a group that leaves it by itself.
+    inner->setName("Renamed");
+    EXPECT_EQ(stored().toArray().lastObject()["childGroups"].toArray().firstObject()["name"], "Renamed");
+    top->setParentGroup(nullptr);
+    EXPECT_EQ(names(tree.groups()), "Library, Most Used, Recently Added");
+    EXPECT_EQ(stored().toArray().size(), 2);
+}
+
 TEST_F(Library, KeepsTheHostsListOfRelevantActions)
 {
     install("Crop");

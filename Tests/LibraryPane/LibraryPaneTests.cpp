@@ -489,6 +489,32 @@ TEST(CollapsibleSplitView, ExpandingGivesBackWhatThePaneLastHadAlsoAfterARelaunc
     }
 }
 
+TEST(CollapsibleSplitView, TheOtherPaneCanBeMadeTheOneThatCollapses)
+{
+    const auto split = shownSplitView();
+    const int room = 400 - split->handleWidth();
+    split->setSizes({ room - 140, 140 });
+    split->setCollapsesToRightOrBottom(false);
+    EXPECT_FALSE(split->collapsesToRightOrBottom());
+    EXPECT_EQ(split->expandedPosition(), room - 140);
+    split->collapse();
+    EXPECT_EQ(split->sizes(), QList<int>({ 0, room }));
+    split->expand();
+    EXPECT_EQ(split->sizes(), QList<int>({ room - 140, 140 }));
+    // Now the first pane keeps its breadth while the view grows.
+    split->resize(300, 500);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(split->sizes(), QList<int>({ room - 140, 240 }));
+
+    // A collapsed view stays collapsed, by the pane that now collapses.
+    split->collapse();
+    split->setCollapsesToRightOrBottom(true);
+    EXPECT_TRUE(split->isCollapsed());
+    EXPECT_EQ(split->sizes(), QList<int>({ room + 100, 0 }));
+    split->expand();
+    EXPECT_EQ(split->sizes(), QList<int>({ room - 140, 240 }));
+}
+
 TEST(CollapsibleSplitView, TellsThoseWhoHearOfTheChangeThatItIsCollapsing)
 {
     const auto split = shownSplitView();
