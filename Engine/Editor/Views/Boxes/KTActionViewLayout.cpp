@@ -184,7 +184,9 @@ void KTActionView::updateResizeHandle()
         m_resizeHandle->setCursor(Qt::SizeVerCursor);
     }
     m_resizeHandle->setGeometry(resizeArea());
-    m_resizeHandle->raise();
+    // Raising weighs the handle against every box of the workflow; it is needed only when a part came over it.
+    if (children().last() != m_resizeHandle)
+        m_resizeHandle->raise();
     m_resizeHandle->show();
 }
 
