@@ -29,7 +29,10 @@ public:
             const std::string& arguments = run.run_name.args;
             const std::string name = run.run_name.function_name + (arguments.empty() ? "" : "/" + arguments);
             // Of several repetitions the fastest counts, since noise only ever adds time.
-            const double seconds = run.real_accumulated_time / static_cast<double>(run.iterations);
+            // A benchmark that measures the processor time of the process is held to that.
+            const double total
+                = run.run_name.time_type == "process_time" ? run.cpu_accumulated_time : run.real_accumulated_time;
+            const double seconds = total / static_cast<double>(run.iterations);
             double& best = m_seconds.try_emplace(name, seconds).first->second;
             best = std::min(best, seconds);
         }

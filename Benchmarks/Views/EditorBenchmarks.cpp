@@ -10,6 +10,8 @@
 #include <QCoreApplication>
 #include <QScrollArea>
 
+#include <sys/resource.h>
+
 namespace kestrune {
 namespace {
 
@@ -97,6 +99,27 @@ void sizes(benchmark::internal::Benchmark* benchmark)
 }
 
 BENCHMARK_CAPTURE(editor, open, Step::Open)->Apply(sizes);
+
+/// A long workflow, from reading the file until the window shows it and has nothing left to do, in processor time of
+/// every thread. The memory of the process at its largest is reported beside it.
+void openLong(benchmark::State& state)
+{
+    const QUrl document = writeDocument(state.range());
+    for (auto _ : state) {
+        std::optional<Editor> editor;
+        editor.emplace(document);
+        if (editor->view->actionViews().size() != state.range())
+            throw std::logic_error("The view has the wrong number of boxes.");
+        state.PauseTiming();
+        editor.reset();
+        settle();
+        state.ResumeTiming();
+    }
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["peakMB"] = double(usage.ru_maxrss) / 1024;
+}
+BENCHMARK(openLong)->Arg(1000)->Arg(5000)->Iterations(1)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(editor, delete, Step::Delete)->Apply(sizes);
 BENCHMARK_CAPTURE(editor, undo, Step::Undo)->Apply(sizes);
 BENCHMARK_CAPTURE(editor, close, Step::Close)->Apply(sizes);
@@ -105,7 +128,9 @@ const bool promised
     = promise({ "Opening 1,000 actions in the editor against 100", "editor/open/1000", "editor/open/100", 12 })
     && promise({ "Selecting and deleting 1,000 actions against 100", "editor/delete/1000", "editor/delete/100", 12 })
     && promise({ "Undoing the deletion of 1,000 actions against 100", "editor/undo/1000", "editor/undo/100", 12 })
-    && promise({ "Closing a window of 1,000 actions against 100", "editor/close/1000", "editor/close/100", 12 });
+    && promise({ "Closing a window of 1,000 actions against 100", "editor/close/1000", "editor/close/100", 12 })
+    && promise({ "Opening 5,000 actions in the editor against 1,000, in processor time", "openLong/5000",
+        "openLong/1000", 6 });
 
 } // namespace
 } // namespace kestrune

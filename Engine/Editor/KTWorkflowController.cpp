@@ -7,6 +7,7 @@
 #include "Engine/Workflow/Running/KTRunner.h"
 #include "Platform/Objects/Exception.h"
 #include "Platform/Objects/NotificationCenter.h"
+#include "Platform/Objects/UndoManager.h"
 #include "Platform/System/MainThread.h"
 #include "Platform/System/UserDefaults.h"
 
@@ -255,10 +256,93 @@ void KTWorkflowController::removeVariable(const VariableRef& variable)
     });
 }
 
+namespace {
+
+/// What an action keeps of its settings, as it was at one moment.
+struct ActionSettings {
+    std::weak_ptr<KTAction> action;
+    Dictionary parameters;
+    Dictionary properties;
+
+    static QList<ActionSettings> of(const KTWorkflow& workflow)
+    {
+        QList<ActionSettings> all;
+        for (const auto& action : workflow.actions())
+            all.append({ action, action->parameters().deepCopy(), action->parameterProperties().deepCopy() });
+        return all;
+    }
+};
+
+/// Puts back, of each action, the settings that changed from `before` to `after` and have not changed since.
+void restoreSettings(const QList<ActionSettings>& before, const QList<ActionSettings>& after)
+{
+    for (qsizetype index = 0; index < std::min(before.size(), after.size()); ++index) {
+        const auto action = before[index].action.lock();
+        if (!action || action != after[index].action.lock())
+            continue;
+        const Dictionary parameters = action->parameters().deepCopy();
+        const Dictionary properties = action->parameterProperties().deepCopy();
+        bool isChanged = false;
+        const auto restore = [&](Dictionary current, const Dictionary& was, const Dictionary& became) {
+            for (const QString& key : was.keys()) {
+                if (was[key] != became[key] && current[key] == became[key]) {
+                    current.set(key, was[key].deepCopy());
+                    isChanged = true;
+                }
+            }
+        };
+        restore(parameters, before[index].parameters, after[index].parameters);
+        restore(properties, before[index].properties, after[index].properties);
+        if (!isChanged)
+            continue;
+        action->setParameterProperties(properties);
+        action->setParameters(parameters);
+        action->_parametersUpdated();
+    }
+}
+
+} // namespace
+
 void KTWorkflowController::_reallyRemoveVariable(const VariableRef& variable)
 {
-    if (m_workflow && variable)
-        m_workflow->removeVariable(variable);
+    if (!m_workflow || !variable || !m_workflow->containsVariable(variable))
+        return;
+    const auto workflow = m_workflow;
+    const qsizetype place = workflow->variables().indexOf(variable);
+    // The controls that showed the variable let go of it as it goes.
+    const QList<ActionSettings> before = ActionSettings::of(*workflow);
+    workflow->removeVariable(variable);
+    const QList<ActionSettings> after = ActionSettings::of(*workflow);
+
+    const auto undoManager = _undoManager();
+    if (!undoManager)
+        return;
+    undoManager->registerUndo(
+        [weakSelf = weakFrom(this), bound = std::weak_ptr(workflow), variable, place, before, after] {
+            const auto self = weakSelf.lock();
+            const auto workflow = bound.lock();
+            if (!self || !workflow || workflow->containsVariable(variable))
+                return;
+            if (workflow->variableWithName(variable->name()) || workflow->containsVariableWithUUID(variable->UUID()))
+                return;
+            // The very variable, which the steps before this one refer to, rather than the copy that adding makes.
+            auto variables = workflow->variables();
+            variables.insert(std::min(place, variables.size()), variable);
+            workflow->setVariables(variables);
+            workflow->updateVariableChildren();
+            NotificationCenter::post(KTWorkflowDidAddVariableNotification,
+                Dictionary { { "variable", variable }, { "workflow", workflow } });
+            workflow->variableWasEdited(variable);
+            restoreSettings(before, after);
+            // Redo removes it again.
+            if (const auto undoManager = self->_undoManager()) {
+                undoManager->registerUndo([weakSelf, bound, variable] {
+                    if (const auto self = weakSelf.lock(); self && self->isBoundTo(bound))
+                        self->_reallyRemoveVariable(variable);
+                });
+            }
+        });
+    undoManager->setActionName(KTLocalized("Remove Variable"));
 }
 
 bool KTWorkflowController::workflowWouldAddVariable(const VariableRef& variable) const

@@ -129,6 +129,8 @@ public:
     VariableRef addVariable(const VariableRef& variable);
     /// Asks the user first, if there is a window to ask in.
     void removeVariable(const VariableRef& variable);
+    /// Can be undone: the variable comes back under the name that it had when it went, and the actions' settings
+    /// that referred to it refer to it again.
     void _reallyRemoveVariable(const VariableRef& variable);
     bool workflowWouldAddVariable(const VariableRef& variable) const;
     /// Adds the variables, and answers their new UUIDs by their old ones.

@@ -251,8 +251,10 @@ void KTWorkflowController::_warningAlertDidEnd(KTAlert::Answer answer, const Act
             inserted.prepend(std::move(suggested));
     }
 
+    // Each of the rest is judged by what will stand before it, so the first by the action just accepted: a warning
+    // that suggests the action which stood there before cannot be skipped for it.
     Actions deferred = actions.sliced(1);
-    ActionRef previous = m_workflow->actions().value(index - 1);
+    ActionRef previous = inserted.last();
     while (!deferred.isEmpty() && !_shouldDisplayWarningForAction(deferred.first(), previous)) {
         previous = deferred.takeFirst();
         inserted.append(previous);

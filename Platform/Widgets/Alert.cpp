@@ -10,8 +10,6 @@
 
 namespace kestrune {
 
-namespace {
-
 QString withoutMnemonic(QString title)
 {
     return title.replace(u'&', "&&");
@@ -43,6 +41,8 @@ QStringList withMnemonics(const QStringList& titles)
     }
     return marked;
 }
+
+namespace {
 
 int escapeIndex(const Alert& alert)
 {

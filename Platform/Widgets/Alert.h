@@ -35,4 +35,9 @@ struct Alert {
     Answer run(QWidget* view) const;
 };
 
+/// The title as it reads, with any ampersands of its own kept as text.
+QString withoutMnemonic(QString title);
+/// Gives each title a letter of its own that Alt types, the first letter of a word where it can.
+QStringList withMnemonics(const QStringList& titles);
+
 } // namespace kestrune

@@ -28,10 +28,15 @@ public:
     {
         m_sheets.append(sheet);
         const auto finish = [this, sheet, handler = std::move(handler)](int code) {
+            const bool hadKeyboard = !QApplication::activeWindow() || QApplication::activeWindow() == sheet;
             m_sheets.removeAll(sheet);
             sheet->deleteLater();
             // First, because the handler may destroy the window.
             showNext();
+            // Without a window manager, nothing else hands the keyboard back to the window.
+            auto* window = qobject_cast<QWidget*>(parent());
+            if (hadKeyboard && !current() && window && window->isVisible())
+                window->activateWindow();
             if (handler)
                 logExceptions([&] { handler(code); });
         };

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QTimer>
 
@@ -110,6 +111,12 @@ TEST_F(ShowWhenRun, TheConfirmedValueWinsOverAPopUpsVariableForThatRun)
 
     run([](QWidget& panel) {
         QTest::keyClicks(Form::findOutlet(panel, "word"), " edited");
+        // Each button has a letter of its own for the keyboard.
+        QStringList titles;
+        for (const QPushButton* button : panel.findChildren<QDialogButtonBox*>().first()->findChildren<QPushButton*>())
+            titles.append(button->text());
+        titles.sort();
+        EXPECT_EQ(titles, QStringList({ "&Cancel", "C&ontinue" }));
         clickButton(panel, "Continue");
     });
     EXPECT_EQ(workflow->output(), Array { "variable edited" });

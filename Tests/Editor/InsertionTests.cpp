@@ -42,6 +42,18 @@ TEST_F(Insertion, WarningsComeOneAfterAnother)
     EXPECT_EQ(order(), "CSWAXBD");
 }
 
+TEST_F(Insertion, TheNextWarningIsJudgedByTheActionJustAccepted)
+{
+    // W would need no sheet right after S, but it comes after X once X is accepted.
+    fill("S");
+    drop(*pasteboardWith("XW"), 1);
+    EXPECT_EQ(sheet().text(), "Careful.");
+    press("Add");
+    EXPECT_EQ(order(), "SX");
+    press("Add");
+    EXPECT_EQ(order(), "SXSW");
+}
+
 TEST_F(Insertion, NoWarningAfterTheSuggestedActionWithShiftOrOnceSuppressed)
 {
     fill("S");

@@ -50,6 +50,21 @@ QString sourceOf(const std::shared_ptr<KTAction>& action)
     return action->parameters()["source"].toString();
 }
 
+TEST(Keyboard, TabLeadsFromTheSearchStraightToTheLists)
+{
+    EditorWindow window(newDocument());
+    showAndActivate(window);
+    press(Qt::Key_F, Qt::ControlModifier);
+    type("Filter Files");
+    for (const char* list : { "the groups", "the actions" }) {
+        press(Qt::Key_Tab);
+        EXPECT_TRUE(qobject_cast<QAbstractItemView*>(focus()) && isWithin(focus(), window.library())) << list;
+    }
+    press(Qt::Key_Return);
+    ASSERT_EQ(window.document().workflow()->actions().size(), 1);
+    EXPECT_EQ(window.document().workflow()->actions().first()->name(), "Filter Files");
+}
+
 TEST(Keyboard, TheListsAndTheWorkflowShowWhetherTheyHaveIt)
 {
     EditorWindow window(newDocument());

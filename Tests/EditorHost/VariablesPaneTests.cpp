@@ -12,6 +12,7 @@
 #include "Engine/Workflow/KTWorkflow.h"
 #include "Hosts/Editor/EditorWindow.h"
 #include "Hosts/Editor/KTVariablesViewController.h"
+#include "Platform/Objects/UndoManager.h"
 #include "Platform/System/UserDefaults.h"
 #include "Platform/Widgets/Sheets.h"
 #include "Tests/EditorHost/EditorTesting.h"
@@ -196,6 +197,20 @@ TEST(VariablesPane, RenamingAndEditingInTheSheetCanBeUndone)
     QTest::keyClick(&window, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(rowsOf(list), QStringList("New=two"));
     EXPECT_EQ(workflow->variables().size(), 1) << "the variable itself was not undone";
+
+    // Removed, it comes back as it was when it went.
+    UserDefaults::standard().set(KTSuppressWarningForVariableRemoval, true);
+    list.selectVariable(text);
+    QTest::keyClick(&list, Qt::Key_Delete);
+    ASSERT_EQ(rowsOf(list), QStringList());
+    QTest::keyClick(&window, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(rowsOf(list), QStringList("New=two"));
+    QTest::keyClick(&window, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(rowsOf(list), QStringList());
+    QTest::keyClick(&window, Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(&window, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(rowsOf(list), QStringList("Old=one"));
+    UserDefaults::standard().set(KTSuppressWarningForVariableRemoval, false);
 }
 
 TEST(VariablesPane, OpensTheEditorBesideTheRowOfTheVariable)

@@ -6,6 +6,7 @@
 #include "Engine/Variables/Views/KTVariablesEditorController.h"
 #include "Platform/Objects/Exception.h"
 #include "Platform/System/MainThread.h"
+#include "Platform/Widgets/Alert.h"
 #include "Platform/Widgets/Sheets.h"
 
 #include <QBoxLayout>
@@ -144,8 +145,9 @@ KTActionPanelController::KTActionPanelController(
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new KTActionPanelActionView(view), 1);
     layout->addWidget(buttons);
-    buttons->addButton(KTLocalized("Cancel"), QDialogButtonBox::RejectRole);
-    buttons->addButton(KTLocalized("Continue"), QDialogButtonBox::AcceptRole)->setDefault(true);
+    const QStringList titles = withMnemonics({ KTLocalized("Cancel"), KTLocalized("Continue") });
+    buttons->addButton(titles[0], QDialogButtonBox::RejectRole);
+    buttons->addButton(titles[1], QDialogButtonBox::AcceptRole)->setDefault(true);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     m_shownParameters = m_panelAction->parameters().deepCopy();

@@ -25,6 +25,8 @@ KTWorkflowView::KTWorkflowView(QWidget* parent) : QWidget(parent), m_window(std:
 {
     setAcceptDrops(true);
     setFocusPolicy(Qt::StrongFocus);
+    if (parent)
+        parent->installEventFilter(this);
     m_updateTimer.setSingleShot(true);
     connect(&m_updateTimer, &QTimer::timeout, this, &KTWorkflowView::performPendingUpdates);
     // The selected boxes show whether the keyboard is in the workflow.

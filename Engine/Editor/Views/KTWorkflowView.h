@@ -197,6 +197,7 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -285,6 +286,7 @@ private:
 
     bool m_needsLayout = false;
     int m_laidOutWidth = 0;
+    int m_laidOutPaneWidth = 0;
     QPointer<QWidget> m_boxToReveal;
     QTimer m_updateTimer;
     Subscription m_delayedScroll;

@@ -48,7 +48,19 @@ bool KTWorkflowView::event(QEvent* event)
     }
     if (type == QEvent::Show && m_boxToReveal)
         m_updateTimer.start();
+    if (type == QEvent::ParentAboutToChange && parentWidget())
+        parentWidget()->removeEventFilter(this);
+    if (type == QEvent::ParentChange && parentWidget())
+        parentWidget()->installEventFilter(this);
     return QWidget::event(event);
+}
+
+// The pane can narrow while the workflow keeps the width of its widest box.
+bool KTWorkflowView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == parentWidget() && event->type() == QEvent::Resize && parentWidget()->width() != m_laidOutPaneWidth)
+        invalidateActionLayout();
+    return QWidget::eventFilter(watched, event);
 }
 
 void KTWorkflowView::invalidateActionLayout()
@@ -62,9 +74,13 @@ void KTWorkflowView::layOutIfNeeded()
     if (!std::exchange(m_needsLayout, false))
         return;
 
-    const int width = m_laidOutWidth = this->width();
+    m_laidOutWidth = width();
+    // A box wider than the pane makes the workflow scroll sideways, but the others keep their buttons in sight.
+    m_laidOutPaneWidth = parentWidget() ? parentWidget()->width() : 0;
+    const int pane = parentWidget() ? std::min(width(), m_laidOutPaneWidth) : width();
     QSize needed(0, 0);
     const auto place = [&](QWidget& view, int top) {
+        const int width = std::max(pane, minimumWidthOf(view));
         view.setGeometry(0, top, width, heightOf(view, width));
         needed = { std::max(needed.width(), minimumWidthOf(view)), top + view.height() };
     };

@@ -62,11 +62,12 @@ KTLibraryViewController::KTLibraryViewController(QWidget* parent)
     layout->setSpacing(0);
     layout->addWidget(createHeader());
     layout->addLayout(m_tabs, 1);
-    layout->addWidget(createStatusBar());
     // No focus proxy: making the search field one cuts the pane's controls out of the round that Tab makes of the
     // window. `find` gives it the keyboard instead.
 
     m_actionsBrowser = addBrowser(KTAssetKind::actions());
+    // After the browser, so that Tab goes from the search on to its lists and only then to the bar's buttons.
+    layout->addWidget(createStatusBar());
     displayActions();
 
     // The library, which the browser has made by now, hears of it first and files the action.

@@ -20,6 +20,16 @@ class RowPopUp : public QComboBox {
 public:
     using QComboBox::QComboBox;
 
+    /// In a narrow editor it gives up letters of its choice, down to a few.
+    QSize minimumSizeHint() const override
+    {
+        const QSize full = sizeHint();
+        int widest = 0;
+        for (int index = 0; index < count(); ++index)
+            widest = std::max(widest, fontMetrics().horizontalAdvance(itemText(index)));
+        return { std::min(full.width(), full.width() - widest + 5 * fontMetrics().averageCharWidth()), full.height() };
+    }
+
 protected:
     void wheelEvent(QWheelEvent* event) override { event->ignore(); }
 };

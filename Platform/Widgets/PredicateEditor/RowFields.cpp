@@ -18,6 +18,8 @@ QWidget* makeLabel(const QString& text, QWidget& row)
 {
     auto* label = new QLabel(text, &row);
     label->setTextFormat(Qt::PlainText);
+    // A narrow editor makes its row taller rather than cut the words.
+    label->setWordWrap(text.contains(u' '));
     return label;
 }
 

@@ -4,7 +4,9 @@
 #include "Engine/Editor/Views/Boxes/KTActionView.h"
 #include "Engine/Editor/Views/Footers/KTActionShowWhenRunOverlayView.h"
 
+#include <QComboBox>
 #include <QEvent>
+#include <QLabel>
 #include <QLayout>
 
 // How a box stacks its parts, and how the user resizes them.
@@ -37,6 +39,46 @@ QSize smallestSize(const QWidget& view)
     return view.minimumSize().expandedTo(view.layout() ? view.minimumSizeHint() : formSize(view));
 }
 
+/// On an action's view: its controls have been let narrow.
+constexpr char NarrowsProperty[] = "narrowsToFit";
+/// The fewest letters that a narrowed pop-up still shows of its choice.
+constexpr int NarrowestPopUpLetters = 6;
+
+/// Shows as many letters as it can of the choice, and no fewer than a few.
+void letNarrow(QComboBox& popUp)
+{
+    const QFontMetrics metrics = popUp.fontMetrics();
+    int widest = 0;
+    for (int index = 0; index < popUp.count(); ++index)
+        widest = std::max(widest, metrics.horizontalAdvance(popUp.itemText(index)));
+    const int chrome = popUp.sizeHint().width() - widest;
+    popUp.setMinimumWidth(
+        std::min(popUp.sizeHint().width(), chrome + NarrowestPopUpLetters * metrics.averageCharWidth()));
+}
+
+/// A form is drawn for one width, and a box may be narrower: its pop-ups give up letters and its labels wrap, so that
+/// the box fits the workflow pane, down to the width of a few words. Controls whose least width the form fixed keep it.
+void letNarrow(QWidget& view)
+{
+    if (!view.layout() || view.property(NarrowsProperty).toBool())
+        return;
+    view.setProperty(NarrowsProperty, true);
+    // The box has margins of its own.
+    QMargins margins = view.layout()->contentsMargins();
+    margins.setLeft(std::min(margins.left(), ActionViewInset));
+    margins.setRight(std::min(margins.right(), ActionViewInset));
+    view.layout()->setContentsMargins(margins);
+    for (QComboBox* popUp : view.findChildren<QComboBox*>()) {
+        if (popUp->minimumWidth() == 0 && popUp->sizePolicy().horizontalPolicy() & QSizePolicy::ShrinkFlag)
+            letNarrow(*popUp);
+    }
+    for (QLabel* label : view.findChildren<QLabel*>()) {
+        if (label->minimumWidth() == 0 && !label->wordWrap() && label->text().contains(u' ')
+            && label->pixmap().isNull())
+            label->setWordWrap(true);
+    }
+}
+
 } // namespace
 
 void KTActionView::hostActionView()
@@ -46,6 +88,7 @@ void KTActionView::hostActionView()
         return;
     if (!view->property(FormSizeProperty).isValid())
         view->setProperty(FormSizeProperty, view->testAttribute(Qt::WA_Resized) ? view->size() : view->sizeHint());
+    letNarrow(*view);
     m_actionView = view;
     m_actionViewHeight = formSize(*view).height();
     view->setParent(this);
@@ -69,9 +112,12 @@ int KTActionView::actionViewHeight(int boxWidth) const
     if (!view || m_isCollapsed)
         return 0;
     int height = m_actionViewHeight;
+    const int width = boxWidth - ActionViewMargins;
     if (view->layout() && !isResizable(*view))
-        height = view->hasHeightForWidth() ? view->heightForWidth(boxWidth - ActionViewMargins)
-                                           : view->sizeHint().height();
+        height = view->hasHeightForWidth() ? view->heightForWidth(width) : view->sizeHint().height();
+    else if (view->layout() && view->hasHeightForWidth())
+        // Labels that wrap when narrow need the lines that they wrap to.
+        height = std::max(height, view->layout()->totalMinimumHeightForWidth(width));
     return std::min(std::max({ height, smallestSize(*view).height(), 0 }), view->maximumHeight());
 }
 
@@ -138,7 +184,9 @@ void KTActionView::updateResizeHandle()
         m_resizeHandle->setCursor(Qt::SizeVerCursor);
     }
     m_resizeHandle->setGeometry(resizeArea());
-    m_resizeHandle->raise();
+    // Raising weighs the handle against every box of the workflow; it is needed only when a part came over it.
+    if (children().last() != m_resizeHandle)
+        m_resizeHandle->raise();
     m_resizeHandle->show();
 }
 
