@@ -34,6 +34,8 @@ HostLink::HostLink(std::shared_ptr<SocketConnection> host, const Dictionary& sta
     , m_startMessage(startMessage)
     , m_runner(std::make_shared<KTWorkflowRunner>())
 {
+    // The outputs that the host asks for are sent with each action's report and at the end.
+    ignoreActionOutputs();
 }
 
 void HostLink::run(const Dictionary& propertyList)

@@ -3,6 +3,7 @@
 #include "Engine/Variables/KTVariable.h"
 #include "Platform/Scripting/Descriptor.h"
 #include "Platform/System/Bundle.h"
+#include "Platform/System/FileNames.h"
 #include "Platform/System/Locations.h"
 #include "Platform/System/TypeIdentifiers.h"
 #include "Tests/Running/RunTesting.h"
@@ -87,6 +88,20 @@ TEST(ShippedActions, AnUntypedShellActionRunsFirstAloneAndAfterAnother)
             Value(Array(types.isEmpty() ? QStringList { "X" } : QStringList { "X", "MORE" })));
         EXPECT_EQ(outputOf(TestRun({ text("in"), untyped("After") }, Value())), more({ "in" }));
     }
+}
+
+// Whoever is told that an action ran gets its items, the shell action's as any other's, while the next shell action
+// still reads the bytes as they were printed: here without a line end that items would have been given.
+TEST(ShippedActions, ARunReportsAShellActionsItemsAndPassesItsBytesOn)
+{
+    const auto printing = shell("printf 'a\\n\\351'");
+    const auto counting = shell("wc -c");
+    const TestRun run({ printing, counting }, Value());
+    EXPECT_EQ(outputOf(run), Value(Array { "3" }));
+    using Report = std::pair<QString, Value>;
+    EXPECT_EQ(run.recorder->outputs,
+        QList<Report>(
+            { { printing->UUID(), Array { "a", FileNames::text("\351") } }, { counting->UUID(), Array { "3" } } }));
 }
 
 TEST(ShippedActions, SpecifiedItemsFollowTheInput)
