@@ -1,3 +1,4 @@
+#include "Platform/System/FileNames.h"
 #include "Platform/System/Files.h"
 #include "Platform/System/Locations.h"
 #include "Tests/Running/RunTesting.h"
@@ -174,6 +175,12 @@ TEST(Examples, FileExamplesAgreeWithFindAndSha256sum)
         EXPECT_EQ(result.errors, "");
         EXPECT_EQ(result.output, expected.output) << name.toStdString();
     }
+    // Given itself, such a file is tested as the file it is.
+    const QByteArray latinFile = FileNames::bytes(folder) + "/caf\xe9 long.txt";
+    const ProgramResult given = runKestrune({ "run", sourcePath("Examples/Large Text Files.workflow"), "-" },
+        latinFile + "\n" + FileNames::bytes(folder) + "/b.txt\n");
+    EXPECT_EQ(given.errors, "");
+    EXPECT_EQ(given.output, latinFile + "\n");
 }
 
 TEST(Examples, ActionsWorkOnceInstalledInProcessAndOut)
