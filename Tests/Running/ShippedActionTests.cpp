@@ -4,6 +4,7 @@
 #include "Platform/Scripting/Descriptor.h"
 #include "Platform/System/Bundle.h"
 #include "Platform/System/FileNames.h"
+#include "Platform/System/Files.h"
 #include "Platform/System/Locations.h"
 #include "Platform/System/TypeIdentifiers.h"
 #include "Tests/Running/RunTesting.h"
@@ -102,6 +103,27 @@ TEST(ShippedActions, ARunReportsAShellActionsItemsAndPassesItsBytesOn)
     EXPECT_EQ(run.recorder->outputs,
         QList<Report>(
             { { printing->UUID(), Array { "a", FileNames::text("\351") } }, { counting->UUID(), Array { "3" } } }));
+}
+
+// A file whose name is not UTF-8, listed by the user, is saved into the document and read back as the bytes of its
+// name, which XML can spell only in the encoded form, and the action hands on the file itself.
+TEST(ShippedActions, ListedFilesKeepANameThatIsNotUtf8)
+{
+    const QString latin = scratchPath(FileNames::text("caf\xe9.txt"));
+    ASSERT_EQ(runProgram("/bin/sh", { "-c", R"sh(: >"$0"/"$(printf 'caf\351.txt')")sh", scratchPath() }).exitCode, 0);
+    const auto workflow = KTWorkflow::create();
+    workflow->addActions({ shipped(Prefix + "SpecifiedFiles", Dictionary { { "fileNames", Array { latin } } }) });
+    const QUrl document = QUrl::fromLocalFile(scratchPath("Names.workflow"));
+    ASSERT_TRUE(workflow->writeToURL(document));
+    EXPECT_THAT(Files::read(document.toLocalFile() + "/Contents/document.wflow").value_or("").toStdString(),
+        testing::HasSubstr("utf-16be-base64"));
+
+    const auto read = KTWorkflow::createWithContentsOfURL(document);
+    ASSERT_TRUE(read);
+    const auto files = read->actions().value(0);
+    ASSERT_TRUE(files);
+    EXPECT_EQ(FileNames::bytes(files->parameters()["fileNames"].toStringList().value(0)), FileNames::bytes(latin));
+    EXPECT_EQ(outputOf(TestRun({ files->copy() }, Value())), Value(Array { latin }));
 }
 
 TEST(ShippedActions, SpecifiedItemsFollowTheInput)
