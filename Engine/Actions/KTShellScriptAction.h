@@ -6,8 +6,8 @@ namespace kestrune {
 
 /// An action whose work is the program "Contents/Resources/main.command" of its bundle.
 ///
-/// The input goes to the program's standard input, each item followed by a line feed (a text given alone ends with
-/// one), and the parameters into its environment: numbers in decimal, booleans as 1 or 0, dates in ISO form and lists
+/// The input goes to the program's standard input, each item followed by a line feed unless it ends with one, and
+/// the parameters into its environment: numbers in decimal, booleans as 1 or 0, dates in ISO form and lists
 /// an item to a line. Texts and file names are written as the bytes they stand for (`FileNames::bytes`), data as it is.
 /// An item that is none of these (a record, an object) fails the action before its program starts. What the program
 /// prints is the output: data, for an action that provides data, else texts. A run keeps the texts as the bytes they
