@@ -23,6 +23,7 @@ public:
 
 protected:
     void load(const Dictionary& form) override;
+    Ptr emptyCopy() const override { return std::make_shared<KTActionsUserGroup>(); }
 
 private:
     Asset actionWithStoredID(const QString& id) const;

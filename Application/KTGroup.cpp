@@ -111,6 +111,37 @@ KTGroup::List KTGroup::ancestors()
     return parent ? parent->lineage() : List();
 }
 
+qsizetype KTGroup::depth() const
+{
+    qsizetype depth = 0;
+    for (Ptr group = parentGroup(); group; group = group->parentGroup())
+        ++depth;
+    return depth;
+}
+
+KTIndexPath KTGroup::indexPath() const
+{
+    KTIndexPath path;
+    const KTGroup* group = this;
+    for (Ptr parent = parentGroup(); parent; parent = parent->parentGroup()) {
+        const auto& siblings = parent->m_childGroups;
+        path.prepend(std::ranges::find(siblings, group, &Ptr::get) - siblings.begin());
+        group = parent.get();
+    }
+    path.prepend(0);
+    return path;
+}
+
+void KTGroup::setParentGroup(const Ptr& parent)
+{
+    // The old parent may hold the only reference.
+    const Ptr self = sharedFrom(this);
+    if (const Ptr old = parentGroup())
+        old->removeChildGroup(self);
+    if (parent)
+        parent->addChildGroup(self);
+}
+
 KTGroup::Ptr KTGroup::firstChildGroupWithDisplayName(const QString& name) const
 {
     const auto child = std::ranges::find(m_childGroups, name, &KTGroup::name);
@@ -220,15 +251,96 @@ void KTGroup::removeAsset(const Asset& asset)
     m_assets.removeOne(asset);
 }
 
+void KTGroup::setAssets(const Assets& assets)
+{
+    if (assets == m_assets)
+        return;
+    const auto scopes = changingContent();
+    m_assets.clear();
+    m_assetSet.clear();
+    m_countsByIdentifier.clear();
+    for (const Asset& asset : assets) {
+        if (!m_assetSet.contains(asset.get())) {
+            m_assets.append(asset);
+            m_assetSet.insert(asset.get());
+            ++m_countsByIdentifier[bundleIdentifierOf(asset)];
+        }
+    }
+}
+
+void KTGroup::removeAllAssets()
+{
+    setAssets({});
+}
+
+// Copies
+
+KTGroup::Ptr KTGroup::emptyCopy() const
+{
+    return std::make_shared<KTGroup>();
+}
+
+KTGroup::Ptr KTGroup::copy() const
+{
+    const Ptr copy = emptyCopy();
+    copy->m_name = m_name;
+    copy->m_smallIcon = m_smallIcon;
+    copy->m_largeIcon = m_largeIcon;
+    copy->setAssets(m_assets);
+    copy->m_assetSortDescriptors = m_assetSortDescriptors;
+    copy->m_type = m_type;
+    copy->m_useSmallIcon = m_useSmallIcon;
+    copy->m_isReadOnly = m_isReadOnly;
+    copySettingsInto(*copy);
+    return copy;
+}
+
+// Orders
+
+int KTGroup::compare(const KTGroup& other) const
+{
+    return m_name.compare(other.m_name);
+}
+
+namespace {
+
+int compareWithTypeLast(const KTGroup& group, const KTGroup& other, const char* lastType)
+{
+    const int order = int(group.type() == lastType) - int(other.type() == lastType);
+    return order != 0 ? order : compareLocalizedIgnoringCase(group.name(), other.name());
+}
+
+} // namespace
+
 int KTGroup::localizedCaseInsensitiveCompareForActionCategories(const KTGroup& other) const
 {
-    const int order = int(m_type == KTOtherGroupType) - int(other.m_type == KTOtherGroupType);
-    return order != 0 ? order : compareLocalizedIgnoringCase(m_name, other.m_name);
+    return compareWithTypeLast(*this, other, KTOtherGroupType);
 }
+
+int KTGroup::localizedCaseInsensitiveCompareForVariableCategories(const KTGroup& other) const
+{
+    return compareWithTypeLast(*this, other, KTTemplatesGroupType);
+}
+
+// Description
 
 QString KTGroup::description() const
 {
-    return formatString("<%@:%@>", className(), m_name);
+    QString text;
+    describeInto(text, 0);
+    return text;
+}
+
+void KTGroup::describeInto(QString& text, int depth) const
+{
+    const QString indent(2 * depth, u' ');
+    text += formatString("%@<%@:%@>\n", indent, className(), m_name);
+    text += formatString("%@Objects:\n", indent);
+    for (const Asset& asset : assets())
+        text += formatString("%@%@<%@ %@>\n", indent, indent, asset->className(), asset->valueForKey("UUID"));
+    text += formatString("%@Children:\n", indent);
+    for (const Ptr& child : m_childGroups)
+        child->describeInto(text, depth + 1);
 }
 
 Value KTGroup::valueForKey(const QString& key) const

@@ -55,11 +55,12 @@ KTSmartGroup::KTSmartGroup(const QString& name)
 {
 }
 
-std::shared_ptr<KTSmartGroup> KTSmartGroup::copy() const
+void KTSmartGroup::copySettingsInto(KTGroup& copy) const
 {
-    auto copy = std::make_shared<KTSmartGroup>();
-    copy->takeSettingsOf(*this);
-    return copy;
+    auto& smart = static_cast<KTSmartGroup&>(copy);
+    smart.m_predicate = m_predicate;
+    smart.m_itemLimit = m_itemLimit;
+    smart.m_hasItemLimit = m_hasItemLimit;
 }
 
 void KTSmartGroup::takeSettingsOf(const KTSmartGroup& other)

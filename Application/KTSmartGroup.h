@@ -12,8 +12,8 @@ public:
 
     explicit KTSmartGroup(const QString& name = {});
 
-    /// Has the same name and settings, and is in no tree.
-    std::shared_ptr<KTSmartGroup> copy() const;
+    /// Has the same name, icons and settings, and is in no tree.
+    std::shared_ptr<KTSmartGroup> copy() const { return std::static_pointer_cast<KTSmartGroup>(KTGroup::copy()); }
     /// The name, the criteria, the limit and the order.
     void takeSettingsOf(const KTSmartGroup& other);
 
@@ -35,6 +35,8 @@ public:
 
 protected:
     void load(const Dictionary& form) override;
+    Ptr emptyCopy() const override { return std::make_shared<KTSmartGroup>(); }
+    void copySettingsInto(KTGroup& copy) const override;
 
 private:
     std::optional<Predicate> m_predicate;

@@ -19,6 +19,7 @@ public:
 
 protected:
     void load(const Dictionary& form) override;
+    Ptr emptyCopy() const override { return std::make_shared<KTVariablesUserGroup>(); }
 };
 
 } // namespace kestrune

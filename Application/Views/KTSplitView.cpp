@@ -7,6 +7,7 @@
 #include "Platform/Widgets/ImageDrawing.h"
 
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QStyle>
 
 namespace kestrune {
@@ -85,6 +86,7 @@ void KTSplitView::setExpandedPosition(int breadth)
 // A pane that has been laid out, at a size the user never dragged it to, comes back at that size.
 void KTSplitView::collapse()
 {
+    const QScopedValueRollback collapsing(m_isCollapsing, true);
     if (!m_isCollapsed && isVisible())
         setExpandedPosition(sizes().at(m_pane));
     setCollapsed(true);

@@ -30,6 +30,9 @@ public:
     void setExpandedPosition(int breadth);
 
     bool isCollapsed() const { return m_isCollapsed; }
+    /// While `collapse` is under way: for the pane, and whoever hears of its change, to tell a collapse from a resize.
+    /// Collapsing is immediate, so this is false at any other time.
+    bool isCollapsing() const { return m_isCollapsing; }
     /// Remembers the pane's breadth first, so that expanding gives it back.
     void collapse();
     void expand();
@@ -73,6 +76,7 @@ private:
     const QString m_autosaveName;
     int m_expandedPosition;
     bool m_isCollapsed = false;
+    bool m_isCollapsing = false;
     DividerStyle m_dividerStyle = DividerStyle::PaneSplitter;
     Image m_splitterBackground;
     Image m_splitterDimple;

@@ -354,6 +354,11 @@ public:
     /// Where in a script the last error was. A range that is not found removes it.
     Range errorRange() const;
     void setErrorRange(const Range& range);
+    /// The three as they are stored, the range as its text, for copying the outcome of a run in another process into
+    /// an action here without reading anything into them.
+    Value proxyErrorNumber() const;
+    Value proxyErrorString() const;
+    Value proxyErrorRange() const;
 
     /// Sends a message, formatted as by `formatString`, to the runner.
     template <class... Arguments>
@@ -365,6 +370,8 @@ public:
     // The output, for showing. Text and items are made when first asked for, and kept until the next output.
 
     virtual std::optional<AttributedText> richTextOutput() const;
+    /// The same, for the copy of an action that ran in another process.
+    std::optional<AttributedText> proxyRichTextOutput() const { return richTextOutput(); }
     qsizetype countOfOutput() const;
     std::optional<KTResultsItemList> outputAsArrayOfResultsItems() const;
     bool hasOutputAsArrayOfResultsItems() const;

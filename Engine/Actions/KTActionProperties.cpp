@@ -533,4 +533,19 @@ void KTAction::setErrorRange(const Range& range)
     definition().set(KTActionKey::LastErrorRange, range.isFound() ? Value(range.toString()) : Value());
 }
 
+Value KTAction::proxyErrorNumber() const
+{
+    return definition()[KTActionKey::LastErrorNumber];
+}
+
+Value KTAction::proxyErrorString() const
+{
+    return definition()[KTActionKey::LastErrorString];
+}
+
+Value KTAction::proxyErrorRange() const
+{
+    return definition()[KTActionKey::LastErrorRange];
+}
+
 } // namespace kestrune

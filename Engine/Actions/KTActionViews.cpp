@@ -30,6 +30,8 @@ std::unique_ptr<KTActionSettingsView> KTActionViews::loadView(KTBundleAction&, c
     return nullptr;
 }
 
+void KTActionViews::postLoadView(KTBundleAction&, QWidget&, KTViewScripts&) { }
+
 std::unique_ptr<KTActionSettingsView> KTActionViews::createPlaceholderView(KTPlaceholderAction&)
 {
     return nullptr;

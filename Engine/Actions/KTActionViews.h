@@ -2,6 +2,7 @@
 
 #include "Platform/Objects/Subscription.h"
 
+#include <QHash>
 #include <QString>
 
 #include <memory>
@@ -14,6 +15,10 @@ namespace kestrune {
 
 class KTBundleAction;
 class KTPlaceholderAction;
+class Script;
+
+/// The scripts of an action's view, by name, each loaded once for all the widgets that name it.
+using KTViewScripts = QHash<QString, std::shared_ptr<Script>>;
 
 /// The box in which the editor shows an action.
 class KTActionBox {
@@ -59,6 +64,8 @@ public:
     /// Loads the form with the action as its owner, and wires its controls to the action's parameters and variables.
     /// Null when it cannot be loaded.
     virtual std::unique_ptr<KTActionSettingsView> loadView(KTBundleAction& action, const QString& nibPath);
+    /// Wires a view that was built in code, as `loadView` wires a form's: see `KTBundleAction::_postLoadView`.
+    virtual void postLoadView(KTBundleAction& action, QWidget& view, KTViewScripts& scripts);
     /// The view that shows why an action could not be loaded.
     virtual std::unique_ptr<KTActionSettingsView> createPlaceholderView(KTPlaceholderAction& placeholder);
     /// Shows the panel and waits for the user. Unlike the rest, this is called on the thread that runs the action.

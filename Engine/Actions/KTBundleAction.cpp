@@ -185,6 +185,11 @@ std::unique_ptr<KTActionSettingsView> KTBundleAction::createView()
     return path.isEmpty() ? nullptr : KTActionViews::current()->loadView(*this, path);
 }
 
+void KTBundleAction::_postLoadView(QWidget& view, KTViewScripts& scripts)
+{
+    KTActionViews::current()->postLoadView(*this, view, scripts);
+}
+
 QWidget* KTBundleAction::view() const
 {
     // A control that is being wired may ask the action something that needs the view.

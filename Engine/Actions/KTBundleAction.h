@@ -65,6 +65,12 @@ public:
     /// The view, if it has been loaded.
     QWidget* _view() const;
     void setView(std::unique_ptr<KTActionSettingsView> view);
+    /// Wires a view that the action's author built in code, and every widget in it, as the controls of a form are
+    /// wired: they show the parameters and variables that their dynamic properties ("bindValue" and the others)
+    /// name, and write them back; a button's "scriptName" runs that script of the bundle, which is looked up in and
+    /// kept in the scripts; and each `KTParameterControl` among the widgets inside is handed the action. Wire a view
+    /// once, after its widgets have been made. Does nothing without the views library.
+    void _postLoadView(QWidget& view, KTViewScripts& scripts);
     /// The path of the bundle's main form, or the empty string.
     QString nibPath() const;
     bool _hasNib() const { return isViewLoaded() || !nibPath().isEmpty(); }

@@ -3,6 +3,7 @@
 #include "Engine/Actions/KTBundleAction.h"
 #include "Engine/Core/KTStringExtensions.h"
 #include "Engine/Variables/KTVariable.h"
+#include "Engine/Variables/KTVariableValues.h"
 #include "Engine/Workflow/KTWorkflow.h"
 #include "Platform/System/Files.h"
 
@@ -79,6 +80,7 @@ void KTBundleAction::setRuntimeParameters(const std::optional<Dictionary>& param
 
 std::optional<Dictionary> KTBundleAction::createRuntimeParameters()
 {
+    const KTEvaluationForAction evaluating(*this);
     Dictionary evaluated = parameters().deepCopy();
     for (const auto& [key, value] : evaluated) {
         if (key != KTTemporaryItemsPathParameter)

@@ -2,13 +2,16 @@
 
 #include "Engine/Actions/KTConnectionPoint.h"
 #include "Engine/Actions/KTShellScriptOutput.h"
+#include "Engine/Actions/Loading/KTActionLoadingError.h"
 #include "Engine/Core/KTErrors.h"
 #include "Engine/Core/KTFramework.h"
 #include "Platform/Scripting/Descriptor.h"
 #include "Platform/System/ChildProcess.h"
 #include "Platform/System/FileNames.h"
+#include "Platform/System/Files.h"
 #include "Platform/System/TypeIdentifiers.h"
 
+#include <QFileInfo>
 #include <QLocale>
 
 namespace kestrune {
@@ -62,6 +65,9 @@ QList<std::pair<QString, QString>> environmentFor(const KTBundleAction& action)
     }
     if (const auto bundle = action.bundle())
         environment.append({ "BUNDLE_PATH", bundle->path() });
+    // A parameter whose name has blanks is in the environment, but no shell makes a variable of it.
+    if (const Value folder = action.parameters()[KTTemporaryItemsPathParameter]; folder.isString())
+        environment.append({ "TEMPORARY_ITEMS_PATH", folder.toString() });
     return environment;
 }
 
@@ -88,6 +94,10 @@ Value KTShellScriptAction::runWithInputKeepingOutput(const Value& input, Error* 
     if (!standardInput)
         return {};
     const QStringList command = commandLine();
+    if (command.isEmpty()) {
+        reportError(error, KTActionLoadingError(KTActionDamagedError, name()));
+        return {};
+    }
     const auto process = std::make_shared<ChildProcess>(ChildProcess::Command {
         .program = command.value(0),
         .arguments = command.mid(1),
@@ -113,7 +123,15 @@ Value KTShellScriptAction::runWithInputKeepingOutput(const Value& input, Error* 
 
 QStringList KTShellScriptAction::commandLine() const
 {
-    return { formatString("%@/Contents/Resources/main.command", bundlePath()) };
+    // Resolved at each run, so that a link leading out of the bundle is refused even if it appeared after the bundle
+    // was loaded. A program that is missing is left for the run to report.
+    const auto bundle = this->bundle();
+    if (!bundle)
+        return {};
+    const QFileInfo program(Files::join(bundle->path(), "Contents/Resources/main.command"));
+    if (!program.isSymLink() && !program.exists())
+        return { program.filePath() };
+    return bundle->holds(program.filePath()) ? QStringList { program.canonicalFilePath() } : QStringList();
 }
 
 QString KTShellScriptAction::outputType() const

@@ -101,8 +101,10 @@ std::optional<QString> KTFilterItemsAction::scriptSource(Error* error)
     const auto definition = definitionForRun();
     const Dictionary parameters = this->parameters();
     const QString findingName = parameters["findingName"].toString();
-    const Array rows = parameters["whoseSettings"].toArray();
-    if (!definition || findingName.isEmpty() || rows.isEmpty())
+    if (!definition || findingName.isEmpty())
+        return std::nullopt;
+    const auto rows = criteriaRowsForRun(error);
+    if (!rows)
         return std::nullopt;
     const QString application = definition->applicationName();
 
@@ -114,7 +116,7 @@ std::optional<QString> KTFilterItemsAction::scriptSource(Error* error)
     QString tests;
     QString testsOutsideAccounts;
     std::optional<QString> mailbox;
-    for (const Value& row : rows) {
+    for (const Value& row : *rows) {
         const auto criterion = KTWhoseCriterion::fromSettings(row, properties, error);
         if (!criterion)
             return std::nullopt;

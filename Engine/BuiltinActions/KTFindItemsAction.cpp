@@ -253,7 +253,8 @@ std::optional<QString> KTFindItemsAction::scriptSource(Error* error)
 
     const auto element = definition->dictionaryForElementName(findingName, "KTPluralName");
     const Array properties = element ? (*element)["KTProperties"].toArray() : Array();
-    const auto criteria = criteriaOf(parameters[WhoseSettingsKey].toArray(), properties, error);
+    const auto rows = criteriaRowsForRun(error);
+    const auto criteria = rows ? criteriaOf(*rows, properties, error) : std::nullopt;
     if (!criteria)
         return std::nullopt;
 
@@ -310,6 +311,18 @@ QString KTFindItemsAction::titleForFindingName(const QString& name) const
     const auto bundle = _applicationDefinitionBundle();
     const QString title = bundle ? bundle->localizedString(name, {}, name) : name;
     return title.isEmpty() ? name : title;
+}
+
+std::optional<Array> KTFindItemsAction::criteriaRowsForRun(Error* error) const
+{
+    const Value stored = parameters()[WhoseSettingsKey];
+    const auto rows = stored.asArray();
+    if (rows && !rows->isEmpty())
+        return *rows;
+    reportError(error,
+        KTErrorWithMessage(rows ? KTLocalized("The action \\U201C%@\\U201D has no criteria.", name())
+                                : KTLocalized("The criteria of the action \\U201C%@\\U201D cannot be read.", name())));
+    return std::nullopt;
 }
 
 Array KTFindItemsAction::whoseSettings() const

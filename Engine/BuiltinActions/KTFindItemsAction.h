@@ -33,8 +33,8 @@ public:
     /// Null when the application, its definition, the class of objects or the template is missing, or when a
     /// criterion cannot be written. A script that does not compile is logged, and fails when it runs.
     std::shared_ptr<Script> script() override;
-    /// The source of `script`. Nothing with error -212 for a criterion that cannot be written safely, and nothing
-    /// without an error for the rest.
+    /// The source of `script`. Nothing with error -212 for criteria that are missing or damaged or that cannot be
+    /// written safely, and nothing without an error for the rest.
     virtual std::optional<QString> scriptSource(Error* error = nullptr);
     /// Refuses criteria that cannot be written, with error -212, and runs nothing then.
     Value runWithInput(const Value& input, Error* error) override;
@@ -100,6 +100,9 @@ protected:
     void _setPropertiesAndSettingsOfWhoseItemAtIndex(
         const Array& properties, const Dictionary& settings, qsizetype index);
     std::shared_ptr<Bundle> _applicationDefinitionBundle() const;
+    /// The stored rows of criteria, for a run. A document written elsewhere may hold none, or something else than a
+    /// list: that is refused with error -212, since a search without a criterion would give every item.
+    std::optional<Array> criteriaRowsForRun(Error* error) const;
 
 private:
     Array whoseSettings() const;

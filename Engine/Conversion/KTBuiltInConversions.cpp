@@ -2,7 +2,7 @@
 
 #include "Engine/Conversion/Actions/KTBuiltInConversionAction.h"
 #include "Engine/Conversion/Actions/KTValueConversions.h"
-#include "Engine/Conversion/Calendar/KTCalendarConversionAction.h"
+#include "Engine/Conversion/Calendar/KTCalendarConversions.h"
 #include "Platform/System/TypeIdentifiers.h"
 
 namespace kestrune {
@@ -65,6 +65,26 @@ constexpr Recipe UnlistedRecipes[] {
     { "KTEmptyConversion", nullptr, nullptr, unchanged },
 };
 
+/// One of the table's rows as a class of its own, so that a conversion bundle can name it as its principal class.
+template <const auto& recipes, std::size_t index> class NamedConversion final : public KTBuiltInConversionAction {
+public:
+    NamedConversion() : KTBuiltInConversionAction(recipes[index]) { }
+
+    std::shared_ptr<KTAction> createBlankInstance() const override { return std::make_shared<NamedConversion>(); }
+};
+
+template <const auto& recipes, std::size_t... indexes> bool registerNames(std::index_sequence<indexes...>)
+{
+    (ClassRegistry::add(
+         ClassInfo::of<NamedConversion<recipes, indexes>, KTBuiltInConversionAction>(recipes[indexes].className)),
+        ...);
+    return true;
+}
+
+[[maybe_unused]] const bool areNamesRegistered
+    = registerNames<ListedRecipes>(std::make_index_sequence<std::size(ListedRecipes)>())
+    && registerNames<UnlistedRecipes>(std::make_index_sequence<std::size(UnlistedRecipes)>());
+
 } // namespace
 
 QList<std::shared_ptr<KTAction>> KTBuiltInConversionActions()
@@ -72,7 +92,7 @@ QList<std::shared_ptr<KTAction>> KTBuiltInConversionActions()
     QList<std::shared_ptr<KTAction>> actions;
     for (const Recipe& recipe : ListedRecipes)
         actions.append(KTBuiltInConversionAction::create(recipe));
-    return actions + KTCalendarConversionAction::all();
+    return actions + KTCalendarConversions::all();
 }
 
 std::shared_ptr<KTAction> KTBuiltInConversionActionNamed(const QString& className)
@@ -83,7 +103,7 @@ std::shared_ptr<KTAction> KTBuiltInConversionActionNamed(const QString& classNam
                 return KTBuiltInConversionAction::create(recipe);
         }
     }
-    return KTCalendarConversionAction::named(className);
+    return KTCalendarConversions::named(className);
 }
 
 } // namespace kestrune

@@ -7,6 +7,8 @@
 #include "Platform/System/TypeIdentifiers.h"
 
 #include <algorithm>
+#include <atomic>
+#include <mutex>
 
 // The search and its cache. Running what it finds is in KTConverterRunning.cpp.
 
@@ -52,12 +54,29 @@ KTConversionPath withInFront(const std::shared_ptr<KTAbstractAction>& action, KT
 
 } // namespace
 
+namespace {
+
+std::mutex sharedInstanceMutex;
+std::atomic<KTConverter*> sharedInstance = nullptr;
+
+} // namespace
+
 KTConverter& KTConverter::sharedConverter()
 {
-    static auto* converter = new KTConverter([] {
-        return MainThread::evaluate([] { return KTActionRegistry::sharedActionRegistry().conversionActions(); });
-    });
-    return *converter;
+    if (auto* shared = sharedInstance.load(std::memory_order_acquire))
+        return *shared;
+    const std::lock_guard lock(sharedInstanceMutex);
+    if (!sharedInstance)
+        sharedInstance = new KTConverter([] {
+            return MainThread::evaluate([] { return KTActionRegistry::sharedActionRegistry().conversionActions(); });
+        });
+    return *sharedInstance;
+}
+
+void KTConverter::resetSharedForTesting()
+{
+    const std::lock_guard lock(sharedInstanceMutex);
+    sharedInstance = nullptr;
 }
 
 KTConverter::KTConverter(std::function<Actions()> conversionActions) : m_conversionActions(std::move(conversionActions))

@@ -21,6 +21,8 @@ public:
 
     /// Works with the conversion actions of the action registry, which its first search fetches on the main thread.
     static KTConverter& sharedConverter();
+    /// For tests only: the next call makes a fresh one, as a new process would. Whoever holds the one before keeps it.
+    static void resetSharedForTesting();
 
     /// The function is called when the first search needs the actions.
     explicit KTConverter(std::function<Actions()> conversionActions);

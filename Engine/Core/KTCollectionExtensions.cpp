@@ -1,5 +1,6 @@
 #include "Engine/Core/KTCollectionExtensions.h"
 
+#include "Engine/Core/KTDescriptorExtensions.h"
 #include "Platform/Objects/Assertion.h"
 #include "Platform/Objects/Format.h"
 
@@ -31,6 +32,19 @@ QStringList scanTokens(QStringView text, const QString& beginning, const QString
 }
 
 } // namespace
+
+bool _isEqualToObject(const Value& object, const Value& other)
+{
+    if (object.isString() && other.isString())
+        return object.toString() == other.toString();
+    if ((object.isArray() && other.isArray()) || (object.isDictionary() && other.isDictionary()))
+        return object == other;
+    const auto descriptor = object.as<Descriptor>();
+    const auto otherDescriptor = other.as<Descriptor>();
+    if (descriptor && otherDescriptor)
+        return _isEqualToVantrelEventDescriptor(*descriptor, *otherDescriptor);
+    return object == other;
+}
 
 QStringList tokensBetweenBeginningDelimiter(const Value& text, const QString& beginning, const QString& end)
 {

@@ -12,6 +12,11 @@ namespace kestrune {
 
 using IndexSet = std::set<qsizetype>;
 
+/// Equality chosen by the kinds of both sides: strings, arrays and dictionaries by content, descriptors as
+/// `_isEqualToVantrelEventDescriptor` compares them (aliases of one file are equal, and so is a text to a list of it),
+/// and any other pair as values. Nil equals nil.
+bool _isEqualToObject(const Value& object, const Value& other);
+
 /// The texts between the delimiters in a string, or in the joined elements of an array, in order. White space at
 /// the start of a token is dropped, and so is an empty token. Takes linear time.
 QStringList tokensBetweenBeginningDelimiter(const Value& text, const QString& beginning, const QString& end);

@@ -24,6 +24,14 @@ KTDelayedUpdateManager& KTDelayedUpdateManager::sharedManager()
     return manager;
 }
 
+void KTDelayedUpdateManager::resetSharedForTesting()
+{
+    KTDelayedUpdateManager& manager = sharedManager();
+    manager.m_updaters.clear();
+    manager.m_timer = {};
+    manager.m_suddenTerminationDisabled = {};
+}
+
 void KTDelayedUpdateManager::addUpdater(std::shared_ptr<const void> updater, const QString& selector,
     const Value& object, std::function<void(const Value& object)> call)
 {

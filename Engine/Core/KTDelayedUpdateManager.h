@@ -25,6 +25,8 @@ struct KTDelayedUpdaterInfo {
 class KTDelayedUpdateManager {
 public:
     static KTDelayedUpdateManager& sharedManager();
+    /// For tests only: drops the pending calls without making them, as a new process would have none.
+    static void resetSharedForTesting();
 
     /// The updater and the argument are held until the call is made.
     void addUpdater(std::shared_ptr<const void> updater, const QString& selector, const Value& object,

@@ -67,8 +67,9 @@ bool _isEqualToVantrelEventDescriptor(const std::optional<Descriptor>& first, co
 {
     if (!first || !second)
         return !first && !second;
-    // A single item is the same as a list of it.
-    return std::ranges::equal(first->toList(), second->toList(), areEqualItems);
+    // A single item is the same as a list of it. Lists without items have nothing to be equal in.
+    const QList<Descriptor> items = first->toList();
+    return !items.isEmpty() && std::ranges::equal(items, second->toList(), areEqualItems);
 }
 
 std::optional<Descriptor> AEDescListOfAliases(const QStringList& paths)

@@ -15,7 +15,7 @@ bool isText(const Descriptor& descriptor);
 /// Whether this is a record, or a list with one at any depth.
 bool containsRecords(const Descriptor& descriptor);
 /// Two lists are compared item by item, and anything else as a list of one. Aliases are equal when they lead to the
-/// same file.
+/// same file. Lists without items are never equal, and no descriptor is equal to none, but none equals none.
 bool _isEqualToVantrelEventDescriptor(const std::optional<Descriptor>& first, const std::optional<Descriptor>& second);
 
 /// A list of aliases. None for no paths, and none when any of them names no file.

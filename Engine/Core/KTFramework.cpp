@@ -7,6 +7,7 @@
 #include "Platform/System/UserDefaults.h"
 
 #include <QFileInfo>
+#include <mutex>
 
 namespace kestrune {
 namespace {
@@ -33,8 +34,16 @@ QString literalInFormat(const Value& value)
 
 std::shared_ptr<Bundle> _KTKestruneFrameworkBundle()
 {
-    static const auto& bundle = *new std::shared_ptr<Bundle>(
-        Bundle::atPath(Locations::path(Folder::SystemLibrary, "Frameworks/Kestrune.framework")));
+    // Kept for as long as it is there, and looked for again once it is gone.
+    static std::mutex mutex;
+    static auto& found = *new std::shared_ptr<Bundle>;
+    std::shared_ptr<Bundle> bundle;
+    {
+        const std::lock_guard lock(mutex);
+        if (!found || !QFileInfo::exists(found->path()))
+            found = Bundle::atPath(Locations::path(Folder::SystemLibrary, "Frameworks/Kestrune.framework"));
+        bundle = found;
+    }
     if (!bundle)
         assertionFailure("Can't find KestruneFramework resources.");
     return bundle;
@@ -67,8 +76,8 @@ QString KTLocalizedStringWithTemplate(const QString& messageTemplate, const Valu
 
 std::shared_ptr<Bundle> _KTKestruneApplicationStubBundle()
 {
-    static const auto& path = *new QString(findApplicationStub());
-    return Bundle::atPath(path);
+    // Looked for each time: the debug folder and the System folder can change while the process runs.
+    return Bundle::atPath(findApplicationStub());
 }
 
 QString KTPathInDebugDirectory(const QString& name)

@@ -11,6 +11,8 @@
 #include "Platform/System/TypeIdentifiers.h"
 
 #include <algorithm>
+#include <atomic>
+#include <mutex>
 
 namespace kestrune {
 
@@ -135,10 +137,27 @@ KTTypeRegistry::KTTypeRegistry()
 {
 }
 
+namespace {
+
+std::mutex sharedInstanceMutex;
+std::atomic<KTTypeRegistry*> sharedInstance = nullptr;
+
+} // namespace
+
 KTTypeRegistry& KTTypeRegistry::sharedTypeRegistry()
 {
-    static auto* registry = new KTTypeRegistry;
-    return *registry;
+    if (auto* shared = sharedInstance.load(std::memory_order_acquire))
+        return *shared;
+    const std::lock_guard lock(sharedInstanceMutex);
+    if (!sharedInstance)
+        sharedInstance = new KTTypeRegistry;
+    return *sharedInstance;
+}
+
+void KTTypeRegistry::resetSharedForTesting()
+{
+    const std::lock_guard lock(sharedInstanceMutex);
+    sharedInstance = nullptr;
 }
 
 const KTTypeRegistry::GeneratedTypes& KTTypeRegistry::generatedTypes() const

@@ -43,6 +43,8 @@ public:
     using Types = QList<std::shared_ptr<KTType>>;
 
     static KTTypeRegistry& sharedTypeRegistry();
+    /// For tests only: the next call makes a fresh one, as a new process would. Whoever holds the one before keeps it.
+    static void resetSharedForTesting();
 
     std::shared_ptr<KTType> unknownType() const { return m_unknownType; }
     std::shared_ptr<KTType> nothingType() const { return m_nothingType; }

@@ -63,13 +63,14 @@ private:
     QSet<QString> m_seen;
 };
 
-/// The views library lies beside this one.
+/// The views library lies beside this one where it is installed; a saved application reaches this one by a link.
 ApplicationFactory* loadApplicationFactory()
 {
     Dl_info own {};
     dladdr(reinterpret_cast<void*>(&hasDisplay), &own);
-    const QString path = Files::join(
-        QFileInfo(QFile::decodeName(own.dli_fname)).absolutePath(), "libKestruneViews.so." KESTRUNE_INTERFACE_VERSION);
+    const QString path
+        = Files::join(QFileInfo(QFileInfo(QFile::decodeName(own.dli_fname)).canonicalFilePath()).absolutePath(),
+            "libKestruneViews.so." KESTRUNE_INTERFACE_VERSION);
     void* library = dlopen(QFile::encodeName(path).constData(), RTLD_LAZY | RTLD_GLOBAL);
     void* factory = library ? dlsym(library, ApplicationFactoryName) : nullptr;
     if (!factory)

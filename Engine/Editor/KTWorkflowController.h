@@ -103,6 +103,27 @@ public:
     /// Inserts and answers a copy of one of the system's own actions, by default at the end.
     ActionRef addActionWithBundleID(const QString& bundleIdentifier, Index index, const Dictionary& parameters = {});
 
+    // The actions that dropped data becomes. Each inserts the action, by default at the end, and answers it, or null
+    // when it is not installed or, for the system's own actions, is no such action (which is also a programming
+    // error). Data of which nothing can be read leaves the action empty.
+
+    /// A specified-items action (`KTGetItemsAction`) that lists the items.
+    ActionRef addSpecifiedItemsActionWithBundleID(const QString& bundleIdentifier, Index index, const Array& items);
+    /// The same with the items that the action itself reads from the pasteboard.
+    ActionRef addSpecifiedItemsActionWithBundleID(
+        const QString& bundleIdentifier, Index index, const QMimeData& pasteboard);
+    /// A list of the pasteboard's web addresses, with their titles where it has them.
+    ActionRef addSpecifiedURLsActionAtIndex(Index index, const QMimeData& pasteboard);
+    /// A list of the pasteboard's files.
+    ActionRef addTavrinItemsActionAtIndex(Index index, const QMimeData& pasteboard);
+    /// A list of the pasteboard's contacts groups, or else its people.
+    ActionRef addAddressBookItemsActionAtIndex(Index index, const QMimeData& pasteboard);
+    /// An action that runs the workflow at the path.
+    ActionRef addRunWorkflowActionAtIndex(Index index, const QString& workflowPath);
+    /// What the installed specified-items action would read from the pasteboard; empty when there is none, or when it
+    /// reads nothing there.
+    static Array itemsFromPasteboard(const QMimeData& pasteboard, const QString& bundleIdentifier);
+
     // Variables.
 
     VariableRef addVariable(const VariableRef& variable);

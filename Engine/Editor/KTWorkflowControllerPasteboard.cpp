@@ -22,6 +22,9 @@ constexpr char PrismelAction[] = "com.vantrel.Prismel.kestrune.GetSpecifiedPrism
 constexpr char PhotosAction[] = "com.vantrel.Kestrune.GetSpecifiedLumistoItems";
 constexpr char MusicAction[] = "com.vantrel.Kestrune.GetSpecifiedMelvaryItems";
 constexpr char WorkflowFileType[] = "com.vantrel.kestrune-workflow";
+constexpr char URLListAction[] = "com.vantrel.Kestrune.URLList";
+constexpr char FilesAction[] = "com.vantrel.Kestrune.SpecifiedFiles";
+constexpr char RunWorkflowAction[] = "com.vantrel.Kestrune.ExecuteWorkflow";
 
 struct Drop {
     KTWorkflowController& controller;
@@ -50,45 +53,43 @@ std::shared_ptr<KTGetItemsAction> asItemsAction(const std::shared_ptr<KTAction>&
     return itemsAction;
 }
 
-/// What the action would read from the pasteboard. Empty when it is not installed.
-Array itemsFromPasteboard(const QMimeData& pasteboard, const QString& bundleIdentifier)
+Array fileNames(const QMimeData& pasteboard)
 {
-    const auto installed = installedAction(bundleIdentifier);
-    const auto reader = installed ? asItemsAction(installed->realAction()->copy()) : nullptr;
-    if (!reader || Pasteboard::availableType(pasteboard, reader->itemsPasteboardTypes()).isEmpty())
-        return {};
-    return reader->itemsFromPasteboard(pasteboard, reader->itemsPasteboardTypes());
+    return Array(Pasteboard::propertyList(pasteboard, PasteboardType::Filenames).toStringList());
+}
+
+Array contactUIDs(const QMimeData& pasteboard)
+{
+    for (const char* type : { kABGroupsUIDsPboardType, kABPeopleUIDsPboardType }) {
+        if (Pasteboard::offers(pasteboard, type)) {
+            if (const Array uids(Pasteboard::propertyList(pasteboard, type).toArray().toStringList()); !uids.isEmpty())
+                return uids;
+        }
+    }
+    return {};
+}
+
+Array urlRows(const QMimeData& pasteboard)
+{
+    Array rows;
+    for (const Value& entry : KTGetSpecifiedURLsAction_urlsAndTitlesFromPasteboard(pasteboard))
+        rows.append(Array { true, entry["title"], entry["url"] });
+    return rows;
 }
 
 // Data of which no item can be read adds no action.
 
-bool addSpecifiedItemsAction(const Drop& drop, const QString& bundleIdentifier, const Array& items)
-{
-    const auto action = items.isEmpty() ? nullptr : asItemsAction(drop.add(bundleIdentifier));
-    if (action)
-        action->appendItems(items);
-    return action != nullptr;
-}
-
-/// For an action that takes its items through a message.
-bool addActionWithMessage(const Drop& drop, const QString& bundleIdentifier, const QString& message, const Array& items)
-{
-    const auto action = items.isEmpty() ? nullptr : drop.add(bundleIdentifier);
-    if (action)
-        action->performMessage(message, items);
-    return action != nullptr;
-}
-
 bool addItems(const Drop& drop)
 {
-    return addSpecifiedItemsAction(
-        drop, drop.bundleIdentifier, itemsFromPasteboard(drop.pasteboard, drop.bundleIdentifier));
+    const Array items = KTWorkflowController::itemsFromPasteboard(drop.pasteboard, drop.bundleIdentifier);
+    return !items.isEmpty()
+        && drop.controller.addSpecifiedItemsActionWithBundleID(drop.bundleIdentifier, drop.index, items);
 }
 
 bool addContacts(const Drop& drop)
 {
-    const Array uids(Pasteboard::propertyList(drop.pasteboard, drop.type).toArray().toStringList());
-    return addActionWithMessage(drop, drop.bundleIdentifier, KTActionMessage::AddItemsWithUIDs, uids);
+    return !contactUIDs(drop.pasteboard).isEmpty()
+        && drop.controller.addAddressBookItemsActionAtIndex(drop.index, drop.pasteboard);
 }
 
 bool addScript(const Drop& drop)
@@ -103,17 +104,18 @@ bool addText(const Drop& drop)
 
 bool addFiles(const Drop& drop)
 {
-    const QStringList paths = Pasteboard::propertyList(drop.pasteboard, PasteboardType::Filenames).toStringList();
+    const Array paths = fileNames(drop.pasteboard);
     if (paths.isEmpty())
         return false;
-    if (const Array movies = itemsFromPasteboard(drop.pasteboard, MoviesAction); movies.size() >= paths.size())
-        return addSpecifiedItemsAction(drop, MoviesAction, movies);
+    if (const Array movies = KTWorkflowController::itemsFromPasteboard(drop.pasteboard, MoviesAction);
+        movies.size() >= paths.size())
+        return drop.controller.addSpecifiedItemsActionWithBundleID(MoviesAction, drop.index, movies) != nullptr;
 
-    const QString firstType = TypeIdentifiers::typeOfFile(QDir::cleanPath(paths.first()));
-    if (paths.size() == 1 && TypeIdentifiers::conformsTo(firstType, WorkflowFileType))
-        return drop.add("com.vantrel.Kestrune.ExecuteWorkflow", { { "documentPath", paths.first() } }) != nullptr;
-    return addActionWithMessage(
-        drop, "com.vantrel.Kestrune.SpecifiedFiles", KTActionMessage::AddFileNames, Array(paths));
+    const QString first = paths[0].toString();
+    if (paths.size() == 1
+        && TypeIdentifiers::conformsTo(TypeIdentifiers::typeOfFile(QDir::cleanPath(first)), WorkflowFileType))
+        return drop.controller.addRunWorkflowActionAtIndex(drop.index, first) != nullptr;
+    return drop.controller.addTavrinItemsActionAtIndex(drop.index, drop.pasteboard) != nullptr;
 }
 
 /// A file manager offers a web location as the file that it is, and not as the address in it.
@@ -128,11 +130,8 @@ bool addURLs(const Drop& drop)
     const QList<Value> urls = Pasteboard::propertyList(drop.pasteboard, PasteboardType::URL).toList();
     if (Pasteboard::offers(drop.pasteboard, PasteboardType::Filenames) && !std::ranges::all_of(urls, isWebAddress))
         return addFiles(drop);
-
-    Array rows;
-    for (const Value& entry : KTGetSpecifiedURLsAction_urlsAndTitlesFromPasteboard(drop.pasteboard))
-        rows.append(Array { true, entry["title"], entry["url"] });
-    return !rows.isEmpty() && drop.add(drop.bundleIdentifier, { { "URLlist", rows } });
+    return !urlRows(drop.pasteboard).isEmpty()
+        && drop.controller.addSpecifiedURLsActionAtIndex(drop.index, drop.pasteboard);
 }
 
 struct Conversion {
@@ -148,8 +147,8 @@ constexpr Conversion conversions[] = {
     { KTVariablesPboardType },
     { KTActionErrorsPboardType },
     { kSecretMailPboardType, addItems, "com.vantrel.GetSpecifiedMailItems" },
-    { kABGroupsUIDsPboardType, addContacts, ContactsAction },
-    { kABPeopleUIDsPboardType, addContacts, ContactsAction },
+    { kABGroupsUIDsPboardType, addContacts },
+    { kABPeopleUIDsPboardType, addContacts },
     { kHoravelDragPboardType, addItems, "com.vantrel.GetSpecifiedHoravelItems" },
     { kPrismelImageDataListPboardType, addItems, PrismelAction },
     { kPrismelAlbumDataListPboardType, addItems, PrismelAction },
@@ -159,7 +158,7 @@ constexpr Conversion conversions[] = {
     { kMelvaryPlaylistPboardType, addItems, MusicAction },
     { kMelvaryFileTrackPboardType, addItems, MusicAction },
     { KTScriptSourcePboardType, addScript, "com.vantrel.Kestrune.RunScript" },
-    { PasteboardType::URL, addURLs, "com.vantrel.Kestrune.URLList" },
+    { PasteboardType::URL, addURLs },
     { PasteboardType::Filenames, addFiles },
     { PasteboardType::String, addText, "com.vantrel.GetSpecifiedText" },
 };
@@ -207,6 +206,70 @@ KTWorkflowController::ActionRef KTWorkflowController::addActionWithBundleID(
     action->parameters().addEntries(parameters);
     _insertAction(action, index.value_or(m_workflow->actions().size()));
     return action;
+}
+
+KTWorkflowController::ActionRef KTWorkflowController::addSpecifiedItemsActionWithBundleID(
+    const QString& bundleIdentifier, Index index, const Array& items)
+{
+    const auto action = asItemsAction(addActionWithBundleID(bundleIdentifier, index));
+    if (action && !items.isEmpty())
+        action->appendItems(items);
+    return action;
+}
+
+KTWorkflowController::ActionRef KTWorkflowController::addSpecifiedItemsActionWithBundleID(
+    const QString& bundleIdentifier, Index index, const QMimeData& pasteboard)
+{
+    const auto action = asItemsAction(addActionWithBundleID(bundleIdentifier, index));
+    if (!action)
+        return nullptr;
+    const QStringList types = action->itemsPasteboardTypes();
+    if (!Pasteboard::availableType(pasteboard, types).isEmpty()) {
+        if (const Array items = action->itemsFromPasteboard(pasteboard, types); !items.isEmpty())
+            action->setItems(items);
+    }
+    return action;
+}
+
+KTWorkflowController::ActionRef KTWorkflowController::addSpecifiedURLsActionAtIndex(
+    Index index, const QMimeData& pasteboard)
+{
+    const Array rows = urlRows(pasteboard);
+    return addActionWithBundleID(
+        URLListAction, index, rows.isEmpty() ? Dictionary() : Dictionary { { "URLlist", rows } });
+}
+
+KTWorkflowController::ActionRef KTWorkflowController::addTavrinItemsActionAtIndex(
+    Index index, const QMimeData& pasteboard)
+{
+    const ActionRef action = addActionWithBundleID(FilesAction, index);
+    if (const Array paths = fileNames(pasteboard); action && !paths.isEmpty())
+        action->performMessage(KTActionMessage::AddFileNames, paths);
+    return action;
+}
+
+KTWorkflowController::ActionRef KTWorkflowController::addAddressBookItemsActionAtIndex(
+    Index index, const QMimeData& pasteboard)
+{
+    const ActionRef action = addActionWithBundleID(ContactsAction, index);
+    if (const Array uids = contactUIDs(pasteboard); action && !uids.isEmpty())
+        action->performMessage(KTActionMessage::AddItemsWithUIDs, uids);
+    return action;
+}
+
+KTWorkflowController::ActionRef KTWorkflowController::addRunWorkflowActionAtIndex(
+    Index index, const QString& workflowPath)
+{
+    return addActionWithBundleID(RunWorkflowAction, index, { { "documentPath", workflowPath } });
+}
+
+Array KTWorkflowController::itemsFromPasteboard(const QMimeData& pasteboard, const QString& bundleIdentifier)
+{
+    const auto installed = installedAction(bundleIdentifier);
+    const auto reader = installed ? asItemsAction(installed->realAction()->copy()) : nullptr;
+    if (!reader || Pasteboard::availableType(pasteboard, reader->itemsPasteboardTypes()).isEmpty())
+        return {};
+    return reader->itemsFromPasteboard(pasteboard, reader->itemsPasteboardTypes());
 }
 
 } // namespace kestrune

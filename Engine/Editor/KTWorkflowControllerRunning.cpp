@@ -138,9 +138,10 @@ void KTWorkflowController::run()
 void KTWorkflowController::step()
 {
     const auto self = sharedFrom(this);
-    if (isPaused())
+    if (isPaused()) {
+        tellView(&View::workflowControllerWillStep);
         runner()->step();
-    else if (mayStartRun())
+    } else if (mayStartRun())
         createLocalRunner()->step();
 }
 

@@ -58,6 +58,8 @@ public:
     virtual void reset() { }
     virtual void workflowControllerWillRun() { }
     virtual void workflowControllerWillRunAction(const ActionRef&) { }
+    /// A paused run goes on by one action.
+    virtual void workflowControllerWillStep() { }
     virtual void workflowControllerDidRunAction(const ActionRef&) { }
     virtual void workflowControllerDidStop() { }
     virtual void workflowControllerDidError(const Error&) { }

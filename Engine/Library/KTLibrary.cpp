@@ -3,6 +3,8 @@
 #include "Application/KTActionsUserGroup.h"
 #include "Application/KTSmartGroup.h"
 #include "Application/KTVariablesUserGroup.h"
+#include "Engine/Actions/Loading/KTProxyAction.h"
+#include "Engine/Actions/Registry/KTActionMetadataStore.h"
 #include "Engine/Actions/Registry/KTActionRegistry.h"
 #include "Engine/Actions/Registry/KTApplicationRegistry.h"
 #include "Engine/Core/KTFramework.h"
@@ -98,6 +100,13 @@ KTGroup::List createActionGroups()
     return groups;
 }
 
+void removeFromTree(const KTGroup::Ptr& group, const KTGroup::Asset& asset)
+{
+    group->removeAsset(asset);
+    for (const KTGroup::Ptr& child : group->childGroups())
+        removeFromTree(child, asset);
+}
+
 KTGroup::List createVariableGroups()
 {
     KTGroup::List groups;
@@ -108,9 +117,19 @@ KTGroup::List createVariableGroups()
 
 } // namespace
 
+namespace {
+
+KTLibrary* library = nullptr;
+
+} // namespace
+
+void KTLibrary::resetSharedForTesting()
+{
+    library = nullptr;
+}
+
 KTLibrary& KTLibrary::sharedLibrary()
 {
-    static KTLibrary* library = nullptr;
     if (!library) {
         library = new KTLibrary(Unfilled {});
         library->fill();
@@ -156,6 +175,16 @@ KTLibraryTree& KTLibrary::variablesLibrary()
         updateVariablesRoot();
     }
     return *m_variablesLibrary;
+}
+
+void KTLibrary::setActionsLibrary(std::shared_ptr<KTLibraryTree> tree)
+{
+    m_actionsLibrary = std::move(tree);
+}
+
+void KTLibrary::setVariablesLibrary(std::shared_ptr<KTLibraryTree> tree)
+{
+    m_variablesLibrary = std::move(tree);
 }
 
 void KTLibrary::updateActionsRoot()
@@ -218,6 +247,18 @@ const KTGroup::Ptr& KTLibrary::applicationsGroup()
     return m_applicationsGroup;
 }
 
+void KTLibrary::setCategoriesGroup(const KTGroup::Ptr& holder)
+{
+    m_categoriesGroup = holder;
+    updateActionsRoot();
+}
+
+void KTLibrary::setApplicationsGroup(const KTGroup::Ptr& holder)
+{
+    m_applicationsGroup = holder;
+    updateActionsRoot();
+}
+
 KTGroup::Assets KTLibrary::actionsForApplication(const QString& name)
 {
     const KTGroup::Ptr group = applicationsGroup()->firstChildGroupWithDisplayName(name);
@@ -226,11 +267,34 @@ KTGroup::Assets KTLibrary::actionsForApplication(const QString& name)
 
 void KTLibrary::removeAction(const std::shared_ptr<KTAbstractAction>& action)
 {
-    if (!m_actionsLibrary)
+    const Subscription update = m_actionsLibrary ? m_actionsLibrary->beginUpdate() : Subscription();
+    if (m_actionsLibrary) {
+        for (const auto& group : m_actionsLibrary->groups())
+            removeFromTree(group, action);
+    }
+    // The groups of the other style are not in the tree, and come back with it.
+    for (const KTGroup::Ptr& holder : { m_categoriesGroup, m_applicationsGroup }) {
+        if (holder)
+            removeFromTree(holder, action);
+    }
+}
+
+void KTLibrary::setDatesForNewActionsInPath(const QString& path)
+{
+    const QDateTime modified = QFileInfo(path).lastModified().toUTC();
+    if (!modified.isValid())
         return;
-    const Subscription update = m_actionsLibrary->beginUpdate();
-    for (const auto& group : m_actionsLibrary->groups())
-        group->removeAsset(action);
+    auto& registry = KTActionRegistry::sharedActionRegistry();
+    KTActionMetadataStore& store = registry.actionMetadataCache();
+    constexpr const char* key = KTActionMetadataStore::DateAddedKey;
+    for (const auto& action : registry.regularActions()) {
+        // Asking the action itself would record the date on which the caches first saw its bundle.
+        if (typeid(*action) != typeid(KTProxyAction)
+            || store.valueForKeyForActionWithBundleIdentifier(key, action->bundleIdentifier()).isNumber())
+            continue;
+        store.setValueForKeyForActionWithBundleIdentifier(
+            double(modified.toMSecsSinceEpoch()) / 1000, key, action->bundleIdentifier());
+    }
 }
 
 void KTLibrary::organizeActions(const KTAbstractActionList& actions, OrganizationStyle style, KTGroup& holder)

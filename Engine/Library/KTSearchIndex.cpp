@@ -47,4 +47,20 @@ KTGroup::Assets KTSearchIndex::assetsMatching(const QStringList& words) const
     return matches;
 }
 
+Predicate KTSearchIndex::predicateMatching(const QStringList& words, const Keys& keys)
+{
+    QList<Predicate> perWord;
+    for (const QString& word : words) {
+        QList<Predicate> places;
+        for (const QString& key : keys.beginningWithWord) {
+            places.append(Predicate::compare(
+                key, PredicateOperator::BeginsWith, word, IgnoringCaseAndDiacritics, PredicateModifier::Any));
+        }
+        for (const QString& key : keys.containingWord)
+            places.append(Predicate::compare(key, PredicateOperator::Contains, word, IgnoringCaseAndDiacritics));
+        perWord.append(Predicate::anyOf(places));
+    }
+    return Predicate::allOf(perWord);
+}
+
 } // namespace kestrune

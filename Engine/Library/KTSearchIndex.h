@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Application/KTGroup.h"
+#include "Platform/Predicates/Predicate.h"
 
 namespace kestrune {
 
@@ -18,6 +19,8 @@ public:
 
     /// Those that match every word, whatever the case and the accents, in their order.
     KTGroup::Assets assetsMatching(const QStringList& words) const;
+    /// The same condition for one asset, for a filter that keeps no index. No word matches everything.
+    static Predicate predicateMatching(const QStringList& words, const Keys& keys);
 
 private:
     /// In both, each text follows a separator.

@@ -14,6 +14,28 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
+namespace kestrune {
+
+namespace {
+thread_local const KTAction* evaluatingAction = nullptr;
+}
+
+KTEvaluationForAction::KTEvaluationForAction(const KTAction& action) : m_outer(std::exchange(evaluatingAction, &action))
+{
+}
+
+KTEvaluationForAction::~KTEvaluationForAction()
+{
+    evaluatingAction = m_outer;
+}
+
+const KTAction* KTEvaluationForAction::current()
+{
+    return evaluatingAction;
+}
+
+} // namespace kestrune
+
 namespace kestrune::KTVariableValues {
 
 namespace {
@@ -78,6 +100,9 @@ Value shellScriptValue(const KTVariable& variable)
         const auto action
             = MainThread::evaluate([&] { return newShellScriptAction(shell, text.section(u'\n', 1), folder.path()); });
         Error ignored;
+        const KTAction* const outer = KTEvaluationForAction::current();
+        const Subscription stopping
+            = action && outer ? outer->whenStopped([action] { action->_stop(); }) : Subscription();
         if (action)
             output = action->runWithInput(QString(), &ignored);
     });

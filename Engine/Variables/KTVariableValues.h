@@ -5,8 +5,25 @@
 #include <chrono>
 
 namespace kestrune {
+class KTAction;
 class KTVariable;
-}
+
+/// While it lives, what the variables evaluated on this thread run is for the action's run, and stops with it: the
+/// program of a shell-script variable ends when the action is stopped. Scopes nest.
+class KTEvaluationForAction {
+public:
+    explicit KTEvaluationForAction(const KTAction& action);
+    KTEvaluationForAction(const KTEvaluationForAction&) = delete;
+    KTEvaluationForAction& operator=(const KTEvaluationForAction&) = delete;
+    ~KTEvaluationForAction();
+
+    /// The action of the innermost scope on this thread, or null.
+    static const KTAction* current();
+
+private:
+    const KTAction* const m_outer;
+};
+} // namespace kestrune
 
 /// The operations by which `KTVariableTableEntry` works out what variables stand for. Every failure is nil, and none
 /// is reported. Safe on any thread, as long as the main thread serves events.

@@ -125,17 +125,27 @@ QList<KTVariableGrouping> calculateVariablesByApplication()
 
 } // namespace
 
+namespace {
+
+std::atomic<KTVariablesRegistry*> sharedRegistry = nullptr;
+
+} // namespace
+
 KTVariablesRegistry& KTVariablesRegistry::sharedVariablesRegistry()
 {
-    static std::atomic<KTVariablesRegistry*> shared = nullptr;
-    if (!shared) {
+    if (!sharedRegistry) {
         // Application definitions belong to the main thread. No other thread sees the registry before it is filled.
         MainThread::run([] {
-            static KTVariablesRegistry* const registry = new KTVariablesRegistry;
-            shared = registry;
+            if (!sharedRegistry)
+                sharedRegistry = new KTVariablesRegistry;
         });
     }
-    return *shared;
+    return *sharedRegistry;
+}
+
+void KTVariablesRegistry::resetSharedForTesting()
+{
+    MainThread::run([] { sharedRegistry = nullptr; });
 }
 
 KTVariablesRegistry::KTVariablesRegistry()

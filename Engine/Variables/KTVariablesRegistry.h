@@ -12,10 +12,15 @@ namespace kestrune {
 class KTVariablesRegistry {
 public:
     static KTVariablesRegistry& sharedVariablesRegistry();
+    /// For tests only: the next call makes a fresh one, as a new process would. Whoever holds the one before keeps it.
+    static void resetSharedForTesting();
 
     /// In the order in which they were registered.
     KTVariableList variables() const;
     bool didLoadAllVariables() const { return m_didLoadAllVariables; }
+
+    /// Empty: the user's stored variables are among `variables`, and nothing is filed here. Kept for hosts that ask.
+    KTVariableList customVariables() const { return {}; }
 
     /// These three answer null when there is no such variable.
     std::shared_ptr<KTVariable> variableWithUUID(const QString& uuid) const;

@@ -7,6 +7,8 @@
 #include "Platform/System/Log.h"
 
 #include <QFileInfo>
+#include <atomic>
+#include <mutex>
 
 namespace kestrune {
 
@@ -21,10 +23,27 @@ QString archivePath()
 
 } // namespace
 
+namespace {
+
+std::mutex sharedInstanceMutex;
+std::atomic<KTSharedDocumentsRegistry*> sharedInstance = nullptr;
+
+} // namespace
+
 KTSharedDocumentsRegistry& KTSharedDocumentsRegistry::sharedDocumentsRegistry()
 {
-    static auto* const registry = new KTSharedDocumentsRegistry;
-    return *registry;
+    if (auto* shared = sharedInstance.load(std::memory_order_acquire))
+        return *shared;
+    const std::lock_guard lock(sharedInstanceMutex);
+    if (!sharedInstance)
+        sharedInstance = new KTSharedDocumentsRegistry;
+    return *sharedInstance;
+}
+
+void KTSharedDocumentsRegistry::resetSharedForTesting()
+{
+    const std::lock_guard lock(sharedInstanceMutex);
+    sharedInstance = nullptr;
 }
 
 KTSharedDocumentsRegistry::~KTSharedDocumentsRegistry()

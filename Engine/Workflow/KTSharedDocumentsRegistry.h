@@ -11,6 +11,8 @@ class KTWorkflow;
 class KTSharedDocumentsRegistry {
 public:
     static KTSharedDocumentsRegistry& sharedDocumentsRegistry();
+    /// For tests only: the next call makes a fresh one, as a new process would. Whoever holds the one before keeps it.
+    static void resetSharedForTesting();
 
     KTSharedDocumentsRegistry() = default;
     KTSharedDocumentsRegistry(const KTSharedDocumentsRegistry&) = delete;

@@ -35,6 +35,21 @@ Error damagedError(const QString& fileName)
                 "The document \\U201C%@\\U201D could not be opened because it is damaged or incomplete.", fileName));
 }
 
+/// No workflow that a person builds comes near it, and each action takes memory and time to load, even one that is
+/// missing: a document of a million empty entries must be refused before that is spent.
+constexpr qsizetype maximumActions = 10'000;
+
+bool hasTooManyActions(const Dictionary& document)
+{
+    return document[ActionsKey].toList().size() > maximumActions;
+}
+
+Error tooLargeError(const QString& fileName)
+{
+    return damagedError(fileName).withDetail(ErrorKey::FailureReason,
+        KTLocalized("It holds more than %ld actions, which a workflow cannot have.", maximumActions));
+}
+
 Error newerVersionError(const QString& fileName)
 {
     return KTError(KTNewerDocumentError,
@@ -162,6 +177,8 @@ bool KTWorkflow::readDocument(const QByteArray& data, const QString& fileName, E
         return fail(error, newerVersionError(fileName));
     if (!document || !isWellFormed(*document))
         return fail(error, damagedError(fileName));
+    if (hasTooManyActions(*document))
+        return fail(error, tooLargeError(fileName));
 
     if (!document->containsKey(MetaDataKey))
         document->set(MetaDataKey, metaDataForExtension(Files::extension(fileName)));
@@ -181,6 +198,8 @@ bool KTWorkflow::readFromPropertyList(const Dictionary& propertyList, Error* err
         return fail(error, KTError(KTNewerDocumentError, {}));
     if (!isWellFormed(propertyList))
         return fail(error, damagedError({}));
+    if (hasTooManyActions(propertyList))
+        return fail(error, tooLargeError({}));
 
     const auto change = changingCanRun();
     _setWorkflowMetaData(

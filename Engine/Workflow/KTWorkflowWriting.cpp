@@ -21,6 +21,8 @@
 #include <QFileInfo>
 #include <QScopeGuard>
 
+#include <dlfcn.h>
+
 namespace kestrune {
 
 using namespace KTWorkflowFormat;
@@ -93,14 +95,36 @@ void addInfoPlist(FileWrapper& contents, const KTWorkflowMetaData& metaData)
     }
 }
 
+/// This library, as it is installed, and the name by which programs ask for it.
+struct OwnLibrary {
+    QString path;
+    QString name;
+};
+
+OwnLibrary ownLibrary()
+{
+    Dl_info own {};
+    if (::dladdr(reinterpret_cast<void*>(&ownLibrary), &own) == 0 || !own.dli_fname)
+        return {};
+    const QFileInfo loaded(QFile::decodeName(own.dli_fname));
+    return { loaded.canonicalFilePath(), loaded.fileName() };
+}
+
 /// The "Contents" of the application stub. Null unless it has a program, since an application could not start without.
+///
+/// The stub's program finds this library by a path relative to itself, which a copy saved elsewhere cannot. The copy
+/// gets a link to the library beside the program, which its program looks for first, so that the application starts
+/// wherever it is saved as long as this Kestrune stays installed where it is.
 std::shared_ptr<FileWrapper> readApplicationStub(Error* error)
 {
     const auto stub = _KTKestruneApplicationStubBundle();
     Error readError;
     auto contents = stub ? FileWrapper::read(Files::join(stub->path(), ContentsFolder), &readError) : nullptr;
-    if (contents && contents->child(ExecutableFolder))
+    const auto executables = contents ? contents->child(ExecutableFolder) : nullptr;
+    if (const OwnLibrary library = ownLibrary(); executables && executables->isDirectory() && !library.path.isEmpty()) {
+        executables->setChild(FileWrapper::symbolicLink(library.name, library.path));
         return contents;
+    }
 
     reportError(error,
         KTError(KTGeneralError, KTLocalized("The application could not be saved."),

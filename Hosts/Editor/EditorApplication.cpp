@@ -59,18 +59,17 @@ void EditorApplication::chooseKind(EditorWindow& window)
     auto sheet = std::make_unique<Chooser>();
     sheet->setWindowTitle(editorText("New Document"));
     sheet->setChooserString(editorText("Choose a kind for your document:"));
-    sheet->setChooseButtonTitle(editorText("Choose"));
-    sheet->setCloseButtonTitle(editorText("Close"));
+    // Each with a letter of its own for Alt.
+    sheet->setChooseButtonTitle(u'&' + editorText("Choose"));
+    sheet->setCloseButtonTitle(editorText("Close").insert(1, u'&'));
     sheet->setPersonalitiesToDisplay(KTWorkflowPersonality::workflowPersonalities());
 
     const auto didEnd = [this, &window, &chooser = *sheet](int code) {
-        // The window refuses to close until the sheet has gone.
+        // Closed in any other way, the sheet leaves the window with the workflow that it was opened with.
         if (code == Chooser::Chosen)
             window.setDocument(std::make_unique<EditorDocument>(chooser.selectedWorkflowPersonality()));
         else if (code == Chooser::OpenExistingFile)
             QTimer::singleShot(0, &window, [this, &window] { openInPlaceOf(window); });
-        else
-            QTimer::singleShot(0, &window, &QWidget::close);
     };
     Sheets::begin(&window, std::move(sheet), didEnd);
 }

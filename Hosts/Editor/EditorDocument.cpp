@@ -16,6 +16,8 @@ EditorDocument::EditorDocument(std::shared_ptr<KTWorkflow> workflow)
     , m_installedMetaData(metaData())
 {
     m_workflow->setBeingEdited(true);
+    m_undoPositionObservation = m_undoManager->observe(
+        "position", [this](auto&) { m_workflow->setHasUnsavedChanges(m_undoManager->position() != m_savedPosition); });
 }
 
 EditorDocument::EditorDocument(const std::shared_ptr<KTWorkflowPersonality>& kind)
@@ -103,6 +105,7 @@ bool EditorDocument::write(const QString& newPath, bool installs, Error* error)
     const bool isInstalled = kind()->finishSavingDocument(*m_workflow, operation, url, error);
     m_installedMetaData = isInstalled ? metaData() : Dictionary();
     // Installing may add to the metadata, as it gives a dictation command its identifier.
+    m_savedPosition = m_undoManager->position();
     if (isInstalled && Value(m_installedMetaData) != Value(writtenMetaData))
         return m_workflow->writeToURL(url, error);
     m_workflow->setHasUnsavedChanges(false);

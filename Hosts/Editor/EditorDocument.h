@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/Objects/Error.h"
+#include "Platform/Objects/Subscription.h"
 
 namespace kestrune {
 
@@ -47,6 +48,9 @@ private:
     std::shared_ptr<UndoManager> m_undoManager;
     /// As the kind last saw it.
     Dictionary m_installedMetaData;
+    /// Undoing or redoing back to it leaves nothing unsaved.
+    quint64 m_savedPosition = 0;
+    Subscription m_undoPositionObservation;
 };
 
 } // namespace kestrune

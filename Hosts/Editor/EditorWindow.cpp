@@ -19,11 +19,17 @@
 
 #include <QBoxLayout>
 #include <QEvent>
+#include <QScreen>
 #include <QScrollArea>
 #include <QToolBar>
 #include <QToolButton>
 
 namespace kestrune {
+namespace {
+
+constexpr QSize DefaultSize(1120, 740);
+
+} // namespace
 
 EditorWindow::EditorWindow(std::unique_ptr<EditorDocument> document)
     : m_controller(std::make_shared<KTWorkflowController>())
@@ -34,7 +40,8 @@ EditorWindow::EditorWindow(std::unique_ptr<EditorDocument> document)
     , m_log(new RunLog)
 {
     setProperty(KTDocumentWindowProperty, true);
-    resize(1120, 740);
+    // However the screen is scaled, the window starts within the room that it leaves for windows.
+    resize(DefaultSize.boundedTo(screen()->availableGeometry().size()));
     addPanes();
     addRunItems();
     addEditorMenus(*menuBar(), { m_runItem, m_stepItem, m_pauseItem, m_stopItem }, { m_variablesItem });
@@ -80,6 +87,7 @@ void EditorWindow::addPanes()
     m_librarySplitView
         = new KTSplitView(Qt::Horizontal, m_library, m_logSplitView, Pane::LeftOrTop, libraryBreadth, "Library");
     setCentralWidget(m_librarySplitView);
+    keepPanesUsable(libraryBreadth);
 
     m_variablesItem = new QAction(editorText("&Variables"), this);
     m_variablesItem->setCheckable(true);
@@ -87,6 +95,25 @@ void EditorWindow::addPanes()
     connect(m_variablesSplitView, &KTSplitView::collapsedChanged, this,
         [this] { m_variablesItem->setChecked(isShowingVariables()); });
     m_variablesItem->setChecked(isShowingVariables());
+}
+
+/// A breadth that the user gave a pane in another window, or in a larger one, is not kept where it would leave too
+/// little to work in: the library keeps room for its names, and the workflow half of the window.
+void EditorWindow::keepPanesUsable(int libraryBreadth)
+{
+    const int usableLibrary = m_library->minimumSizeHint().width();
+    const int half = width() / 2;
+    const int breadth = m_librarySplitView->expandedPosition();
+    if (breadth < usableLibrary)
+        m_librarySplitView->setExpandedPosition(std::min(libraryBreadth, std::max(usableLibrary, half)));
+    else if (breadth > half && width() < DefaultSize.width())
+        m_librarySplitView->setExpandedPosition(std::max(usableLibrary, half));
+
+    const int line = fontMetrics().height();
+    for (KTSplitView* split : { m_logSplitView, m_variablesSplitView }) {
+        if (split->expandedPosition() < 3 * line)
+            split->setExpandedPosition(6 * line);
+    }
 }
 
 /// The workflow's variables, with the buttons that add and remove them, beside the bindings of the selected action.
@@ -177,6 +204,7 @@ void EditorWindow::setDocument(std::unique_ptr<EditorDocument> document)
     m_controller->setWorkflowView(nullptr);
     m_controller->setWorkflow(m_document->workflow());
     m_controller->setWorkflowView(m_view);
+    restoreWorkflowViewState();
     m_variables->reloadData();
     showBindingsOfSelection();
     // The pane makes room for variables only where there are some.

@@ -55,6 +55,7 @@ protected:
 
 private:
     void addPanes();
+    void keepPanesUsable(int libraryBreadth);
     QWidget* makeVariablesPane();
     void showBindingsOfSelection();
     void addRunItems();
@@ -67,6 +68,8 @@ private:
     void addKestruneVariables(const KTLibraryViewController& library);
     void restoreLibraryState();
     void saveLibraryState() const;
+    void restoreWorkflowViewState();
+    void saveWorkflowViewState() const;
 
     void commitEditing();
     bool isOpenInAnotherWindow(const QString& path) const;

@@ -9,6 +9,7 @@
 #include "Engine/Editor/Views/KTWorkflowView.h"
 #include "Engine/Library/KTAssetKind.h"
 #include "Engine/Library/Views/KTLibraryViewController.h"
+#include "Hosts/Editor/EditorDocument.h"
 #include "Platform/System/UserDefaults.h"
 #include "Platform/Widgets/Beep.h"
 
@@ -17,6 +18,10 @@ namespace {
 
 constexpr char LibraryStateKey[] = "LibraryState";
 constexpr char ShowsVariablesKey[] = "showsVariables";
+/// The state of the workflow view, such as its selection, by the path of the document that it showed.
+constexpr char WorkflowViewStatesKey[] = "WorkflowViewStates";
+/// Documents long unopened are forgotten.
+constexpr qsizetype MostWorkflowViewStates = 50;
 
 } // namespace
 
@@ -66,6 +71,33 @@ void EditorWindow::restoreLibraryState()
     m_library->restoreState(state);
     if (state[ShowsVariablesKey].toBool())
         m_library->displayVariables();
+}
+
+void EditorWindow::restoreWorkflowViewState()
+{
+    const QString path = m_document->path();
+    if (path.isEmpty())
+        return;
+    const Dictionary states = UserDefaults::standard().value(WorkflowViewStatesKey).toDictionary();
+    m_view->restoreState(states[path].toDictionary());
+}
+
+void EditorWindow::saveWorkflowViewState() const
+{
+    const QString path = m_document->path();
+    if (path.isEmpty())
+        return;
+    const Dictionary saved = UserDefaults::standard().value(WorkflowViewStatesKey).toDictionary();
+    Dictionary states;
+    // The latest comes last, and the oldest go first.
+    for (const auto& [key, state] : saved) {
+        if (key != path)
+            states.set(key, state);
+    }
+    while (states.size() >= MostWorkflowViewStates)
+        states.remove(states.keys().first());
+    states.set(path, m_view->encodeRestorableState());
+    UserDefaults::standard().set(WorkflowViewStatesKey, states);
 }
 
 void EditorWindow::saveLibraryState() const

@@ -174,6 +174,7 @@ void EditorWindow::closeEvent(QCloseEvent* event)
         return;
     m_controller->stop();
     saveLibraryState();
+    saveWorkflowViewState();
 }
 
 } // namespace kestrune

@@ -59,9 +59,12 @@ public:
 };
 
 /// What the variable holds now, as far as that is known without working it out, which might take long or ask the user
-/// something: what the last run found, or else what was set, unless that has tokens of other variables in it.
+/// something: what the last run or edit found, or else what was set, unless that has tokens of other variables in it.
 QString shownValueOf(KTVariable& variable)
 {
+    // Working out a date is quick and asks nothing, and its pattern is no value.
+    if (variable.isCurrentDate() || variable.isCurrentTime())
+        return variable.evaluatedStringValue(true);
     if (QString found = variable.evaluatedStringValue(false); !found.isEmpty())
         return found;
     const Value value = variable.value();

@@ -22,16 +22,33 @@ namespace Key = KTRunnerMessage::Key;
 
 namespace {
 
-Dictionary typesOf(const KTConversion& conversion)
+Array identitiesOf(const KTConversionPath& path)
 {
-    return { { Key::InputType, conversion.inputType() }, { Key::OutputType, conversion.outputType() } };
+    Array actions;
+    for (const auto& action : path) {
+        actions.append(Dictionary {
+            { KTActionKey::Name, action->name() }, { KTActionKey::BundleIdentifier, action->bundleIdentifier() } });
+    }
+    return actions;
+}
+
+Dictionary descriptionOf(const KTConversion& conversion)
+{
+    const KTConversionPath preferred = conversion.preferredPath();
+    const KTConversionPath taken = conversion.pathTaken();
+    return { { Key::InputType, conversion.inputType() }, { Key::OutputType, conversion.outputType() },
+        { Key::PreferredPath, identitiesOf(preferred) },
+        { Key::PathTaken, taken == preferred ? Value() : Value(identitiesOf(taken)) } };
 }
 
 } // namespace
 
-HostLink::HostLink(std::shared_ptr<SocketConnection> host, const Dictionary& startMessage)
+HostLink::HostLink(std::shared_ptr<SocketConnection> host, const Dictionary& startMessage, const Value& archivedInput,
+    const QList<Value>& earlyCommands)
     : m_host(std::move(host))
     , m_startMessage(startMessage)
+    , m_archivedInput(archivedInput)
+    , m_earlyCommands(earlyCommands)
     , m_runner(std::make_shared<KTWorkflowRunner>())
 {
     // The outputs that the host asks for are sent with each action's report and at the end.
@@ -78,8 +95,8 @@ bool HostLink::loadWorkflow(const Dictionary& propertyList, Error* error)
     if (!path.isEmpty())
         workflow->setFileURL(QUrl::fromLocalFile(path));
     // After the workflow, whose bundles may bring the input's type.
-    if (const Value archive = m_startMessage[Key::Input]; archive.isData()) {
-        const auto input = Archive::decode(archive.toData(), error);
+    if (m_archivedInput.isData()) {
+        const auto input = Archive::decode(m_archivedInput.toData(), error);
         if (!input)
             return false;
         workflow->setInput(*input);
@@ -111,6 +128,8 @@ void HostLink::listen()
         m_signalHandlers.push_back(Termination::handleSignal(
             signal, [this] { stop(KTError(KTGeneralError, KTLocalized("Kestrune Runner was told to quit."))); }));
     }
+    for (const Value& command : m_earlyCommands)
+        obey(command);
     m_host->start({ std::bind_front(&HostLink::obey, this), [this](const Error&) { stop({}); } });
     m_host->deliverPending();
 }
@@ -260,19 +279,21 @@ void HostLink::workflowRunnerDidLogMessage(
 
 void HostLink::workflowRunnerDidRunAction(KTRunner&, const std::shared_ptr<KTAction>& action)
 {
+    // Each output goes with its action's end, as in process; an action that runs once for each item has the list of
+    // them only at the end of the run.
     ++m_runCounts[action.get()];
     send(Message::DidRunAction,
-        { { Key::Action, indexOf(action) }, { Key::Results, Array { resultOf(action, wantsActionOutputs()) } } });
+        { { Key::Action, indexOf(action) }, { Key::Results, Array { resultOf(action, true) } } });
 }
 
 void HostLink::workflowRunnerWillRunConversion(KTRunner&, const std::shared_ptr<KTConversion>& conversion)
 {
-    send(Message::WillRunConversion, typesOf(*conversion));
+    send(Message::WillRunConversion, descriptionOf(*conversion));
 }
 
 void HostLink::workflowRunnerDidRunConversion(KTRunner&, const std::shared_ptr<KTConversion>& conversion)
 {
-    send(Message::DidRunConversion, typesOf(*conversion));
+    send(Message::DidRunConversion, descriptionOf(*conversion));
 }
 
 } // namespace kestrune

@@ -15,7 +15,9 @@ class SocketConnection;
 /// sends it the callbacks. The run stops when the host goes away.
 class HostLink : public KTWorkflowRunnerDelegate, public std::enable_shared_from_this<HostLink> {
 public:
-    HostLink(std::shared_ptr<SocketConnection> host, const Dictionary& startMessage);
+    /// With the archive of the input, nil for none, and the commands that the host sent before the run began.
+    HostLink(std::shared_ptr<SocketConnection> host, const Dictionary& startMessage, const Value& archivedInput,
+        const QList<Value>& earlyCommands);
 
     /// Returns when the run has ended and its actions have wound down.
     void run(const Dictionary& propertyList);
@@ -52,6 +54,8 @@ private:
 
     const std::shared_ptr<SocketConnection> m_host;
     const Dictionary m_startMessage;
+    const Value m_archivedInput;
+    const QList<Value> m_earlyCommands;
     const std::shared_ptr<KTWorkflowRunner> m_runner;
     /// The link to the monitor, when the host wants progress shown there.
     std::shared_ptr<KTApplicationStub> m_monitor;

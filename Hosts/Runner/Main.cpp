@@ -30,15 +30,29 @@ int main(int argc, char** argv)
     Error error;
     const auto host = SocketConnection::connectTo(QString::fromLocal8Bit(argv[1]), &error);
     const auto start = host ? host->receive(QDeadlineTimer::Forever, &error) : std::nullopt;
-    const auto propertyList = start ? Archive::decode((*start)[Key::PropertyList].toData(), &error) : std::nullopt;
-    if (!start || !propertyList) {
+    // The host may send a command before its answers, which is obeyed once the run has begun.
+    QList<Value> commands;
+    const auto ask = [&](const char* question) -> std::optional<Value> {
+        host->send(Dictionary { { Key::Name, KTRunnerMessage::Ask }, { Key::Question, question } });
+        host->flush();
+        while (const auto message = host->receive(QDeadlineTimer::Forever, &error)) {
+            if ((*message)[Key::Name] == Value(KTRunnerMessage::Answer) && (*message)[Key::Question] == Value(question))
+                return (*message)[Key::AnswerValue];
+            commands.append(*message);
+        }
+        return std::nullopt;
+    };
+    const auto archive = start ? ask(KTRunnerMessage::Question::PropertyList) : std::nullopt;
+    const auto propertyList = archive ? Archive::decode(archive->toData(), &error) : std::nullopt;
+    const auto input = propertyList ? ask(KTRunnerMessage::Question::ArchivedInputData) : std::nullopt;
+    if (!input) {
         std::cerr << "Kestrune Runner: " << qPrintable(error.description()) << '\n';
         return 1;
     }
 
     const bool wantsViews = KTViewsLibrary::isWantedFor(propertyList->toDictionary(), (*start)[Key::Path].toString());
     const auto application = KTViewsLibrary::createApplication(argv[0], wantsViews);
-    const auto link = std::make_shared<HostLink>(host, start->toDictionary());
+    const auto link = std::make_shared<HostLink>(host, start->toDictionary(), *input, commands);
     const bool ranWithoutException = logExceptions([&] { link->run(propertyList->toDictionary()); });
     host->close();
     ::alarm(secondsToExit);

@@ -92,9 +92,9 @@ void AlarmScheduler::fireAlarmsBetween(const QDateTime& from, const QDateTime& n
 void AlarmScheduler::scheduleNextUpdate(const QDateTime& now)
 {
     const QDateTime horizon = now.addDays(1);
-    auto coming = m_store.alarmsBetween(now.addMSecs(1), horizon);
-    coming.removeIf([](const CalendarStore::DueAlarm& due) { return due.alarm.procedure.isEmpty(); });
-    m_nextUpdateDate = coming.isEmpty() ? horizon : coming.first().date;
+    const auto next = m_store.nextAlarmBetween(
+        now.addMSecs(1), horizon, [](const CalendarAlarm& alarm) { return !alarm.procedure.isEmpty(); });
+    m_nextUpdateDate = next ? next->date : horizon;
 
     // A long timer may be late by a twentieth, so the date is approached in steps.
     const auto remaining = std::chrono::milliseconds(now.msecsTo(m_nextUpdateDate));

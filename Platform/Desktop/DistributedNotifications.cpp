@@ -26,18 +26,23 @@ QString mailbox()
     return !runtime.isEmpty() && Files::createFolder(folder) ? folder : QString();
 }
 
+/// Listens at the mailbox that posting uses now, which moves with the runtime folder.
 void startListening()
 {
     static std::unique_ptr<FolderMonitor> monitor;
-    if (monitor || !QCoreApplication::instance())
+    static QString watched;
+    const QString folder = mailbox();
+    if ((monitor && watched == folder) || !QCoreApplication::instance())
         return;
 
+    if (!monitor)
+        qAddPostRoutine([] { monitor.reset(); });
     monitor = std::make_unique<FolderMonitor>([](const FolderMonitor::Event& event) {
         if (event.kind == FolderMonitor::Event::Closed)
             NotificationCenter::post(localPrefix + event.name);
     });
-    qAddPostRoutine([] { monitor.reset(); });
-    if (Error error; !monitor->watch(mailbox(), &error))
+    watched = folder;
+    if (Error error; !monitor->watch(folder, &error))
         Log::message("Notifications from other processes will not arrive: %@", error.failureReason());
 }
 

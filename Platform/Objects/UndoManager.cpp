@@ -37,8 +37,10 @@ void UndoManager::endGroup()
         return;
 
     const auto change = changing(StepsKey);
-    if (m_state == State::Editing)
+    if (m_state == State::Editing) {
         m_redoSteps.clear();
+        step.serial = ++m_lastSerial;
+    }
     (isUndoing() ? m_redoSteps : m_undoSteps).push_back(std::move(step));
 }
 
@@ -84,6 +86,7 @@ void UndoManager::replay(std::vector<Step>& steps, State state)
     const QScopedValueRollback replaying(m_state, state);
     const Subscription group = beginGroup();
     m_openStep.name = step.name;
+    m_openStep.serial = step.serial;
     for (const auto& inverse : step.inverses | std::views::reverse)
         inverse();
 }
@@ -106,6 +109,8 @@ Value UndoManager::valueForKey(const QString& key) const
         return undoActionName();
     if (key == u"redoActionName")
         return redoActionName();
+    if (key == u"position")
+        return qint64(position());
     return {};
 }
 

@@ -7,7 +7,7 @@ namespace kestrune {
 /// The undo and redo stacks of one document. An edit registers its inverse; running the inverse registers the
 /// inverse of that, which is how redo comes about. Owned by the host's document. Main thread only.
 ///
-/// "canUndo", "canRedo", "undoActionName" and "redoActionName" can be observed.
+/// "canUndo", "canRedo", "undoActionName", "redoActionName" and "position" can be observed.
 class UndoManager : public Object {
 public:
     /// Adds to the open group, or makes a step of its own. A new edit forgets what could be redone.
@@ -29,6 +29,9 @@ public:
     void undo();
     void redo();
     bool isUndoing() const { return m_state == State::Undoing; }
+    /// Names the state that undoing and redoing have reached: it comes back when the steps since are undone, or those
+    /// undone are redone, and no new edit ever has it. A document compares it with the one it last saved.
+    quint64 position() const { return m_undoSteps.empty() ? 0 : m_undoSteps.back().serial; }
     bool isRedoing() const { return m_state == State::Redoing; }
 
     void removeAllActions();
@@ -44,6 +47,8 @@ private:
     struct Step {
         QString name;
         std::vector<std::function<void()>> inverses;
+        /// The inverse of a step keeps its serial, and a new edit gets a new one.
+        quint64 serial = 0;
     };
 
     void endGroup();
@@ -53,6 +58,7 @@ private:
     std::vector<Step> m_redoSteps;
     Step m_openStep;
     int m_groupingLevel = 0;
+    quint64 m_lastSerial = 0;
     State m_state = State::Editing;
 };
 

@@ -3,6 +3,8 @@
 #include "Platform/Objects/Error.h"
 #include "Platform/Stores/CalendarItems.h"
 
+#include <functional>
+
 namespace kestrune {
 
 /// Codes are `CalendarError`s.
@@ -46,6 +48,17 @@ public:
 
     /// The alarms of all events that go off at or after `from` and before `to`, earliest first.
     virtual QList<DueAlarm> alarmsBetween(const QDateTime& from, const QDateTime& to) = 0;
+    /// The earliest of those that `isWanted` accepts. Occurrences are worked out only as far as that needs, so that an
+    /// event that recurs every second costs no more than one that does not.
+    virtual std::optional<DueAlarm> nextAlarmBetween(
+        const QDateTime& from, const QDateTime& to, const std::function<bool(const CalendarAlarm&)>& isWanted)
+    {
+        for (const DueAlarm& due : alarmsBetween(from, to)) {
+            if (isWanted(due.alarm))
+                return due;
+        }
+        return std::nullopt;
+    }
 
     /// These store something new, and answer it as it was stored, with its identifier.
     virtual std::optional<Calendar> addCalendar(const QString& title, Error* error = nullptr) = 0;

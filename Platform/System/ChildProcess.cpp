@@ -9,12 +9,14 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
 #include <string_view>
 #include <sys/eventfd.h>
 #include <sys/ioctl.h>
+#include <sys/prctl.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -128,6 +130,106 @@ bool isRetryable(int errorNumber)
     return errorNumber == EAGAIN || errorNumber == EINTR;
 }
 
+/// Ends the programs that this process started when this process ends, however it ends, even by a kill that leaves it
+/// no time. A process of its own, a copy of this one made at the first start of a program, learns of each program's
+/// group as it starts and ends, through a pipe whose writing end this process alone holds. When the pipe closes, as it
+/// does at this process's end, it kills the groups that are still running and ends too.
+///
+/// A group is forgotten before its leader is reaped, and the leader stays unreaped until it has ended, so the number
+/// that is killed is never that of another group. Used from any thread.
+class Guard {
+public:
+    static Guard& shared()
+    {
+        static Guard guard;
+        return guard;
+    }
+
+    void watch(pid_t group) { tell(group); }
+    void forget(pid_t group) { tell(-group); }
+
+private:
+    Guard()
+    {
+        int ends[2];
+        if (pipe2(ends, O_CLOEXEC) != 0)
+            return;
+        // The copy calls nothing but the system: another thread of this process may have held a lock at the moment of
+        // the copy. Without the handlers that libraries register for a fork, which may not be safe to call here.
+        const pid_t guard = _Fork();
+        if (guard == 0)
+            guardGroups(ends[0]);
+        close(ends[0]);
+        if (guard < 0) {
+            close(ends[1]);
+            return;
+        }
+        s_writer = ends[1];
+        s_process = guard;
+        // At an ordinary end the guard is waited for, so that it is gone when this process is.
+        std::atexit([] {
+            close(std::exchange(s_writer, -1));
+            TEMP_FAILURE_RETRY(waitpid(s_process, nullptr, 0));
+        });
+    }
+
+    void tell(pid_t message)
+    {
+        const std::int32_t value = message;
+        if (s_writer >= 0)
+            writeWithoutSignal(s_writer, QByteArrayView(reinterpret_cast<const char*>(&value), sizeof value));
+    }
+
+    [[noreturn]] static void guardGroups(int reader)
+    {
+        // Alone in a session of its own, away from the terminal's signals; only the pipe's end ends it.
+        setsid();
+        struct sigaction ignored { };
+        ignored.sa_handler = SIG_IGN;
+        for (const int signal :
+            { SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP, SIGTTIN, SIGTTOU, SIGPIPE, SIGUSR1, SIGUSR2 })
+            sigaction(signal, &ignored, nullptr);
+        // It must hold open no file of this process, such as the pipes of a program's output.
+        if (reader > 0)
+            syscall(SYS_close_range, 0U, unsigned(reader - 1), 0U);
+        syscall(SYS_close_range, unsigned(reader + 1), ~0U, 0U);
+        prctl(PR_SET_NAME, "kestrune guard");
+
+        static std::array<pid_t, 16384> groups;
+        size_t count = 0;
+        std::array<char, 4096> buffer;
+        size_t kept = 0;
+        for (;;) {
+            const ssize_t read = ::read(reader, buffer.data() + kept, buffer.size() - kept);
+            if (read < 0 && errno == EINTR)
+                continue;
+            if (read <= 0)
+                break;
+            kept += size_t(read);
+            size_t used = 0;
+            for (; kept - used >= sizeof(std::int32_t); used += sizeof(std::int32_t)) {
+                std::int32_t message = 0;
+                std::memcpy(&message, buffer.data() + used, sizeof message);
+                if (message > 0 && count < groups.size()) {
+                    groups[count++] = message;
+                } else if (message < 0) {
+                    const auto found = std::find(groups.begin(), groups.begin() + count, -message);
+                    if (found != groups.begin() + count)
+                        *found = groups[--count];
+                }
+            }
+            std::memmove(buffer.data(), buffer.data() + used, kept - used);
+            kept -= used;
+        }
+        for (size_t index = 0; index < count; ++index)
+            kill(-groups[index], SIGKILL);
+        _exit(0);
+    }
+
+    static inline int s_writer = -1;
+    static inline pid_t s_process = 0;
+};
+
 /// One run of a program.
 class Run {
 public:
@@ -150,6 +252,7 @@ public:
     /// 0, or the number of the error.
     int start()
     {
+        Guard::shared();
         // Keeps a place for the program's descriptor: a process that can open no more files must fail the run before
         // the program starts, not kill it once it has. Only another thread that opens a file in between can take it.
         FileDescriptor placeholder = openProcessDescriptor(getpid());
@@ -223,11 +326,14 @@ private:
         posix_spawnattr_destroy(&attributes);
         posix_spawn_file_actions_destroy(&files);
         m_pid = failure == 0 ? pid : 0;
+        if (m_pid > 0)
+            Guard::shared().watch(m_pid);
         return failure;
     }
 
     std::optional<int> reap()
     {
+        Guard::shared().forget(m_pid);
         int status = 0;
         const pid_t reaped = TEMP_FAILURE_RETRY(waitpid(m_pid, &status, 0));
         m_pid = 0;
@@ -365,6 +471,11 @@ std::optional<ChildProcess::Result> ChildProcess::run(Error* error)
 void ChildProcess::stop()
 {
     eventfd_write(m_stopRequest, 1);
+}
+
+void ChildProcess::startGuard()
+{
+    Guard::shared();
 }
 
 } // namespace kestrune

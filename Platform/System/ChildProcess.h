@@ -11,6 +11,9 @@ namespace kestrune {
 /// Runs a program once, to its end: feeds it its input and collects what it prints, all at the same time, so that
 /// neither side can block the other. The program leads a process group, so stopping reaches its children too.
 ///
+/// A group that is still running when this process ends is killed, however this process ends: a small process of
+/// this one's, its guard, which starts with the first program, sees to it.
+///
 /// It needs no event loop and works on any thread. While `run` blocks, another thread may call `stop`.
 class ChildProcess {
 public:
@@ -50,6 +53,9 @@ public:
     std::optional<Result> run(Error* error = nullptr);
     /// From any thread, without waiting. Before `run`, it keeps the program from starting.
     void stop();
+
+    /// Starts the guard now, as for a process that counts its children before it starts a program.
+    static void startGuard();
 
 private:
     const Command m_command;

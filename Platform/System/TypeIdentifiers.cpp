@@ -10,7 +10,9 @@
 #include <QFile>
 #include <QMimeDatabase>
 
+#include <atomic>
 #include <fcntl.h>
+#include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -42,6 +44,11 @@ QStringList declarationFiles()
     return files;
 }
 
+class TypeTree;
+
+std::mutex sharedTreeMutex;
+std::atomic<const TypeTree*> sharedTree = nullptr;
+
 /// Never changes once it is made.
 class TypeTree {
 public:
@@ -56,8 +63,12 @@ public:
 
     static const TypeTree& shared()
     {
-        static const auto* tree = new TypeTree;
-        return *tree;
+        if (const auto* tree = sharedTree.load(std::memory_order_acquire))
+            return *tree;
+        const std::lock_guard lock(sharedTreeMutex);
+        if (!sharedTree)
+            sharedTree = new TypeTree;
+        return *sharedTree;
     }
 
     const Node& node(const QString& type) const
@@ -217,6 +228,13 @@ QString typeOfFile(const QString& path, Error* error)
     if (QString type = typeByExtension(path, isFolder ? PackageType : TypeId::Data); !type.isEmpty())
         return type;
     return isFolder ? TypeId::Folder : typeByMimeDatabase(path, *found);
+}
+
+void forgetDeclarationsForTesting()
+{
+    const std::lock_guard lock(sharedTreeMutex);
+    // Whoever is reading the tree keeps it.
+    sharedTree = nullptr;
 }
 
 } // namespace kestrune::TypeIdentifiers

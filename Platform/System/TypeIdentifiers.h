@@ -66,4 +66,7 @@ QString description(const QString& type);
 /// Empty, with an error, when nothing is at the path.
 QString typeOfFile(const QString& path, Error* error = nullptr);
 
+/// For tests only: the tree is read again when next asked for, as in a new process.
+void forgetDeclarationsForTesting();
+
 } // namespace kestrune::TypeIdentifiers

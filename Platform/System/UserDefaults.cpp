@@ -29,6 +29,14 @@ FileDescriptor lockFolder(const QString& path)
     return folder;
 }
 
+std::mutex domainsMutex;
+
+QHash<QString, UserDefaults*>& domains()
+{
+    static auto& domains = *new QHash<QString, UserDefaults*>;
+    return domains;
+}
+
 } // namespace
 
 UserDefaults::UserDefaults(const QString& domain)
@@ -55,10 +63,8 @@ UserDefaults& UserDefaults::forDomain(const QString& domain)
     if (!requireParameter(Files::isPlainName(domain), "Files::isPlainName(domain)"))
         return standard();
 
-    static std::mutex mutex;
-    static auto& domains = *new QHash<QString, UserDefaults*>;
-    const std::lock_guard lock(mutex);
-    UserDefaults*& defaults = domains[domain];
+    const std::lock_guard lock(domainsMutex);
+    UserDefaults*& defaults = domains()[domain];
     if (!defaults)
         defaults = new UserDefaults(domain);
     return *defaults;
@@ -113,6 +119,19 @@ bool UserDefaults::synchronize(Error* error)
         return false;
     m_changes.clear();
     return true;
+}
+
+void UserDefaults::forgetAllForTesting()
+{
+    const std::lock_guard lock(domainsMutex);
+    for (auto domain = domains().cbegin(); domain != domains().cend(); ++domain) {
+        UserDefaults& defaults = *domain.value();
+        const std::lock_guard valuesLock(defaults.m_mutex);
+        defaults.m_path = Locations::path(Folder::Preferences, domain.key() + ".plist");
+        defaults.m_values = PropertyList::readFile(defaults.m_path).toDictionary();
+        defaults.m_changes.clear();
+        defaults.m_pendingSave = {};
+    }
 }
 
 void UserDefaults::saveChanges()

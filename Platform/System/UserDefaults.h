@@ -25,6 +25,10 @@ public:
     /// Saves the changes now, and picks up those of other processes.
     bool synchronize(Error* error = nullptr);
 
+    /// For tests only: every domain drops its unsaved changes and reads its file again, from where the Preferences
+    /// folder now is, as in a new process.
+    static void forgetAllForTesting();
+
 private:
     explicit UserDefaults(const QString& domain);
 

@@ -17,6 +17,33 @@ QString withoutMnemonic(QString title)
     return title.replace(u'&', "&&");
 }
 
+/// Gives each title a letter of its own that Alt types, the first letter of a word where it can; the titles' own
+/// ampersands are kept as text.
+QStringList withMnemonics(const QStringList& titles)
+{
+    QString taken;
+    QStringList marked;
+    for (const QString& title : titles) {
+        qsizetype chosen = -1;
+        for (const bool startsWord : { true, false }) {
+            for (qsizetype index = 0; index < title.size() && chosen < 0; ++index) {
+                const QChar letter = title[index].toLower();
+                const bool isStart = index == 0 || !title[index - 1].isLetterOrNumber();
+                if (letter.isLetterOrNumber() && (isStart || !startsWord) && !taken.contains(letter))
+                    chosen = index;
+            }
+        }
+        QString text = withoutMnemonic(title);
+        if (chosen >= 0) {
+            taken += title[chosen].toLower();
+            // Each ampersand before the letter was doubled.
+            text.insert(chosen + title.left(chosen).count(u'&'), u'&');
+        }
+        marked.append(text);
+    }
+    return marked;
+}
+
 int escapeIndex(const Alert& alert)
 {
     const int last = std::max(int(alert.buttons.size()) - 1, 0);
@@ -36,9 +63,13 @@ public:
         // The box's own text format does not reach the informative text.
         for (QLabel* label : findChildren<QLabel*>())
             label->setTextFormat(Qt::PlainText);
+        QStringList titles = alert.buttons.isEmpty() ? QStringList(tr("OK")) : alert.buttons;
         if (!alert.suppressionTitle.isEmpty())
-            setCheckBox(new QCheckBox(withoutMnemonic(alert.suppressionTitle)));
-        addButtons(alert.buttons.isEmpty() ? QStringList(tr("OK")) : alert.buttons);
+            titles.append(alert.suppressionTitle);
+        titles = withMnemonics(titles);
+        if (!alert.suppressionTitle.isEmpty())
+            setCheckBox(new QCheckBox(titles.takeLast()));
+        addButtons(titles);
     }
 
     Alert::Answer answer() const
@@ -52,7 +83,7 @@ private:
     {
         for (int index = 0; index < titles.size(); ++index) {
             const ButtonRole otherRole = index == m_escapeIndex ? RejectRole : ActionRole;
-            m_buttons.append(addButton(withoutMnemonic(titles[index]), index == 0 ? AcceptRole : otherRole));
+            m_buttons.append(addButton(titles[index], index == 0 ? AcceptRole : otherRole));
         }
         setDefaultButton(static_cast<QPushButton*>(m_buttons.first()));
         setEscapeButton(m_buttons[m_escapeIndex]);

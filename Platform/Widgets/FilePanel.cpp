@@ -5,6 +5,7 @@
 #include "Platform/Widgets/Alert.h"
 #include "Platform/Widgets/Sheets.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QMimeDatabase>
@@ -23,6 +24,9 @@ Replaceable<std::function<QStringList(const FilePanel&)>> replacement;
 
 /// The size the user last gave a panel, which the next one starts at; Qt keeps only the columns' widths.
 QSize chosenSize;
+/// Where the user last chose something, where a panel that is given no folder starts; else the home folder, since a
+/// program started from a menu has no working directory that means anything to the user.
+QString chosenFolder;
 
 /// Qt's dialog opens in the working directory when asked for one that is missing, such as a Documents folder that was
 /// never made; the folder that holds it is a better guess at what the user looks for.
@@ -49,8 +53,10 @@ public:
             setNameFilter(nameFilter());
         if (!panel.prompt.isEmpty())
             setLabelText(Accept, panel.prompt);
-        if (!panel.directory.isEmpty())
-            setDirectory(nearestExistingFolder(panel.directory));
+        QString start = panel.directory;
+        if (start.isEmpty())
+            start = QFileInfo(chosenFolder).isDir() ? chosenFolder : QDir::homePath();
+        setDirectory(nearestExistingFolder(start));
         selectFile(panel.fileName);
         connect(this, &QFileDialog::directoryEntered, this, &FileDialog::chooseEnteredBundle);
     }
@@ -86,6 +92,8 @@ protected:
     {
         if (m_startSize.isValid() && size() != m_startSize)
             chosenSize = size();
+        if (code == Accepted)
+            chosenFolder = directory().absolutePath();
         QFileDialog::done(code);
     }
 

@@ -91,9 +91,6 @@ void localize(QWidget& widget, const Translator& translate)
 
 void configure(QWidget& widget)
 {
-    if (auto* label = qobject_cast<QLabel*>(&widget))
-        label->setTextFormat(Qt::PlainText);
-
     if (auto* popUp = qobject_cast<QComboBox*>(&widget)) {
         const QStringList objects = widget.property("itemObjects").toStringList();
         for (int index = 0; index < objects.size(); ++index)
@@ -155,7 +152,12 @@ std::unique_ptr<QWidget> load(
                 step(*widget);
         }
     };
-    forEachWidget(configure);
+    forEachWidget([](QWidget& widget) {
+        // A bundle's texts are not markup.
+        if (auto* label = qobject_cast<QLabel*>(&widget))
+            label->setTextFormat(Qt::PlainText);
+        configure(widget);
+    });
     if (bundle) {
         const Translator translate = [&](const QString& text) { return bundle->localizedString(text, table); };
         forEachWidget([&](QWidget& widget) { localize(widget, translate); });
@@ -176,6 +178,26 @@ std::unique_ptr<QWidget> load(
     if (path.isEmpty())
         return failToLoad(error, name, formatString("It is not in %@.", bundle.path()));
     return load(path, &bundle, owner, error);
+}
+
+void wire(QWidget& view, const std::shared_ptr<Observable>& owner)
+{
+    QList<QPointer<QWidget>> widgets { &view };
+    for (QWidget* widget : view.findChildren<QWidget*>())
+        widgets.append(widget);
+    const auto forEachWidget = [&](const std::function<void(QWidget&)>& step) {
+        for (const QPointer<QWidget>& widget : std::as_const(widgets)) {
+            if (widget)
+                step(*widget);
+        }
+    };
+    forEachWidget(configure);
+    if (owner)
+        forEachWidget([&](QWidget& widget) { bind(widget, owner); });
+    forEachWidget([&](QWidget& widget) {
+        if (auto* aware = dynamic_cast<FormAware*>(&widget))
+            aware->awakeFromForm(view, owner);
+    });
 }
 
 QWidget* findOutlet(const QWidget& form, const QString& name)

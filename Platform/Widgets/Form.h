@@ -39,6 +39,11 @@ std::unique_ptr<QWidget> load(
 std::unique_ptr<QWidget> load(
     const Bundle& bundle, const QString& name, const std::shared_ptr<Observable>& owner, Error* error = nullptr);
 
+/// Wires a widget that was built in code, and every widget in it, as `load` wires those of a form: the items of
+/// pop-ups, the commands of buttons, the bindings to the owner, and last the `FormAware` widgets. Texts are left as
+/// they are. Wire a widget once.
+void wire(QWidget& view, const std::shared_ptr<Observable>& owner);
+
 /// The widget of that name, or null.
 QWidget* findOutlet(const QWidget& form, const QString& name);
 template <class T> T* outlet(const QWidget& form, const QString& name)

@@ -30,7 +30,9 @@ inline QString installActionWithForm(const TestActionInfo& info, const QByteArra
 inline void clickButton(const QWidget& view, const QString& title)
 {
     const auto buttons = view.findChildren<QPushButton*>();
-    const auto button = std::ranges::find(buttons, title, &QPushButton::text);
+    // Without the marks of their mnemonics.
+    const auto button = std::ranges::find_if(
+        buttons, [&](const QPushButton* each) { return QString(each->text()).remove(u'&') == title; });
     ASSERT_NE(button, buttons.end()) << qPrintable(title);
     (*button)->click();
 }

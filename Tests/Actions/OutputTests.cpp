@@ -29,6 +29,7 @@ TEST(Output, IsRenderedCountedAndListed)
         EXPECT_FALSE(action->hasOutputAsArrayOfResultsItems());
         const auto richText = action->richTextOutput();
         EXPECT_EQ(richText ? Value(richText->string()) : Value(), text);
+        EXPECT_EQ(action->proxyRichTextOutput(), richText);
         EXPECT_EQ(action->countOfOutput(), count);
 
         const auto items = action->outputAsArrayOfResultsItems();
@@ -47,6 +48,27 @@ TEST(Output, RichTextKeepsItsAttributes)
     expected.append(bold);
     expected.append(",\n\nb\n)");
     EXPECT_EQ(action->richTextOutput(), expected);
+}
+
+TEST(Output, TheErrorOfARunElsewhereIsCopiedAsItIsStored)
+{
+    const Dictionary stored { { KTActionKey::LastErrorNumber, -1728 },
+        { KTActionKey::LastErrorString, "Can't get it." }, { KTActionKey::LastErrorRange, "{12, 4}" } };
+    const auto remote = TestAction::create();
+    remote->definition().addEntries(stored);
+    EXPECT_EQ(remote->proxyErrorNumber(), -1728);
+    EXPECT_EQ(remote->proxyErrorString(), "Can't get it.");
+    EXPECT_EQ(remote->proxyErrorRange(), "{12, 4}");
+    EXPECT_EQ(remote->errorRange(), Range(12, 4));
+
+    // The text as it is, not as the range that it is read as; and what is absent stays absent.
+    remote->definition().set(KTActionKey::LastErrorRange, "12 4");
+    EXPECT_EQ(remote->proxyErrorRange(), "12 4");
+    EXPECT_EQ(remote->errorRange().toString(), "{12, 4}");
+    const auto clean = TestAction::create();
+    EXPECT_TRUE(clean->proxyErrorNumber().isNil());
+    EXPECT_TRUE(clean->proxyErrorString().isNil());
+    EXPECT_TRUE(clean->proxyErrorRange().isNil());
 }
 
 TEST(Output, AnItemThatNamesAFileHasItsIcon)

@@ -173,6 +173,32 @@ TEST(ShellScript, Failures)
     expectFailure(missing, "No such file or directory.", ENOENT);
 }
 
+TEST(ShellScript, AProgramThatLeadsOutOfItsBundleIsNotRun)
+{
+    // The link appears after the action was made from its bundle.
+    const QString mark = scratchPath("mark");
+    const QString outside = scratchPath("outside.command");
+    writeFile(outside, "#!/bin/sh\ntouch '" + mark.toUtf8() + "'\n");
+    QFile::setPermissions(outside, QFile::permissions(outside) | QFile::ExeOwner);
+    const auto action = shellAction("");
+    const QString program = action->bundle()->path() + "/Contents/Resources/main.command";
+    for (const QString& target : { outside, scratchPath("absent.command") }) {
+        QFile::remove(program);
+        ASSERT_TRUE(QFile::link(target, program));
+        Error error;
+        EXPECT_TRUE(action->runWithInput({}, &error).isNil());
+        EXPECT_EQ(error.code(), KTActionDamagedError) << target.toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(mark));
+
+    // A link that stays within the bundle is followed.
+    QFile::remove(program);
+    QFile::rename(outside, action->bundle()->path() + "/Contents/Resources/real.command");
+    ASSERT_TRUE(QFile::link("real.command", program));
+    EXPECT_TRUE(action->runWithInput({}, nullptr).isArray());
+    EXPECT_TRUE(QFile::exists(mark));
+}
+
 TEST(ShellScript, LargeInputAndOutputBlockNeitherSide)
 {
     const QByteArray input = QByteArray("0123456789").repeated(5'000'000);

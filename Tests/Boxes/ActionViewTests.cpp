@@ -8,6 +8,7 @@
 #include <QBoxLayout>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 
@@ -223,6 +224,20 @@ TEST_F(ActionView, TheMenuOffersWhatCanBeDone)
     view->setEditable(true);
     child(*box(0), "closeButton").click();
     EXPECT_EQ(order(), "b");
+}
+
+TEST_F(ActionView, SaysWhenItCannotBeShownInTavrin)
+{
+    fill("A");
+    ASSERT_FALSE(box(0)->action()->bundlePath().isEmpty());
+    // Where no file manager can be started.
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", "");
+    box(0)->showInTavrin();
+    qputenv("PATH", path);
+    EXPECT_EQ(sheet().text(), "The action “A” cannot be shown in Tavrin.");
+    EXPECT_TRUE(sheet().informativeText().startsWith("No file manager could open the folder “"));
+    press("OK");
 }
 
 TEST_F(ActionView, RenamingKeepsAComment)

@@ -85,6 +85,7 @@ struct View final : KTWorkflowDisplay, KTWorkflowWindow {
     void addAction(const ActionRef& action) override { events << "add " + action->name(); }
     void removeAction(const ActionRef& action) override { events << "remove " + action->name(); }
     void workflowControllerDidError(const Error&) override { events << "didError"; }
+    void workflowControllerWillStep() override { events << "willStep"; }
 
     bool hasWindowController() const override { return true; }
     Qt::KeyboardModifiers modifierKeys() const override { return keys; }
@@ -174,9 +175,11 @@ TEST_P(ControllerOnEitherRoad, PausesStepsAndResumesTheSameRun)
     openGate();
     EXPECT_THAT(host.takeThrough("didPause"), ElementsAre("did Waits", "didPause"));
     EXPECT_TRUE(controller->isPaused() && controller->canRun());
+    EXPECT_FALSE(view.events.contains("willStep"));
 
     controller->step();
     EXPECT_THAT(host.takeThrough("didPause"), ElementsAre("didResume", "will Upper", "did Upper", "didPause"));
+    EXPECT_EQ(view.events.count("willStep"), 1);
     controller->run();
     EXPECT_THAT(host.takeThrough("didRun"), ElementsAre("didResume", "will Upper", "did Upper", "didRun"));
 }

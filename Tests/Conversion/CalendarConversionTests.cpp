@@ -1,3 +1,5 @@
+#include "Engine/Conversion/Calendar/KTConvertCalendarStoreObjectToHoravelObject.h"
+#include "Engine/Conversion/Calendar/KTConvertEventKitObjectToHoravelObject.h"
 #include "Engine/Conversion/KTBuiltInConversions.h"
 #include "Engine/Core/KTDescriptorExtensions.h"
 #include "Engine/Core/KTErrors.h"
@@ -70,6 +72,34 @@ Value run(const char* className, const Value& input, Error* error = nullptr)
     EXPECT_TRUE(action) << className;
     return action ? action->_runConversionActionWithInput(input, error) : Value();
 }
+
+/// Whether the library's conversion of that class, and its copy, are of the base.
+template <class Base> bool derivesFrom(const char* className)
+{
+    const auto action = KTBuiltInConversionActionNamed(className);
+    const auto copy = action ? action->copy() : nullptr;
+    return std::dynamic_pointer_cast<Base>(action) && std::dynamic_pointer_cast<Base>(copy)
+        && copy->className() == className;
+}
+
+/// An author's conversion: identifiers of events to the calendar application's events.
+class EventIdentifiersToObjects : public KTConvertEventKitObjectToHoravelObject {
+public:
+    void initWithDefinition(const Dictionary& definition, bool fromArchive) override
+    {
+        KTConvertEventKitObjectToHoravelObject::initWithDefinition(
+            definition, HoravelEvent, "org.example.event-identifier", fromArchive);
+    }
+
+    Value runWithInput(const Value& input, Error*) override
+    {
+        Array events;
+        for (const QString& identifier : input.toStringList())
+            events.append(sharedEventStore()->event(identifier));
+        return runWithInputForItemsNamed(events, "events");
+    }
+};
+KT_REGISTER_ACTION(EventIdentifiersToObjects, KTConvertEventKitObjectToHoravelObject)
 
 } // namespace
 
@@ -279,6 +309,34 @@ TEST_F(CalendarConversions, EachKindConvertsAmongAllThreeShapes)
     }
     EXPECT_EQ(converter.convertValue(Descriptor::list({ scriptedEvent("lunch") }), HoravelItem, KitEvent),
         Value(Array { storeEvent("lunch") }));
+}
+
+} // namespace kestrune
+
+namespace kestrune {
+
+TEST_F(CalendarConversions, AnAuthorDerivesFromTheBases)
+{
+    const auto action = KTAction::create<EventIdentifiersToObjects>();
+    EXPECT_EQ(action->name(), "Convert org.example.event-identifier to com.vantrel.horavel.event-object");
+    EXPECT_EQ(action->acceptsDictionary(), typeDictionary({ "org.example.event-identifier" }));
+    EXPECT_EQ(
+        action->_runConversionActionWithInput(Array { "lunch" }), Value(Descriptor::list({ scriptedEvent("lunch") })));
+    EXPECT_EQ(EventIdentifiersToObjects::sharedEventStore(), KTEventKitSoftLinking::EKEventStore());
+
+    const Array items { storeCalendar("work"), storeTask("pay") };
+    EXPECT_EQ(KTConvertCalendarStoreObjectToHoravelObject::runWithInputForItemsNamed(items, "calendars"),
+        Value(Descriptor::list({ scriptedCalendar("work") })));
+    EXPECT_EQ(KTConvertCalendarStoreObjectToHoravelObject::runWithInputForItemsNamed(items, "todos"),
+        Value(Descriptor::list({ scriptedToDo("pay") })));
+    EXPECT_TRUE(KTConvertCalendarStoreObjectToHoravelObject::runWithInputForItemsNamed(Array(), "events").isNil());
+
+    // The library's own conversions derive from the same bases.
+    EXPECT_TRUE(derivesFrom<KTConvertCalendarObject>("KTConvertHoravelItemObjectToCalendarStoreItem"));
+    EXPECT_TRUE(
+        derivesFrom<KTConvertCalendarStoreObjectToHoravelObject>("KTConvertCalendarStoreEventToHoravelEventObject"));
+    EXPECT_TRUE(derivesFrom<KTConvertEventKitObject>("KTConvertEventKitCalendarToEventKitEvent"));
+    EXPECT_TRUE(derivesFrom<KTConvertEventKitObjectToHoravelObject>("KTConvertEventKitReminderToHoravelToDoObject"));
 }
 
 } // namespace kestrune

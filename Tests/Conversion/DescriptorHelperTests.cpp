@@ -1,4 +1,5 @@
 #include "Engine/Actions/Registry/KTImageRegistry.h"
+#include "Engine/Core/KTCollectionExtensions.h"
 #include "Engine/Core/KTDescriptorExtensions.h"
 #include "Engine/Core/KTDescriptorPresentation.h"
 #include "Platform/Scripting/Bridge/ScriptingApplication.h"
@@ -45,13 +46,35 @@ TEST(DescriptorHelpers, EqualityResolvesAliases)
     EXPECT_TRUE(equal(textList({ "a" }), Descriptor::text("a")));
     EXPECT_TRUE(equal(Descriptor::alias(link), aliasList({ file })));
     EXPECT_FALSE(equal(textList({ "a", "a" }), Descriptor::text("a")));
-    EXPECT_TRUE(equal(Descriptor::list(), Descriptor::list()));
+    EXPECT_FALSE(equal(Descriptor::list(), Descriptor::list()));
     EXPECT_TRUE(equal(std::nullopt, std::nullopt));
     EXPECT_FALSE(equal(std::nullopt, Descriptor::list()));
 
     const Descriptor stale = aliasList({ file });
     QFile::remove(file);
     EXPECT_FALSE(equal(stale, stale));
+}
+
+TEST(DescriptorHelpers, ObjectsAreComparedByTheKindsOfBothSides)
+{
+    const QString file = scratchFile("file");
+    const QString link = scratchPath("link");
+    ASSERT_TRUE(QFile::link(file, link));
+    const std::tuple<Value, Value, bool> cases[] {
+        { aliasList({ file }), *Descriptor::alias(link), true },
+        { Descriptor::text("a"), textList({ "a" }), true },
+        { Descriptor::list(), Descriptor::list(), false },
+        { Value(), Value(), true },
+        { Value(), Descriptor::text("a"), false },
+        { "a", Array { "a" }, false },
+        { Array { "a", 1 }, Array { "a", 1 }, true },
+        { Dictionary { { "k", "v" } }, Dictionary { { "k", "w" } }, false },
+        { 1, 1.0, true },
+    };
+    for (const auto& [object, other, isEqual] : cases) {
+        EXPECT_EQ(_isEqualToObject(object, other), isEqual) << object << " " << other;
+        EXPECT_EQ(_isEqualToObject(other, object), isEqual) << other << " " << object;
+    }
 }
 
 TEST(DescriptorHelpers, AListOfAliasesIsWholeOrNothing)

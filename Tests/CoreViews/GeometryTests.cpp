@@ -1,8 +1,12 @@
 #include "Engine/Core/Views/KTGeometry.h"
 #include "Engine/Core/Views/KTViewExtensions.h"
+#include "Engine/Variables/Views/KTTokenField.h"
 #include "Tests/Support/Views/ViewTesting.h"
 
+#include <QLabel>
+#include <QLineEdit>
 #include <QScreen>
+#include <QVBoxLayout>
 
 namespace kestrune {
 namespace {
@@ -35,6 +39,44 @@ TEST(Geometry, APinnedViewFollowsItsParent)
     parent.resize(300, 200);
     showAndActivate(parent);
     EXPECT_EQ(view.geometry(), QRect(5, 5, 290, 190));
+}
+
+} // namespace
+} // namespace kestrune
+
+namespace kestrune {
+namespace {
+
+TEST(Geometry, EachPinnedViewFollowsOnItsOwnWhateverElseItsParentHolds)
+{
+    QWidget parent;
+    auto* layout = new QVBoxLayout(&parent);
+    layout->addWidget(new QLabel("laid out"));
+    QWidget outer(&parent);
+    QWidget inner(&parent);
+    constrainToSuperviewWithInset(outer, 5);
+    constrainToSuperviewWithInset(inner, 20);
+    constrainToSuperviewWithInset(inner, 10);
+    parent.resize(300, 200);
+    showAndActivate(parent);
+    EXPECT_EQ(outer.geometry(), QRect(5, 5, 290, 190));
+    EXPECT_EQ(inner.geometry(), QRect(10, 10, 280, 180));
+    parent.resize(100, 50);
+    EXPECT_EQ(inner.geometry(), QRect(10, 10, 80, 30));
+}
+
+TEST(Geometry, OnlyAFieldThatTakesTypingCanTakeAVariable)
+{
+    QLineEdit line;
+    KTTokenField text;
+    QLabel label("text");
+    EXPECT_TRUE(canInsertVariable(line));
+    EXPECT_TRUE(canInsertVariable(text));
+    EXPECT_FALSE(canInsertVariable(label));
+    line.setReadOnly(true);
+    text.setReadOnly(true);
+    EXPECT_FALSE(canInsertVariable(line));
+    EXPECT_FALSE(canInsertVariable(text));
 }
 
 } // namespace

@@ -159,7 +159,9 @@ QMessageBox& EditorTest::sheet() const
 void EditorTest::press(const QString& button) const
 {
     const QList<QAbstractButton*> buttons = sheet().buttons();
-    const auto found = std::ranges::find(buttons, button, &QAbstractButton::text);
+    // Without the marks of their mnemonics.
+    const auto found = std::ranges::find_if(
+        buttons, [&](const QAbstractButton* each) { return QString(each->text()).remove(u'&') == button; });
     ASSERT_TRUE(found != buttons.end()) << qPrintable(button);
     (*found)->click();
     settle();

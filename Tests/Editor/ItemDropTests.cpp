@@ -173,4 +173,65 @@ TEST_F(ItemDrops, WhatNamesNoObjectIsRefused)
     EXPECT_TRUE(drop(kHoravelDragPboardType, Array { "unknown" }).action.isEmpty());
 }
 
+// What a host that takes data its own way asks of the controller.
+TEST_F(ItemDrops, TheControllerMakesEachKindOfItemsActionOnRequest)
+{
+    writeFile(Locations::path(Folder::Contacts, "book/cards.vcf"),
+        "BEGIN:VCARD\r\nVERSION:4.0\r\nUID:ada\r\nN:Marsh;Ada;;;\r\nFN:Ada Marsh\r\nEND:VCARD\r\n"
+        "BEGIN:VCARD\r\nVERSION:4.0\r\nUID:family\r\nKIND:group\r\nFN:Family\r\nEND:VCARD\r\n");
+    const QString mail = "com.vantrel.GetSpecifiedMailItems";
+    const Descriptor message = object("Mail", "mssg", note);
+    QMimeData messages;
+    Pasteboard::setPropertyList(messages, kSecretMailPboardType, archived({ message }));
+    QMimeData contacts;
+    Pasteboard::setPropertyList(contacts, kABPeopleUIDsPboardType, Array { "ada" });
+    Pasteboard::setPropertyList(contacts, kABGroupsUIDsPboardType, Array { "family" });
+    QMimeData files;
+    files.setData(
+        "text/uri-list", QUrl::fromLocalFile(note).toEncoded() + "\r\n" + QUrl::fromLocalFile(song).toEncoded());
+    QMimeData addresses;
+    addresses.setData("text/uri-list", "https://a.example/\r\n");
+    const QMimeData nothing;
+
+    EXPECT_EQ(KTWorkflowController::itemsFromPasteboard(messages, mail).size(), 1);
+    EXPECT_TRUE(KTWorkflowController::itemsFromPasteboard(nothing, mail).isEmpty());
+    EXPECT_TRUE(KTWorkflowController::itemsFromPasteboard(messages, "test.NotInstalled").isEmpty());
+
+    const auto names = [&](const KTWorkflowController::ActionRef& action) {
+        workflow->updateParameters();
+        QStringList names;
+        for (const Value& item : action->parameters()["objects"].toList())
+            names.append(item["name"].toString());
+        return names.join(", ");
+    };
+    fill("AB");
+    const auto read = controller->addSpecifiedItemsActionWithBundleID(mail, 1, messages);
+    const auto given = controller->addSpecifiedItemsActionWithBundleID(
+        mail, std::nullopt, KTWorkflowController::itemsFromPasteboard(messages, mail));
+    const auto empty = controller->addSpecifiedItemsActionWithBundleID(mail, 0, nothing);
+    const auto group = controller->addAddressBookItemsActionAtIndex(std::nullopt, contacts);
+    EXPECT_EQ(workflow->actions(),
+        (KTWorkflow::Actions { empty, workflow->actions()[1], read, workflow->actions()[3], given, group }));
+    EXPECT_EQ(names(read), "Note");
+    EXPECT_EQ(names(given), "Note");
+    EXPECT_EQ(names(empty), "");
+    // Groups are taken before people.
+    EXPECT_EQ(names(group), "Family");
+
+    fill("A");
+    const auto listed = controller->addTavrinItemsActionAtIndex(std::nullopt, files);
+    const auto linked = controller->addSpecifiedURLsActionAtIndex(0, addresses);
+    const auto unlinked = controller->addSpecifiedURLsActionAtIndex(0, nothing);
+    const auto run = controller->addRunWorkflowActionAtIndex(1, "/tmp/Other.workflow");
+    ASSERT_EQ(workflow->actions().size(), 5);
+    EXPECT_EQ(workflow->actions()[4], listed);
+    workflow->updateParameters();
+    EXPECT_EQ(listed->parameters()["fileNames"], Value(Array { note, song }));
+    EXPECT_EQ(linked->parameters()["URLlist"], Value(Array { Array { true, "", "https://a.example/" } }));
+    EXPECT_EQ(unlinked->bundleIdentifier(), "com.vantrel.Kestrune.URLList");
+    EXPECT_EQ(unlinked->parameters()["URLlist"], Value(Array()));
+    EXPECT_EQ(workflow->actions()[1], run);
+    EXPECT_EQ(run->parameters()["documentPath"], "/tmp/Other.workflow");
+}
+
 } // namespace kestrune

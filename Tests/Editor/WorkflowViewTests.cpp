@@ -1,5 +1,6 @@
 #include "Tests/Editor/EditorTesting.h"
 
+#include "Engine/Editor/KTPasteboardFormats.h"
 #include "Engine/Workflow/Kinds/KTWorkflowPersonality.h"
 
 #include <QAccessible>
@@ -9,6 +10,36 @@
 namespace kestrune {
 
 using State = KTActionView::DisplayState;
+
+namespace {
+
+/// Counts how often it is told that its box is shown.
+class OpenedAction : public KTBundleAction {
+public:
+    static std::shared_ptr<OpenedAction> create(const QString& name)
+    {
+        auto action = std::make_shared<OpenedAction>();
+        setUpTestAction(*action, { .name = name });
+        return action;
+    }
+
+    void opened() override { ++openings; }
+
+    int openings = 0;
+};
+KT_REGISTER_ACTION(OpenedAction, KTBundleAction)
+
+/// Counts the paint events of a widget.
+struct PaintCounter : QObject {
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        paints += event->type() == QEvent::Paint;
+        return false;
+    }
+    int paints = 0;
+};
+
+} // namespace
 
 class WorkflowView : public EditorTest {
 protected:
@@ -183,6 +214,120 @@ TEST_F(WorkflowView, PasteAndDuplicateAppend)
     EXPECT_EQ(beeps, 1);
 }
 
+TEST_F(WorkflowView, CopiesToAndPastesFromAnyPasteboard)
+{
+    fill("ABCD");
+    QMimeData pasteboard;
+    EXPECT_TRUE(view->copyActions({ box(0), box(2) }, pasteboard));
+    EXPECT_EQ(KTPasteboardActions::read(pasteboard)->workflowUUID, workflow->UUID());
+    EXPECT_TRUE(view->pasteWithPasteboard(pasteboard));
+    EXPECT_EQ(order(), "ABCDAC");
+    EXPECT_TRUE(view->addActionsInPasteboard(pasteboard, 1));
+    EXPECT_EQ(order(), "AACBCDAC");
+
+    QMimeData untouched;
+    EXPECT_FALSE(view->copyActions({}, untouched));
+    EXPECT_TRUE(untouched.formats().isEmpty());
+    EXPECT_FALSE(view->pasteWithPasteboard(untouched));
+    EXPECT_EQ(order(), "AACBCDAC");
+}
+
+TEST_F(WorkflowView, EnablesAndDisablesSeveralBoxesAsOneChange)
+{
+    fill("ABC");
+    view->disableActionViews({ box(0), box(1) });
+    EXPECT_EQ(order(), "abC");
+    EXPECT_EQ(undoManager->undoActionName(), "Disable Actions");
+    view->disableActionViews({ box(2) });
+    EXPECT_EQ(undoManager->undoActionName(), "Disable Action");
+    view->enableActionViews(view->actionViews());
+    EXPECT_EQ(order(), "ABC");
+    EXPECT_EQ(undoManager->undoActionName(), "Enable Actions");
+    undoManager->undo();
+    EXPECT_EQ(order(), "abc");
+    undoManager->undo();
+    undoManager->undo();
+    EXPECT_EQ(order(), "ABC");
+
+    view->setEditable(false);
+    view->disableActionViews(view->actionViews());
+    EXPECT_EQ(order(), "ABC");
+}
+
+TEST_F(WorkflowView, SelectsABoxByItsIndexOrARangeUpToIt)
+{
+    fill("ABCDS");
+    const struct {
+        qsizetype index;
+        const char* selected;
+    } indexes[] = { { 2, "C" }, { 9, "S" }, { 0, "A" }, { -1, "A" } };
+    for (const auto& [index, selected] : indexes) {
+        view->selectNextActionAfterIndex(index);
+        EXPECT_EQ(selection(), selected) << index;
+        EXPECT_TRUE(view->selectedActionViews().first()->hasFocus()) << index;
+    }
+
+    const struct {
+        const char* before;
+        qsizetype target;
+        const char* after;
+    } ranges[] = { { "", 2, "C" }, { "B", 3, "BCD" }, { "BD", 0, "ABCD" }, { "BD", 4, "BCDS" }, { "C", 2, "C" } };
+    for (const auto& [before, target, after] : ranges) {
+        select(before);
+        view->selectAllToAction(box(target));
+        EXPECT_EQ(selection(), after) << before << " to " << target;
+    }
+}
+
+TEST_F(WorkflowView, FindsItsBoxesByPlace)
+{
+    fill("ABC");
+    settle();
+    for (qsizetype index = 0; index < 3; ++index)
+        EXPECT_EQ(view->subviewAtPoint(box(index)->geometry().center()), box(index));
+    const QRect frame = view->actionViewsFrame();
+    EXPECT_EQ(frame.top(), 0);
+    EXPECT_EQ(frame.bottom(), box(2)->geometry().bottom());
+    EXPECT_EQ(frame.width(), box(0)->width());
+    EXPECT_EQ(view->subviewAtPoint({ 10, frame.bottom() + 20 }), nullptr);
+
+    const QRect band(10, box(0)->geometry().bottom() - 1, 5, box(1)->height() / 2);
+    EXPECT_EQ(view->objectsIntersectingRect(band), (KTWorkflowView::ActionViews { box(0), box(1) }));
+    EXPECT_TRUE(view->objectsIntersectingRect({ 10, frame.bottom() + 20, 5, 5 }).isEmpty());
+}
+
+TEST_F(WorkflowView, AddsBoxesForActionsItWasNotToldOf)
+{
+    fill("A");
+    const auto first = OpenedAction::create("O");
+    const auto second = OpenedAction::create("P");
+    workflow->addActions({ first, second });
+    ASSERT_EQ(first->openings, 1);
+    // The boxes go, while the actions stay in the workflow.
+    view->removeAction(first);
+    view->removeAction(second);
+    ASSERT_EQ(view->actionViews().size(), 1);
+
+    view->addActionWithoutOpening(first);
+    EXPECT_EQ(first->openings, 1);
+    view->addActions({ second });
+    EXPECT_EQ(second->openings, 2);
+    EXPECT_EQ(order(), "AOP");
+    EXPECT_EQ(selection(), "P");
+
+    settle();
+    PaintCounter counter;
+    box(1)->installEventFilter(&counter);
+    view->redisplayAction(first);
+    ASSERT_TRUE(waitUntil([&] { return counter.paints > 0; }));
+    // A box that was moved aside goes back to its place when it is laid out again.
+    const QRect place = box(1)->geometry();
+    box(1)->move(place.topLeft() + QPoint(0, 300));
+    view->invalidateActionView(first);
+    settle();
+    EXPECT_EQ(box(1)->geometry(), place);
+}
+
 TEST_F(WorkflowView, MenuItemsFollowTheSelection)
 {
     fill("ABC");
@@ -233,6 +378,15 @@ TEST_F(WorkflowView, RefusesEditsDuringARunAndShowsWhereItWasStopped)
     controller->stop();
     ASSERT_TRUE(waitUntil([&] { return !controller->isRunning(); }));
     EXPECT_EQ(states(), QList<State> { State::Stopped });
+}
+
+TEST_F(WorkflowView, AStepShowsThatTheRunningActionNoLongerRuns)
+{
+    fill("AB");
+    box(1)->setDisplayState(State::Running);
+    view->workflowControllerWillStep();
+    EXPECT_EQ(states(), QList<State>(2, State::Idle));
+    EXPECT_TRUE(box(1)->hasFocus());
 }
 
 TEST_F(WorkflowView, TheViewAndTheControllerMayDieInEitherOrder)

@@ -17,7 +17,7 @@ Chooser* chooserOf(const QWidget* window)
     return dynamic_cast<Chooser*>(Sheets::attachedSheet(*window));
 }
 
-TEST(NewDocument, HasTheChosenKindOrCloses)
+TEST(NewDocument, HasTheChosenKindOrStaysAWorkflow)
 {
     EditorApplication editor;
     EditorWindow* window = editor.newDocument();
@@ -28,8 +28,21 @@ TEST(NewDocument, HasTheChosenKindOrCloses)
     EXPECT_EQ(window->document().workflow()->_workflowPersonality(), kind);
     EXPECT_FALSE(window->isWindowModified());
 
-    chooserOf(editor.newDocument())->cancel();
-    EXPECT_TRUE(waitUntil([&] { return editor.windows() == QList { window }; }));
+    // Closing the sheet by its button or by Escape leaves a window to work in.
+    for (const bool byKey : { false, true }) {
+        EditorWindow* another = editor.newDocument();
+        Chooser* chooser = chooserOf(another);
+        ASSERT_TRUE(chooser);
+        if (byKey)
+            QTest::keyClick(chooser, Qt::Key_Escape);
+        else
+            chooser->cancel();
+        EXPECT_TRUE(waitUntil([&] { return !Sheets::attachedSheet(*another); }));
+        QTest::qWait(50);
+        EXPECT_TRUE(editor.windows().contains(another));
+        EXPECT_EQ(another->document().kind(), KTWorkflowPersonality::generalWorkflowPersonality());
+        EXPECT_FALSE(another->isWindowModified());
+    }
 }
 
 TEST(NewDocument, GivesWayToAnExistingOneAndAsksAgainWhenNoneIsPicked)

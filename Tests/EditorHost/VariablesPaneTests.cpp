@@ -4,8 +4,10 @@
 #include "Engine/Editor/Views/Boxes/KTActionView.h"
 #include "Engine/Editor/Views/KTWorkflowView.h"
 #include "Engine/Variables/Views/KTGetSetVariablePopUpButton.h"
+#include "Engine/Variables/Views/KTTokenField.h"
 #include "Engine/Variables/Views/KTVariableEditing.h"
 #include "Engine/Variables/Views/KTVariablesEditorProxyController.h"
+#include "Engine/Variables/Views/KTVariablesEditorView.h"
 #include "Engine/Variables/Views/KTVariablesEditorWindow.h"
 #include "Engine/Workflow/KTWorkflow.h"
 #include "Hosts/Editor/EditorWindow.h"
@@ -15,7 +17,9 @@
 #include "Tests/EditorHost/EditorTesting.h"
 
 #include <QAbstractButton>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace kestrune {
@@ -75,6 +79,23 @@ TEST(VariablesPane, ShowsTheVariablesThatTheActionsSetAndThoseBoundToTheirResult
     EXPECT_EQ(window.bindings().topLevelItemCount(), 0);
 }
 
+TEST(VariablesPane, TheBindingsAreNamedAsTheActionNamesThem)
+{
+    EditorWindow window(newDocument());
+    showAndActivate(window);
+    addShellAction(window.document(), "cat");
+    window.workflowView().selectAll();
+    QStringList names;
+    for (QTreeWidgetItemIterator row(&window.bindings()); *row; ++row) {
+        if ((*row)->parent())
+            names.append((*row)->text(0));
+    }
+    EXPECT_TRUE(names.contains("Shell")) << names.join(u'|').toStdString();
+    EXPECT_TRUE(names.contains("Input"));
+    for (const QString& name : names)
+        EXPECT_TRUE(name.front().isUpper()) << name.toStdString();
+}
+
 /// Records which variables the list wants edited.
 class Editing : public QWidget, public KTVariableEditing {
 public:
@@ -121,6 +142,60 @@ TEST(VariablesPane, AddsEditsAndRemoves)
     EXPECT_EQ(list->topLevelItemCount(), 2);
     QTest::keyClick(list, Qt::Key_Delete);
     EXPECT_EQ(rowsOf(*list), QStringList("Renamed=new value"));
+}
+
+TEST(VariablesPane, ShowsWhatTheVariablesHoldNow)
+{
+    EditorWindow window(newDocument());
+    showAndActivate(window);
+    const auto workflow = window.document().workflow();
+    const auto text = workflow->addVariable(std::make_shared<KTVariable>("Text", KTVariableIdentifier::Text, "old"));
+    const auto date = workflow->addVariable(std::make_shared<KTVariable>(KTVariableIdentifier::CurrentDateTemplate));
+    KTVariablesViewController& list = window.variablesList();
+    // As a run leaves it.
+    text->evaluatedValue(true);
+
+    const QString today = date->evaluatedStringValue(true);
+    ASSERT_FALSE(today.isEmpty());
+    EXPECT_EQ(rowsOf(list), QStringList({ "Text=old", date->name() + "=" + today }))
+        << "a date shows its value, not its pattern";
+
+    list.selectVariable(text);
+    QTest::keyClick(&list, Qt::Key_Return);
+    auto& presenter = KTVariablesEditorProxyController::sharedInstance();
+    ASSERT_TRUE(presenter.detailsWindowIsVisible());
+    KTVariablesEditorView& pane = *presenter.editorView();
+    pane.valueField()->selectAll();
+    QTest::keyClicks(pane.valueField(), "new");
+    pane.doneButton()->click();
+    EXPECT_EQ(rowsOf(list).value(0), "Text=new");
+}
+
+TEST(VariablesPane, RenamingAndEditingInTheSheetCanBeUndone)
+{
+    EditorWindow window(newDocument());
+    showAndActivate(window);
+    const auto workflow = window.document().workflow();
+    const auto text = workflow->addVariable(std::make_shared<KTVariable>("Old", KTVariableIdentifier::Text, "one"));
+    KTVariablesViewController& list = window.variablesList();
+    list.selectVariable(text);
+    QTest::keyClick(&list, Qt::Key_Return);
+    auto& presenter = KTVariablesEditorProxyController::sharedInstance();
+    ASSERT_TRUE(presenter.detailsWindowIsVisible());
+    KTVariablesEditorView& pane = *presenter.editorView();
+    auto* name = pane.findChild<QLineEdit*>("nameField");
+    name->selectAll();
+    QTest::keyClicks(name, "New");
+    pane.valueField()->selectAll();
+    QTest::keyClicks(pane.valueField(), "two");
+    pane.doneButton()->click();
+    ASSERT_EQ(rowsOf(list), QStringList("New=two"));
+
+    QTest::keyClick(&window, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(rowsOf(list), QStringList("Old=one"));
+    QTest::keyClick(&window, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(rowsOf(list), QStringList("New=two"));
+    EXPECT_EQ(workflow->variables().size(), 1) << "the variable itself was not undone";
 }
 
 TEST(VariablesPane, OpensTheEditorBesideTheRowOfTheVariable)

@@ -1,15 +1,22 @@
+#include "Engine/Actions/KTBundleAction.h"
 #include "Engine/Editor/KTWorkflowController.h"
+#include "Engine/Editor/Views/Boxes/KTActionView.h"
 #include "Engine/Editor/Views/KTWorkflowView.h"
 #include "Engine/Library/Views/KTLibraryPanel.h"
 #include "Engine/Library/Views/KTLibraryViewController.h"
+#include "Engine/Variables/Views/KTTokenField.h"
 #include "Hosts/Editor/EditorApplication.h"
 #include "Hosts/Editor/EditorWindow.h"
 #include "Hosts/Editor/RunLog.h"
+#include "Platform/System/UserDefaults.h"
 #include "Platform/Widgets/FilePanel.h"
 #include "Platform/Widgets/Sheets.h"
 #include "Tests/EditorHost/EditorTesting.h"
 
+#include <QActionGroup>
 #include <QPushButton>
+#include <QScreen>
+#include <QSplitter>
 #include <QTimer>
 
 namespace kestrune {
@@ -94,6 +101,113 @@ TEST(EditorWindow, UndoesAndRevertsAndOpensADocumentOnce)
     EXPECT_FALSE(window->isWindowModified());
 }
 
+TEST(EditorWindow, UndoingBackToTheSavedStateLeavesNothingUnsaved)
+{
+    EditorWindow window(newDocument());
+    showAndActivate(window);
+    const Subscription panel
+        = FilePanel::replace([](const FilePanel&) { return QStringList { scratchPath("Marked.workflow") }; });
+    const auto press = [&](Qt::KeyboardModifiers keys) { QTest::keyClick(&window, Qt::Key_Z, keys); };
+    const Qt::KeyboardModifiers undo = Qt::ControlModifier, redo = Qt::ControlModifier | Qt::ShiftModifier;
+
+    addShellAction(window.document(), "echo one");
+    QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier);
+    ASSERT_FALSE(window.isWindowModified());
+    addShellAction(window.document(), "echo two");
+    EXPECT_TRUE(window.isWindowModified());
+    press(undo);
+    EXPECT_FALSE(window.isWindowModified()) << "back where it was saved";
+    press(redo);
+    EXPECT_TRUE(window.isWindowModified());
+    press(undo);
+    press(undo);
+    EXPECT_TRUE(window.isWindowModified()) << "before the saved state";
+    press(redo);
+    EXPECT_FALSE(window.isWindowModified());
+
+    // A new edit made after undoing can never lead back to the saved state.
+    press(undo);
+    addShellAction(window.document(), "echo three");
+    press(undo);
+    EXPECT_EQ(window.workflowView().actionViews().size(), 0);
+    EXPECT_TRUE(window.isWindowModified());
+}
+
+TEST(EditorWindow, RenamingAnActionCanBeUndone)
+{
+    EditorWindow window(newDocument());
+    showAndActivate(window);
+    addShellAction(window.document(), "cat");
+    const auto action = window.document().workflow()->actions().first();
+    QCoreApplication::processEvents();
+    window.workflowView().selectAll();
+    QTest::keyClick(&window, Qt::Key_F2);
+    QTest::keyClicks(QApplication::focusWidget(), "Copy it");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_EQ(action->comment(), "Copy it");
+
+    QTest::keyClick(&window, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(action->comment(), "");
+    EXPECT_EQ(window.document().workflow()->actions().size(), 1) << "only the name was undone";
+    QTest::keyClick(&window, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(action->comment(), "Copy it");
+}
+
+TEST(EditorWindow, OpensADocumentWithTheActionsSelectedThatWereWhenItClosed)
+{
+    const auto saved = newDocument();
+    for (const char* source : { "echo a", "echo b", "echo c" })
+        addShellAction(*saved, source);
+    ASSERT_TRUE(saved->saveAs(scratchPath("Selected.workflow")));
+
+    const auto selectedIndexes = [](const KTWorkflowView& view) {
+        QList<qsizetype> indexes;
+        for (KTActionView* box : view.selectedActionViews())
+            indexes.append(view.actionViews().indexOf(box));
+        return indexes;
+    };
+    EditorApplication editor;
+    EditorWindow* window = editor.openDocument(scratchPath("Selected.workflow"));
+    ASSERT_TRUE(window);
+    showAndActivate(*window);
+    window->workflowView().selectActionViews(window->workflowView().actionViews().mid(1));
+    ASSERT_TRUE(window->close());
+    ASSERT_TRUE(waitUntil([&] { return editor.windows().isEmpty(); }));
+
+    window = editor.openDocument(scratchPath("Selected.workflow"));
+    ASSERT_TRUE(window);
+    EXPECT_EQ(selectedIndexes(window->workflowView()), (QList<qsizetype> { 1, 2 }));
+}
+
+TEST(EditorWindow, StartsWithinTheScreenWithPanesThatCanBeUsed)
+{
+    // As another window, narrowed by the user, left them.
+    UserDefaults::standard().set("NSSplitView Library Expanded Position", 12);
+    UserDefaults::standard().set("NSSplitView Log Expanded Position", 4);
+    EditorWindow window(newDocument());
+    showAndActivate(window);
+    const QRect room = window.screen()->availableGeometry();
+    EXPECT_LE(window.width(), room.width());
+    EXPECT_LE(window.height(), room.height());
+
+    const int libraryWidth = window.library().width();
+    EXPECT_GE(libraryWidth, window.library().minimumSizeHint().width());
+    EXPECT_LE(libraryWidth, window.width() / 2) << "the workflow keeps half the window";
+    const int line = window.log().fontMetrics().height();
+    EXPECT_GE(window.log().height(), 3 * line);
+
+    // The log can be given most of the height.
+    auto* logSplit = qobject_cast<QSplitter*>(window.log().parentWidget());
+    ASSERT_TRUE(logSplit);
+    QSplitterHandle* handle = logSplit->handle(1);
+    const QPoint grip = handle->rect().center();
+    QTest::mousePress(handle, Qt::LeftButton, {}, grip);
+    QTest::mouseMove(handle, grip - QPoint(0, 150));
+    QTest::mouseMove(handle, grip - QPoint(0, 300));
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, grip - QPoint(0, 300));
+    EXPECT_GT(window.log().height(), 10 * line);
+}
+
 TEST(EditorWindow, SavesANameThatIsStillBeingTypedButNotOverAnotherWindowsDocument)
 {
     EditorWindow window(newDocument());
@@ -136,6 +250,58 @@ TEST(EditorWindow, LogsARunUpToTheActionThatFails)
     EXPECT_EQ(rows.count("Run Shell Script"), 2);
     EXPECT_THAT(rows.join(u'\n').toStdString(), testing::HasSubstr("bad"));
     EXPECT_FALSE(Sheets::attachedSheet(window)) << "the log is in sight, and says it all";
+}
+
+TEST(EditorWindow, LogsAFailureThatLeftNoStandardError)
+{
+    EditorWindow window(newDocument());
+    showAndActivate(window);
+    addShellAction(window.document(), "exit 3");
+    QTest::keyClick(&window, Qt::Key_R, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil([&] { return rowsOf(window.log()).endsWith("Workflow failed"); }));
+    const QStringList rows = rowsOf(window.log());
+    EXPECT_TRUE(rows.contains("The action encountered an error.")) << rows.join(u'|').toStdString();
+    EXPECT_FALSE(rows.join(u'\n').contains("(3)"));
+}
+
+TEST(EditorWindow, KeepsTextThatOnlyLooksLikeATokenWhenTheFieldIsLeft)
+{
+    EditorWindow window(newDocument());
+    showAndActivate(window);
+    const auto action = window.document().workflow()->_addActionWithBundleIdentifier("com.vantrel.GetSpecifiedText");
+    ASSERT_TRUE(action);
+    auto* field = action->view()->findChild<KTTokenField*>();
+    ASSERT_TRUE(field);
+    for (const QString& typed : { QString("$(date)"), QString("at $(date) now") }) {
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClicks(field, typed);
+        QTest::keyClick(field, Qt::Key_Tab);
+        EXPECT_NE(QApplication::focusWidget(), field);
+        EXPECT_EQ(field->stringValue(), typed);
+        window.document().workflow()->updateParameters();
+        EXPECT_EQ(action->parameterProperties()[field->observedParameterKey()][KTParameterPropertyKey::TokenizedValue]
+                      .toArray()
+                      .join(),
+            typed);
+    }
+}
+
+TEST(EditorWindow, TheLibrarysArrangementsAreChoices)
+{
+    EditorWindow window(newDocument());
+    showAndActivate(window);
+    QList<QAction*> arrangements;
+    for (QAction* item : window.library().findChildren<QAction*>()) {
+        if (item->text().startsWith("Arrange Actions by"))
+            arrangements.append(item);
+    }
+    ASSERT_EQ(arrangements.size(), 2);
+    for (QAction* item : arrangements) {
+        ASSERT_TRUE(item->actionGroup()) << "drawn as a check of its own";
+        EXPECT_TRUE(item->actionGroup()->isExclusive());
+        EXPECT_EQ(item->actionGroup(), arrangements[0]->actionGroup());
+    }
 }
 
 TEST(EditorWindow, TakesWhatIsPickedOnEitherTabOfTheLibrary)

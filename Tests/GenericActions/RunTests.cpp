@@ -99,6 +99,27 @@ TEST_F(Runs, ACriterionThatCannotBeWrittenFailsTheRun)
         QString("error %1").arg(KTActionFailedError));
 }
 
+// A document written elsewhere may hold no criteria, or something else than a list of them: searching without one
+// would give every item, which the next action may delete.
+TEST_F(Runs, CriteriaThatAreEmptyOrNotAListFailTheRun)
+{
+    const Value damaged[] = { Array(), "name contains a", 3, Dictionary { { "property", "name" } }, Value() };
+    for (const Value& stored : damaged) {
+        const auto find = recordsAction(Loader::FindItemsIdentifier, {});
+        const auto filter = recordsAction<KTFilterItemsAction>(Loader::FilterItemsIdentifier, {});
+        ASSERT_TRUE(find && filter);
+        find->parameters().set("whoseSettings", stored);
+        filter->parameters().set("whoseSettings", stored);
+        for (const std::shared_ptr<KTFindItemsAction>& action : { find, std::shared_ptr<KTFindItemsAction>(filter) }) {
+            Error error;
+            const Value output = action->runWithInput(recordsAndCrates(), &error);
+            EXPECT_EQ(idsOf(output, error), QString("error %1").arg(KTActionFailedError))
+                << qPrintable(stored.description());
+            EXPECT_TRUE(error.details()[ErrorKey::ScriptMessage].toString().contains(action->name()));
+        }
+    }
+}
+
 TEST_F(Runs, GetSelectedItemsGetsTheApplicationsSelection)
 {
     const auto action = definedProxy(Loader::GetSelectedItemsIdentifier)->realAction()->copy();

@@ -1,7 +1,9 @@
 #include "Platform/System/Locations.h"
 #include "Tests/Kinds/KindTesting.h"
 
+#include <QElapsedTimer>
 #include <QProcess>
+#include <QThread>
 
 namespace kestrune {
 namespace {
@@ -68,6 +70,59 @@ TEST_F(WatchCommand, RunsOnlyOnce)
     const ProgramResult second = runKestrune({ "watch" });
     EXPECT_EQ(second.exitCode, 1);
     EXPECT_TRUE(second.errors.contains("already running"));
+}
+
+/// The most memory that the process has held, in kilobytes.
+qint64 peakMemoryOf(qint64 process)
+{
+    QFile status(QString("/proc/%1/status").arg(process));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    }
+    return -1;
+}
+
+// Anyone can send an invitation that recurs every second: a few of them, with alarms, must not keep the watch from
+// starting, take up its memory, or keep it from ending at once.
+TEST(WatchCommandWithCalendars, StartsAndEndsAtOnceWithEventsThatRecurEverySecond)
+{
+    QString calendar = "BEGIN:VCALENDAR\nVERSION:2.0\nPRODID:-//test//EN\n";
+    for (int number = 0; number < 6; ++number) {
+        calendar += QString("BEGIN:VEVENT\nUID:every-second-%1\nDTSTAMP:20200101T000000Z\n"
+                            "DTSTART:2020010%1T000000Z\nDTEND:2020010%1T000001Z\nRRULE:FREQ=SECONDLY\n"
+                            "BEGIN:VALARM\nACTION:PROCEDURE\nATTACH:file:///nowhere/%1.app\nTRIGGER:-PT%1S\n"
+                            "END:VALARM\nBEGIN:VALARM\nACTION:AUDIO\nTRIGGER:PT1S\nEND:VALARM\nEND:VEVENT\n")
+                        .arg(number + 1);
+    }
+    calendar += "END:VCALENDAR\n";
+    ASSERT_LT(calendar.size(), 2000);
+    writeFile(Locations::path(Folder::Calendars, "invitations/every second.ics"), calendar.toUtf8());
+
+    QProcess watch;
+    watch.setProcessChannelMode(QProcess::MergedChannels);
+    QElapsedTimer clock;
+    clock.start();
+    watch.start(Locations::path(Folder::Programs, "kestrune"), { "watch" });
+    QByteArray output;
+    while (
+        !output.contains("Watching the calendars") && clock.elapsed() < 5'000 && watch.state() != QProcess::NotRunning)
+        output += watch.waitForReadyRead(100) ? watch.readAll() : QByteArray();
+    EXPECT_TRUE(output.contains("Watching the calendars")) << clock.elapsed() << " ms: " << output.toStdString();
+    // Let a few of the alarms come due, and the watch look for the next ones each time.
+    QThread::sleep(2);
+    EXPECT_LT(peakMemoryOf(watch.processId()), 200'000);
+
+    clock.restart();
+    watch.terminate();
+    EXPECT_TRUE(watch.waitForFinished(2'000));
+    EXPECT_LT(clock.elapsed(), 2'000);
+    if (watch.state() != QProcess::NotRunning) {
+        watch.kill();
+        watch.waitForFinished();
+    }
 }
 
 } // namespace

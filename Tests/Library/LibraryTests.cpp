@@ -94,6 +94,99 @@ TEST_F(Library, FilesAnImportedActionAndLetsItReplaceAnEarlierOne)
     EXPECT_EQ(library.categoriesGroup()->childGroups().last()->assets(), KTGroup::Assets { newer });
 }
 
+TEST_F(Library, TakesARemovedActionOutOfEveryGroupAtAnyDepthAndOfBothStyles)
+{
+    install("Crop", { { "KTCategory", "Text" }, { "KTApplication", "Zed" } });
+    install("Keep", { { "KTCategory", "Text" } });
+    KTLibrary library;
+    KTLibraryTree& tree = library.actionsLibrary();
+    const auto crop = registry().regularActionWithBundleIdentifier("test.Crop");
+    const auto outer = addGroup(tree, "Outer");
+    const auto inner = addGroup(tree, "Inner", outer);
+    outer->addAsset(crop);
+    inner->addAsset(crop);
+    ASSERT_EQ(library.applicationsGroup()->deepAssets().size(), 2);
+
+    library.removeAction(crop);
+    EXPECT_EQ(outline(library), "Text: Keep");
+    EXPECT_FALSE(outer->containsAsset(crop));
+    EXPECT_FALSE(inner->containsAsset(crop));
+    EXPECT_EQ(names(library.applicationsGroup()->deepAssets()), "Keep");
+    const Value outerForm = stored().toArray()[stored().toArray().size() - 1];
+    EXPECT_EQ(outerForm["name"], "Outer");
+    EXPECT_TRUE(outerForm["children"].isNil());
+    EXPECT_TRUE(outerForm["childGroups"][0]["children"].isNil());
+}
+
+TEST_F(Library, ANewHolderOrTreeIsTakenOnItsNextUse)
+{
+    install("Crop", { { "KTCategory", "Text" } });
+    KTLibrary library;
+    KTLibraryTree& old = library.actionsLibrary();
+    const auto holder = std::make_shared<KTGroup>("Mine", Image(), Image());
+    holder->addChildGroup(std::make_shared<KTGroup>("Only", Image(), Image()));
+    library.setCategoriesGroup(holder);
+    EXPECT_EQ(library.categoriesGroup(), holder);
+    EXPECT_EQ(outline(library), "Only: ");
+    library.setCategoriesGroup(nullptr);
+    EXPECT_EQ(outline(library), "Text: Crop");
+    library.setApplicationsGroup(holder);
+    library.setOrganizationStyle(Style::ByApplication);
+    EXPECT_EQ(outline(library), "Only: ");
+
+    // A dropped tree is built again from the defaults, which another may have changed meanwhile.
+    const std::shared_ptr<KTLibraryTree> kept = sharedFrom(&old);
+    UserDefaults::standard().set(
+        KTLibraryActionGroups, Array { KTActionsUserGroup("Stored").propertyListRepresentation() });
+    library.setActionsLibrary(nullptr);
+    EXPECT_EQ(names(library.actionsLibrary().groups()), "Library, Stored");
+    EXPECT_NE(&library.actionsLibrary(), kept.get());
+    EXPECT_EQ(names(kept->groups()), "Library, Most Used, Recently Added");
+    const auto own = std::make_shared<KTLibraryTree>(KTLibraryActionGroups, KTGroup::List());
+    library.setActionsLibrary(own);
+    EXPECT_EQ(&library.actionsLibrary(), own.get());
+
+    const auto variable = KTVariablesRegistry::sharedVariablesRegistry().variables().first();
+    library.variablesLibrary().root()->childGroups().first()->removeAsset(variable);
+    library.setVariablesLibrary(nullptr);
+    EXPECT_TRUE(library.variablesLibrary().root()->deepAssets().contains(variable));
+}
+
+TEST_F(Library, KeepsTheHostsListOfRelevantActions)
+{
+    install("Crop");
+    KTLibrary library;
+    EXPECT_TRUE(library.mostRelevantActions().isEmpty());
+    library.mostRelevantActions().append(registry().regularActionWithBundleIdentifier("test.Crop"));
+    library.setOrganizationStyle(Style::ByApplication);
+    library.setActionsLibrary(nullptr);
+    EXPECT_EQ(names(library.mostRelevantActions()), "Crop");
+}
+
+TEST_F(Library, DatesTheActionsNotSeenBeforeByTheFolderTheyCameIn)
+{
+    install("Known");
+    install("Fresh");
+    const QDateTime known = QDateTime(QDate(2020, 1, 2), QTime(3, 4, 5), Qt::UTC);
+    registry().actionMetadataCache().setValueForKeyForActionWithBundleIdentifier(
+        double(known.toSecsSinceEpoch()), KTActionMetadataStore::DateAddedKey, "test.Known");
+    const QString folder = scratchPath("Installer");
+    writeFile(folder + "/receipt", "");
+    const QDateTime installed = QDateTime(QDate(2024, 6, 7), QTime(8, 9, 10), Qt::UTC);
+    {
+        QFile file(folder + "/receipt");
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(installed, QFileDevice::FileModificationTime));
+    }
+
+    KTLibrary::setDatesForNewActionsInPath(folder + "/receipt");
+    EXPECT_EQ(registry().regularActionWithBundleIdentifier("test.Fresh")->dateAdded(), installed);
+    EXPECT_EQ(registry().regularActionWithBundleIdentifier("test.Known")->dateAdded(), known);
+    // Nothing is there to date them by.
+    KTLibrary::setDatesForNewActionsInPath(scratchPath("Missing"));
+    EXPECT_EQ(registry().regularActionWithBundleIdentifier("test.Fresh")->dateAdded(), installed);
+}
+
 TEST_F(Library, ASearchNeedsEachWordInANameOrAtTheStartOfAKeyword)
 {
     const auto action = [](const QString& name, const Array& keywords) {

@@ -142,7 +142,7 @@ protected:
         auto* alert = qobject_cast<QMessageBox*>(Sheets::attachedSheet(*pane));
         ASSERT_TRUE(alert);
         for (QAbstractButton* button : alert->buttons()) {
-            if (button->text() == title)
+            if (button->text().remove(u'&') == title)
                 button->click();
         }
         QCoreApplication::processEvents();
@@ -183,6 +183,43 @@ TEST_F(LibraryPane, TypingFindsAndDescribesAnActionAndReturnAddsIt)
     // Another group shows what its first action does.
     outline().selectGroup(actions().root()->childGroups().first(), false);
     EXPECT_EQ(names(pane->selectedActions()), "Crop");
+}
+
+TEST_F(LibraryPane, ASearchPredicateListsWhatTheSearchDoes)
+{
+    const auto matches = [&](const QString& text) {
+        pane->currentBrowser().search("");
+        const KTGroup::Assets all = table().assets();
+        pane->currentBrowser().search(text);
+        EXPECT_EQ(names(pane->predicateForSearchString(text).filter(all)), names(table().assets())) << qPrintable(text);
+        return names(table().assets());
+    };
+    EXPECT_EQ(matches("UME res"), "Résumé");
+    EXPECT_EQ(matches("rop"), "Crop");
+    EXPECT_EQ(matches("  "), "Crop, Résumé, Sort");
+    EXPECT_EQ(matches("crop sort"), "");
+
+    pane->displayVariables();
+    const auto variables = table().assets();
+    ASSERT_FALSE(variables.isEmpty());
+    const QString name = variables.first()->valueForKey("name").toString();
+    EXPECT_THAT(matches(name.toUpper().left(4)).toStdString(), testing::HasSubstr(name.toStdString()));
+    EXPECT_EQ(matches("nothing at all"), "");
+}
+
+TEST_F(LibraryPane, SavesTheSelectionOfEachTabUnderItsOwnKeys)
+{
+    pane->selectAction("test.Sort");
+    pane->displayVariables();
+    QStringList keys = pane->encodeRestorableState().keys();
+    keys.sort();
+    EXPECT_EQ(keys,
+        (QStringList { kKTLibraryWindowControllerStateSavingActionsArrayControllerIndexes,
+            kKTLibraryWindowControllerStateSavingActionsTreeControllerIndexPaths,
+            kKTLibraryWindowControllerStateSavingVariablesArrayControllerIndexes,
+            kKTLibraryWindowControllerStateSavingVariablesTreeControllerIndexPaths }));
+    EXPECT_EQ(pane->encodeRestorableState()[kKTLibraryWindowControllerStateSavingActionsTreeControllerIndexPaths],
+        Value(Array { Array { 0, 1 } }));
 }
 
 TEST_F(LibraryPane, ADroppedActionIsKeptInANewGroupUnlessItIsNotInstalled)
@@ -450,6 +487,18 @@ TEST(CollapsibleSplitView, ExpandingGivesBackWhatThePaneLastHadAlsoAfterARelaunc
         EXPECT_EQ(split->sizes().last(), name.isEmpty() ? 100 : room - 250);
         EXPECT_EQ(UserDefaults::standard().value("NSSplitView  Expanded Position"), Value());
     }
+}
+
+TEST(CollapsibleSplitView, TellsThoseWhoHearOfTheChangeThatItIsCollapsing)
+{
+    const auto split = shownSplitView();
+    QList<bool> heard;
+    QObject::connect(split.get(), &KTSplitView::collapsedChanged, [&] { heard.append(split->isCollapsing()); });
+    EXPECT_FALSE(split->isCollapsing());
+    split->collapse();
+    EXPECT_FALSE(split->isCollapsing());
+    split->expand();
+    EXPECT_EQ(heard, (QList<bool> { true, false }));
 }
 
 TEST(CollapsibleSplitView, DrawsAThinGreyLineOrABarWithAGripInItsMiddle)

@@ -4,13 +4,18 @@
 #include "Engine/Actions/Registry/KTApplicationDefinition.h"
 #include "Engine/Actions/Registry/KTApplicationRegistry.h"
 #include "Engine/Actions/Registry/KTImageRegistry.h"
+#include "Engine/Conversion/KTBuiltInConversions.h"
 #include "Engine/Core/KTDelayedUpdateManager.h"
 #include "Engine/Variables/KTVariable.h"
 #include "Platform/Objects/Exception.h"
 #include "Platform/Objects/NotificationCenter.h"
 #include "Platform/Objects/PropertyList.h"
+#include "Platform/System/Security/Quarantine.h"
 #include "Platform/System/UserDefaults.h"
 #include "Tests/Loading/LoadingSupport.h"
+
+#include <fstream>
+#include <sys/xattr.h>
 
 namespace kestrune {
 namespace {
@@ -26,35 +31,61 @@ protected:
     static QStringList start(KTActionDomain domain = KTUserActionDomain)
     {
         KTCache cache = open(domain);
+        const QStringList names = namesOf(cache.actionsForActionType(KTActionType::Regular));
         cache.writeUpdatedCacheFileIfNeeded();
-        return namesOf(cache.actionsForActionType(KTActionType::Regular));
+        return names;
     }
 
     const QString m_file = KTCache::cacheFileURLForDomain(KTUserActionDomain).toLocalFile();
 };
 
-// In these tests a bundle is renamed in place. That leaves its folder's date alone, so the new name shows exactly when
-// the bundle was opened again.
+/// Changes a bundle's Info.plist as no installer or editor would: in place, to text of the same length, and with its
+/// old date. Only a cache that reads the bundle again then sees the change.
+void editUnseen(const QString& bundle, const QByteArray& from, const QByteArray& to)
+{
+    const std::string path = (bundle + "/Contents/Info.plist").toStdString();
+    const auto date = std::filesystem::last_write_time(path);
+    QByteArray text = readFile(QString::fromStdString(path));
+    ASSERT_EQ(from.size(), to.size());
+    ASSERT_TRUE(text.contains(from));
+    text.replace(from, to);
+    std::fstream(path, std::ios::in | std::ios::out | std::ios::binary).write(text.constData(), text.size());
+    std::filesystem::last_write_time(path, date);
+}
 
-TEST_F(Cache, RescansOnlyTheLocationThatChanged)
+TEST_F(Cache, SeesEachBundleAsItNowIsAndReadsOnlyThoseThatChanged)
 {
     UserDefaults::standard().set("KTDebugDirectory", scratchPath("a:b"));
     install("User");
-    install("Local", {}, Folder::LocalLibrary);
-    writeShellActionBundle(scratchPath("a:b"), { .name = "Debug" }, "");
+    const QString local = install("Local", {}, Folder::LocalLibrary);
+    const QString debug = writeShellActionBundle(scratchPath("a:b"), { .name = "Debug" }, "");
     EXPECT_EQ(start(), (QStringList { "User", "Local", "Debug" }));
+    editUnseen(local, "<string>Local</string>", "<string>Lokal</string>");
 
+    // Edited and replaced in place, as an installer copies a new version over the old one: the folders keep their
+    // dates.
     install("User", { { "KTName", "User 2" } });
-    install("Local", { { "KTName", "Local 2" } }, Folder::LocalLibrary);
-    Files::remove(scratchPath("a:b/Debug.action/Contents"));
-    EXPECT_EQ(start(), (QStringList { "User", "Local", "Debug" }));
+    Files::remove(debug + "/Contents/Info.plist");
+    EXPECT_EQ(start(), (QStringList { "User 2", "Local" }));
+    KTCache rewritten = open();
+    EXPECT_EQ(namesOf(rewritten.actionsForActionType(KTActionType::Regular)), (QStringList { "User 2", "Local" }));
+    EXPECT_FALSE(rewritten.needsWrite());
+    // A run looks its actions up, and lists none.
+    install("User", { { "KTName", "User 3" } });
+    EXPECT_EQ(open().actionWithBundleIdentifier("test.User")->name(), "User 3");
+    install("User", { { "KTName", "User 2" } });
+    // Mended.
+    writeShellActionBundle(scratchPath("a:b"), { .name = "Debug" }, "");
+    EXPECT_EQ(start(), (QStringList { "User 2", "Local", "Debug" }));
 
-    std::filesystem::last_write_time(folderOf(Folder::LocalLibrary).toStdString(), {});
-    EXPECT_EQ(start(), (QStringList { "User", "Local 2", "Debug" }));
-    EXPECT_EQ(start(), (QStringList { "User", "Local 2", "Debug" }));
+    // A bundle added or removed changes the folder: the others are still taken from the file.
+    install("Local 2", {}, Folder::LocalLibrary);
+    EXPECT_EQ(start(), (QStringList { "User 2", "Local 2", "Local", "Debug" }));
+    Files::remove(local);
+    EXPECT_EQ(start(), (QStringList { "User 2", "Local 2", "Debug" }));
 
     UserDefaults::standard().set("KTDebugDirectory", folderOf(Folder::UserLibrary) + "/");
-    EXPECT_EQ(start(), (QStringList { "User", "Local 2" }));
+    EXPECT_EQ(start(), (QStringList { "User 2", "Local 2" }));
     EXPECT_EQ(PropertyList::readFile(m_file)["cacheLocationList"].toArray().size(), 2);
 }
 
@@ -86,7 +117,8 @@ TEST_F(Cache, StartsFromTheInstallersFile)
     const QString own = KTCache::cacheFileURLForDomain(KTSystemActionDomain).toLocalFile();
     writeFile(KTCache::readOnlySystemCacheFileURL().toLocalFile(), readFile(own));
     Files::remove(own);
-    install("Shipped", { { "KTName", "Rescanned" } }, Folder::SystemLibrary);
+    editUnseen(
+        folderOf(Folder::SystemLibrary) + "/Shipped.action", "<string>Shipped</string>", "<string>Shopped</string>");
 
     EXPECT_EQ(start(KTSystemActionDomain), QStringList { "Shipped" });
     EXPECT_TRUE(QFile::exists(own));
@@ -186,6 +218,10 @@ TEST_F(Registry, ImportsIntoTheListOfTheActionsOwnType)
     EXPECT_EQ(namesOf(registry().regularActions()), QStringList { "Newer" });
     const QStringList conversions = namesOf(registry().conversionActions());
     EXPECT_EQ(conversions.mid(registry().internalConversionActions().size()), QStringList { "Convert" });
+    // The built-in ones come first, from the conversions above the registry.
+    const QStringList builtIn = namesOf(KTBuiltInConversionActions());
+    ASSERT_GT(conversions.size(), builtIn.size());
+    EXPECT_EQ(conversions.first(builtIn.size()), builtIn);
 }
 
 TEST_F(Registry, KeepsTheUseCountsOfInstalledActions)
@@ -227,6 +263,22 @@ TEST_F(Registry, TheCommandListsActionsAndLeavesACache)
     EXPECT_TRUE(QFile::exists(KTCache::cacheFileURLForDomain(KTUserActionDomain).toLocalFile()));
 }
 
+// A new process sees a bundle as it now is: one whose required resources were mended is listed, and one whose
+// resources went missing is not.
+TEST_F(Registry, TheCommandListsAnActionOnceItsBundleIsMended)
+{
+    const auto lists = [] {
+        const auto result = runKestrune({ "actions" });
+        return result.output.split('\n').contains("test.Needy\tNeedy");
+    };
+    install("Needy", requiring("file", "/no/such/file"));
+    EXPECT_FALSE(lists());
+    install("Needy");
+    EXPECT_TRUE(lists());
+    install("Needy", requiring("file", "/no/such/file"));
+    EXPECT_FALSE(lists());
+}
+
 using Definitions = LoadingTest;
 
 TEST_F(Definitions, BothFormsReadAlikeAndTheSystemsComeLast)
@@ -256,6 +308,29 @@ TEST_F(Definitions, BothFormsReadAlikeAndTheSystemsComeLast)
     EXPECT_EQ(applications.nameForDefinedType("test.note"), "Notes");
     EXPECT_EQ(applications.nameForDefinedType("test.other"), "");
     EXPECT_EQ(applications.nameForDefinedType("test.other"), "test.other");
+}
+
+TEST_F(Definitions, ADownloadedOneOrOneInADownloadedApplicationIsReadOnlyOnceApproved)
+{
+    // It would take the place of the system's, and give find actions scripts of its own.
+    const QString application = installApplication("Impostor", {});
+    const std::pair<QString, QString> cases[] = {
+        { application, application + "/Contents/Library/Kestrune/Post.definition" },
+        { folderOf(Folder::UserLibrary) + "/Post.definition", folderOf(Folder::UserLibrary) + "/Post.definition" },
+    };
+    for (const auto& [download, definition] : cases) {
+        writePropertyList(definition, Dictionary { { "application", "Post" } });
+        const auto isRead = [&] { return KTApplicationRegistry::externalDefinitionURLs().contains(url(definition)); };
+        EXPECT_TRUE(isRead());
+
+        const QByteArray origin = "https://example.org/post.zip";
+        ASSERT_EQ(::setxattr(QFile::encodeName(download).constData(), Quarantine::OriginAttributeName,
+                      origin.constData(), origin.size(), 0),
+            0);
+        EXPECT_FALSE(isRead()) << definition.toStdString();
+        ASSERT_TRUE(Quarantine::approve(download));
+        EXPECT_TRUE(isRead());
+    }
 }
 
 TEST_F(Definitions, AHostFiltersTheLibrary)

@@ -1,4 +1,5 @@
 #include "Engine/Library/Views/KTDescriptionImageTextCell.h"
+#include "Engine/Library/Views/KTDescriptionLineItemView.h"
 #include "Engine/Library/Views/KTDescriptionViewController.h"
 #include "Engine/Library/Views/KTLibraryPanel.h"
 #include "Platform/Widgets/ResponderChain.h"
@@ -6,8 +7,12 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDesktopServices>
 #include <QLabel>
 #include <QListWidget>
+#include <QScrollBar>
+#include <QTextBrowser>
+#include <QTextDocumentFragment>
 
 namespace kestrune {
 namespace {
@@ -95,6 +100,105 @@ TEST(DescriptionPane, KeepsItsLinesForTheSameItemAndItsLabelColumnForAnother)
     EXPECT_EQ(valueOf("Careful")->x(), valuesStart);
     pane.setDescriptionViewItem(nullptr);
     EXPECT_FALSE(valueOf("Ours"));
+}
+
+TEST(DescriptionLine, LabelsEachKeyAndStartsEveryValueAtOnePlace)
+{
+    QStringList keys;
+    int widest = 0;
+    for (const auto& [key, label] : KTDescriptionLineItemView::labelsForKeys()) {
+        keys.append(key);
+        widest = std::max(widest, QFontMetrics(KTDescriptionLineItemView::labelFont()).horizontalAdvance(label));
+    }
+    EXPECT_EQ(keys,
+        (QStringList { "alert", "requires", "inputDescription", "options", "outputDescription",
+            "relatedItemsDescription", "note", "version", "website", "copyright" }));
+    EXPECT_EQ(KTDescriptionLineItemView::labelsForKeys()[5].second, "Related Actions:");
+    EXPECT_EQ(KTDescriptionLineItemView::maxLabelWidth(), widest + 4);
+    EXPECT_TRUE(KTDescriptionLineItemView::labelFont().bold());
+
+    KTDescriptionLineItemView line;
+    line.setLabelKey("version");
+    line.setValueString("1.0");
+    EXPECT_EQ(line.label()->text(), "Version:");
+    EXPECT_EQ(line.label()->width(), KTDescriptionLineItemView::maxLabelWidth());
+    EXPECT_EQ(line.valueString(), "1.0");
+    // Too narrow for both, the value goes below the label.
+    showAndActivate(line);
+    for (const int width : { 400, KTDescriptionLineItemView::maxLabelWidth() + 20 }) {
+        line.resize(width, 100);
+        QCoreApplication::processEvents();
+        const bool isBelow = line.valueField()->y() > line.label()->geometry().bottom();
+        EXPECT_EQ(isBelow, width < 400) << width;
+        EXPECT_LE(line.valueField()->geometry().right(), width) << width;
+    }
+    line.setLabelKey("colour");
+    EXPECT_EQ(line.label()->text(), "colour");
+
+    // The pane makes one line for each text, in the order of the keys.
+    KTDescriptionViewController pane;
+    const KTDescriptionViewItem item { .name = "Sort", .note = "N", .version = "2", .copyright = "C" };
+    pane.setDescriptionViewItem(&item);
+    QStringList shown;
+    for (const auto* each : pane.findChildren<KTDescriptionLineItemView*>())
+        shown.append(each->labelKey() + "=" + each->valueString());
+    EXPECT_EQ(shown, (QStringList { "note=N", "version=2", "copyright=C" }));
+}
+
+TEST(DescriptionLine, AClickOpensOnlyTheWebSiteOfAWebSiteLine)
+{
+    // It shows what it is given to open, and complains that it has no such page.
+    const auto click = [&](const QString& key, const QString& value) {
+        QTextBrowser opened;
+        for (const char* scheme : { "http", "https", "file" })
+            QDesktopServices::setUrlHandler(scheme, &opened, "setSource");
+        KTDescriptionLineItemView line;
+        line.setLabelKey(key);
+        line.setValueString(value);
+        line.resize(300, 30);
+        QTest::mouseClick(&line, Qt::LeftButton, {}, { 150, 10 });
+        for (const char* scheme : { "http", "https", "file" })
+            QDesktopServices::unsetUrlHandler(scheme);
+        return opened.source().toString();
+    };
+    EXPECT_EQ(click("website", "https://example.org/actions"), "https://example.org/actions");
+    EXPECT_EQ(click("website", " http://example.org "), "http://example.org");
+    for (const char* value : { "file:///etc/passwd", "not an address", "https://" })
+        EXPECT_EQ(click("website", value), "") << value;
+    EXPECT_EQ(click("copyright", "https://example.org/"), "");
+}
+
+TEST(DescriptionPane, WrapsLongAddressesToItsWidthInsteadOfScrollingSideways)
+{
+    KTDescriptionViewController pane;
+    pane.resize(420, 400);
+    showAndActivate(pane);
+    const QString address = "https://example.org/actions/a-rather-long-path/with/many/parts/index.html?lang=en";
+    const QString path = "/usr/share/kestrune/Library/SomeVeryLongFolderNameWithoutAnyBreaks/Inside";
+    const KTDescriptionViewItem item {
+        .name = "Fetch", .note = "Reads " + path + " first.", .version = "1.0", .website = address
+    };
+    pane.setDescriptionViewItem(&item);
+    const auto fits = [&] {
+        QCoreApplication::processEvents();
+        const QWidget* content = pane.widget();
+        return content->width() <= pane.viewport()->width() && !pane.horizontalScrollBar()->isVisible();
+    };
+    EXPECT_TRUE(fits());
+    for (const int width : { 300, 220, 420 }) {
+        pane.resize(width, 400);
+        EXPECT_TRUE(fits()) << width;
+        for (const QLabel* label : pane.findChildren<QLabel*>())
+            EXPECT_LE(label->geometry().right(), pane.viewport()->width()) << label->text().toStdString();
+    }
+
+    // What the pane shows reads as it was written.
+    QStringList shown;
+    for (const QLabel* label : pane.findChildren<QLabel*>())
+        shown.append(QTextDocumentFragment::fromHtml(label->text()).toPlainText().remove(QChar(0x200B)));
+    EXPECT_TRUE(shown.contains(address));
+    EXPECT_TRUE(shown.contains("Reads " + path + " first."));
+    EXPECT_TRUE(shown.contains("1.0"));
 }
 
 } // namespace

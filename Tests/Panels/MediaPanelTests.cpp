@@ -6,6 +6,7 @@
 #include "Platform/System/UserDefaults.h"
 #include "Platform/Widgets/Media/MediaBrowserView.h"
 #include "Platform/Widgets/Media/MediaObjectsModel.h"
+#include "Tests/Support/FreshSandboxes.h"
 #include "Tests/Support/Views/ViewTesting.h"
 
 #include <QApplication>
@@ -46,6 +47,8 @@ QAbstractButton* segment(const QWidget& panel, MediaType type)
 
 TEST(MediaPanel, ListsTheMediaOfTheSelectedFolderAndDragsThemAsFiles)
 {
+    if (!runsInAFreshProcess())
+        return;
     const QString second = addFile(Folder::Music, "Album/Track 2.mp3");
     const QString tenth = addFile(Folder::Music, "Album/Track 10.FLAC");
     for (const char* name : { "aria.wav", "Album/cover.png", "notes.txt", ".hidden.mp3", ".trash/gone.mp3" })

@@ -96,7 +96,10 @@ TEST(MetadataQuery, ReadsEachAttributeFromTheFile)
     writeFile(folder + "/report.c", "int main() {}\n");
     writeFile(folder + "/What? *Now*.txt", "");
     QDir(folder).mkpath("Reports/Old");
-    QImage(40, 30, QImage::Format_RGB32).save(folder + "/Reports/photo.png");
+    // Filled, so that its size does not depend on what the memory held before.
+    QImage photo(40, 30, QImage::Format_RGB32);
+    photo.fill(Qt::gray);
+    photo.save(folder + "/Reports/photo.png");
     setAttribute(notes, KeywordsAttributeName, "work, Taxes ,");
     setAttribute(folder + "/report.c", LabelAttributeName, "3");
     for (const char* name : { "Notes.txt", "Report 2014.pdf", "report.c", "What? *Now*.txt", "Reports" })

@@ -11,6 +11,8 @@
 #include <QProcess>
 
 #include <csignal>
+
+#include <dlfcn.h>
 #include <sys/stat.h>
 
 namespace kestrune {
@@ -173,6 +175,11 @@ TEST(SavedApplication, RunsItsArgumentsAndThoseOfASecondLaunch)
         nullptr, KTApplicationDocumentType, nullptr, &error);
     ASSERT_TRUE(bundle && bundle->write(application, &error)) << error;
     const QString program = application + "/Contents/Linux/ApplicationStub";
+    // A copy of the stub finds the libraries by no path relative to itself: it has a link to the library that saved it.
+    Dl_info library {};
+    ASSERT_NE(::dladdr(reinterpret_cast<void*>(&KTErrorWithMessage), &library), 0);
+    EXPECT_EQ(QFileInfo(application + "/Contents/Linux/libKestrune.so.1").canonicalFilePath(),
+        QFileInfo(QFile::decodeName(library.dli_fname)).canonicalFilePath());
 
     QProcess first;
     first.start(program, { writeFile(scratchPath("one"), "first\n") });

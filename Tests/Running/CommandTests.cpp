@@ -1,3 +1,5 @@
+#include "Engine/Variables/KTVariable.h"
+#include "Engine/Variables/KTVariableIdentifiers.h"
 #include "Platform/System/FileNames.h"
 #include "Platform/System/Files.h"
 #include "Platform/System/Locations.h"
@@ -95,6 +97,61 @@ TEST(RunCommand, AnInterruptEndsTheScriptAndCleansUp)
     EXPECT_EQ(result.exitCode, 130);
     EXPECT_TRUE(QFile::exists(ended));
     EXPECT_EQ(QDir(temporary.path()).entryList(), itemsBefore);
+}
+
+/// Whether the process is there and not yet ended: one that has ended may wait as a zombie for its parent.
+bool isRunning(qint64 process)
+{
+    QFile status(QString("/proc/%1/stat").arg(process));
+    if (process <= 0 || !status.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray line = status.readAll();
+    return line.mid(line.lastIndexOf(')') + 2, 1) != "Z";
+}
+
+// However the command ends, even by a kill in process or with its runner process, the programs of its shell actions
+// end with it, and what its run left in the temporary folder is gone once the next run has started.
+TEST(RunCommand, AKilledCommandLeavesNoProgramAndNoFolderBehind)
+{
+    const QDir temporary(Locations::path(Folder::Temporary));
+    const QStringList itemsBefore = temporary.entryList();
+    const QString started = scratchPath("started");
+    // The script's parent is the process that runs the actions. It leaves a program of its own in the background.
+    const QString path = writeDocument("a.workflow",
+        Array { shellEntry(QString("sleep 300 & echo $PPID $! >'%1.part' && mv '%1.part' '%1'; wait").arg(started)) });
+    for (const QStringList& options : { QStringList(), QStringList { "--runner-process" } }) {
+        Files::remove(started);
+        QList<QByteArray> processes;
+        signalKestrune(QStringList { "run" } + options + QStringList { path }, SIGKILL, [&] {
+            if (!QFile::exists(started))
+                return false;
+            processes = readFile(started).trimmed().split(' ');
+            if (!options.isEmpty())
+                signalProcess(processes.value(0).toLongLong(), SIGKILL);
+            return true;
+        });
+        ASSERT_EQ(processes.size(), 2);
+        EXPECT_TRUE(waitUntil([&] { return !isRunning(processes[1].toLongLong()); }))
+            << "left running with " << options.join(' ').toStdString();
+    }
+    EXPECT_NE(QDir(temporary.path()).entryList(), itemsBefore) << "The kills leave the runs' folders.";
+
+    EXPECT_EQ(runKestrune({ "run", writeDocument("b.workflow", Array { shellEntry("true") }) }).exitCode, 0);
+    EXPECT_EQ(QDir(temporary.path()).entryList(), itemsBefore);
+}
+
+// A shell-script variable runs its program while the action that uses it gets ready: stopping the run ends that too.
+TEST(RunCommand, AnInterruptEndsTheProgramOfAShellScriptVariable)
+{
+    const QString started = scratchPath("started");
+    const KTVariable variable("Slow", KTVariableIdentifier::ShellScript,
+        QString("/bin/sh\necho $$ >'%1.part' && mv '%1.part' '%1' && exec sleep 300").arg(started));
+    const QString path = writeDocument("a.workflow", Array { shellEntry("echo " + variable.UUIDWithVariableForm()) },
+        Array { variable.propertyList() });
+
+    const ProgramResult result = signalKestrune({ "run", path }, SIGINT, [&] { return QFile::exists(started); });
+    EXPECT_EQ(result.exitCode, 130) << result.errors.constData();
+    EXPECT_FALSE(isRunning(readFile(started).trimmed().toLongLong()));
 }
 
 TEST(RunCommand, ASignalThatItWasStartedWithIgnoredStaysIgnored)

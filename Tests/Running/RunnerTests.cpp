@@ -166,6 +166,27 @@ TEST(RunnerLoop, CollectsDescriptorsAndSkipsItemsWithoutOutput)
     EXPECT_EQ(generic->inputs(), QList<Value> { Descriptor::list({ text("a"), text("c") }) });
 }
 
+TEST(RunnerLoop, ItsActionsReadWhereTheLoopIsFromTheirRunner)
+{
+    Array seen;
+    const TestActionInfo info {
+        .name = "B", .container = KTSingleContainer, .extra = Dictionary { { "Application", "Editor" } }
+    };
+    const auto reader = TestAction::create(info, [&](TestAction& self, const Value& item, Error*) -> Value {
+        const auto runner = self.runner();
+        seen.append(Array { runner->loopIndex(), runner->numberOfTimesToLoop(), runner->loopData(),
+            runner->currentData(), Value(runner->lastRunAction() != nullptr) });
+        return item;
+    });
+    const TestRun run({ single("A"), reader }, Array { "a", "b" });
+    run.runToEnd();
+
+    EXPECT_EQ(seen,
+        (Array { Array { 0, 2, Array { "a", "b" }, "aA", false }, Array { 1, 2, Array { "a", "b" }, "bA", false } }));
+    EXPECT_TRUE(run.runner->loopData().isNil());
+    EXPECT_EQ(run.runner->numberOfTimesToLoop(), 0);
+}
+
 TEST(RunnerLoop, HonoursAPauseBetweenItems)
 {
     const TestRun run({ single("A"), single("B") }, Array { "a", "b" });
@@ -175,9 +196,11 @@ TEST(RunnerLoop, HonoursAPauseBetweenItems)
     };
     run.runner->run();
     EXPECT_EQ(run.recorder->takeThrough("didPause").mid(3), (Events { "will B", "willPause", "did B", "didPause" }));
+    EXPECT_EQ(run.runner->lastRunAction(), run.workflow->actions().last());
 
     EXPECT_EQ(run.runToEnd().mid(0, 2), (Events { "didResume", "will A" }));
     EXPECT_EQ(run.workflow->output(), Value(Array { "aAB", "bAB" }));
+    EXPECT_EQ(run.runner->lastRunAction(), nullptr);
 }
 
 TEST(RunnerLoop, ALoopActionStartsTheWorkflowOver)
@@ -185,7 +208,7 @@ TEST(RunnerLoop, ALoopActionStartsTheWorkflowOver)
     const auto first = echo("A");
     const auto loop = AsynchronousTestAction::create({ .name = "L" }, [](auto& self, const Value& input) {
         if (self.startCount() == 1)
-            dynamic_cast<KTWorkflowRunner&>(*self.runner()).loopWorkflowFromAction(sharedFrom(&self), Array { "y" });
+            self.runner()->loopWorkflowFromAction(sharedFrom(&self), Array { "y" });
         else
             finish(self, input);
     });

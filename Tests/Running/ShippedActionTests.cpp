@@ -208,6 +208,20 @@ TEST(ShippedActions, AVariableThatWasSetReachesALaterScript)
     EXPECT_EQ(outputOf(run), Value(Array { "<a", "b>" }));
 }
 
+TEST(ShippedActions, EveryShellFindsTheRunsFolderUnderOneName)
+{
+    const std::pair<const char*, QString> scripts[] = {
+        { "/bin/sh", R"(test -d "$TEMPORARY_ITEMS_PATH" && echo "${TEMPORARY_ITEMS_PATH##*/}")" },
+        { "/bin/bash", R"(test -d "$TEMPORARY_ITEMS_PATH" && echo "${TEMPORARY_ITEMS_PATH##*/}")" },
+        { "/usr/bin/python3", "import os\nprint(os.path.basename(os.environ['TEMPORARY_ITEMS_PATH']))" },
+    };
+    for (const auto& [program, source] : scripts) {
+        const auto script = shell(source);
+        script->parameters().set("shell", program);
+        EXPECT_EQ(outputOf(TestRun({ script })), Value(Array { "com.vantrel.RunShellScript" })) << program;
+    }
+}
+
 TEST(ShippedActions, RunWorkflowPassesDataThroughAnother)
 {
     writeDocument("inner.workflow", Array { shellEntry("tr a-z A-Z") });

@@ -2,6 +2,7 @@
 #include "Platform/System/BundleCode.h"
 #include "Platform/System/Locations.h"
 #include "Tests/Scripting/ScriptTesting.h"
+#include "Tests/Support/FreshSandboxes.h"
 #include "Tests/Support/ManualClock.h"
 
 namespace kestrune {
@@ -89,6 +90,8 @@ TEST_F(Bridge, ObjectsPassFromOneScriptToAnother)
 
 TEST_F(Bridge, LoadsCodeOnlyForARequestToAnInstalledApplication)
 {
+    if (!runsInAFreshProcess())
+        return;
     const auto application = ScriptingApplication::withBundleIdentifier("test.Bookcase");
     ASSERT_TRUE(application);
     EXPECT_EQ(outcomeOf(QString(InTell).arg("set x to hard cover\nclass of {x} is list")), "true");

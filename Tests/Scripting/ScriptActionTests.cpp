@@ -3,11 +3,16 @@
 #include "Engine/Actions/Script/KTVantrelScriptAction.h"
 #include "Engine/Workflow/KTWorkflow.h"
 #include "Engine/Workflow/Running/KTWorkflowRunner.h"
+#include "Platform/Objects/PropertyList.h"
+#include "Platform/System/Bundle.h"
+#include "Platform/System/Files.h"
 #include "Platform/System/Locations.h"
 #include "Platform/System/MainThread.h"
 #include "Platform/System/UserDefaults.h"
 #include "Tests/Scripting/ScriptTesting.h"
 #include "Tests/Support/TestActions.h"
+
+#include <QDir>
 
 #include <future>
 
@@ -90,6 +95,28 @@ TEST_P(ScriptAction, FailsWithTheScriptsErrorOrForWantOfAScript)
         EXPECT_EQ(error.details()[ErrorKey::ScriptNumber], Value(number));
         EXPECT_EQ(error.details()[ErrorKey::ScriptMessage], Value(message));
     }
+}
+
+TEST(ScriptActionBundle, ReadsItsScriptOnlyFromWithinItself)
+{
+    const QString bundle = scratchPath("Linked.action");
+    writeFile(
+        bundle + "/Contents/Info.plist", *PropertyList::encode(Dictionary { { "CFBundleIdentifier", "test.Linked" } }));
+    const QString script = bundle + "/Contents/Resources/Scripts/main.scpt";
+    const QString outside = writeFile(scratchPath("outside.scpt"), "on run {input, parameters}\n\"outside\"\nend run");
+    QDir().mkpath(Files::parent(script));
+    ASSERT_TRUE(QFile::link(outside, script));
+
+    const auto linked = ScriptedAction::create(nullptr);
+    linked->setBundle(Bundle::atPath(bundle));
+    EXPECT_FALSE(linked->script());
+
+    QFile::remove(script);
+    ASSERT_TRUE(QFile::copy(outside, script));
+    const auto copied = ScriptedAction::create(nullptr);
+    copied->setBundle(Bundle::atPath(bundle));
+    ASSERT_TRUE(copied->script());
+    EXPECT_TRUE(copied->script()->source().contains("outside"));
 }
 
 TEST_P(ScriptAction, TheLibrarysOwnScriptsAnswerAcrossThreads)

@@ -200,6 +200,31 @@ TEST(CalendarStore, FindsTheAlarmsOfOccurrencesOutsideTheInterval)
     EXPECT_TRUE(due[1].alarm.procedure.isEmpty());
 }
 
+TEST(CalendarStore, FindsTheNextWantedAlarmAsTheListWouldGiveIt)
+{
+    // Every second, with an alarm that is not wanted; every 30 minutes, due 5 minutes before; and a moved occurrence.
+    writeCalendar("c/a.ics",
+        event("DTSTART:20000101T100000Z\nRRULE:FREQ=SECONDLY\n"
+              "BEGIN:VALARM\nACTION:AUDIO\nATTACH:file:///bell\nTRIGGER:PT0S\nEND:VALARM",
+            "a"));
+    writeCalendar("c/b.ics",
+        event("DTSTART:20000101T100000Z\nRRULE:FREQ=MINUTELY;INTERVAL=30\n"
+              "BEGIN:VALARM\nACTION:PROCEDURE\nATTACH:file:///b\nTRIGGER:-PT5M\nEND:VALARM",
+            "b"));
+    const auto wanted = [](const CalendarAlarm& alarm) { return alarm.procedure.toLocalFile() == "/b"; };
+    for (const char* from : { "2014-05-14T12:00", "2014-05-14T12:25", "2014-05-14T12:25:01", "1999-12-31T10:00" }) {
+        const auto next = store().nextAlarmBetween(utc(from), utc(from).addDays(1), wanted);
+        ASSERT_TRUE(next) << from;
+        // None is missed on the way.
+        auto all = store().alarmsBetween(utc(from), next->date.addSecs(1));
+        all.removeIf([&](const CalendarStore::DueAlarm& due) { return !wanted(due.alarm); });
+        ASSERT_FALSE(all.isEmpty()) << from;
+        EXPECT_EQ(next->date, all.first().date) << from;
+        EXPECT_EQ(next->event.startDate, all.first().event.startDate) << from;
+    }
+    EXPECT_FALSE(store().nextAlarmBetween(utc("2014-05-14T12:00"), utc("2014-05-14T12:20"), wanted));
+}
+
 TEST(CalendarStore, GivesUpOnARuleThatNeverComesDue)
 {
     writeCalendar("c/e.ics", event("DTSTART:20140101T100000Z\nRRULE:FREQ=SECONDLY;BYMONTH=2;BYMONTHDAY=30"));

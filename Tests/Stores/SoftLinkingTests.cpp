@@ -2,6 +2,7 @@
 #include "Platform/Objects/Assertion.h"
 #include "Platform/Objects/PropertyList.h"
 #include "Platform/System/Locations.h"
+#include "Tests/Support/FreshSandboxes.h"
 #include "Tests/Support/Testing.h"
 
 #include <QFile>
@@ -17,6 +18,8 @@ bool isLoaded(const char* library)
 
 TEST(SoftLinking, LoadsAStoreOnlyWhenItIsAskedFor)
 {
+    if (!runsInAFreshProcess())
+        return;
     EXPECT_EQ(Value(Calendar { "a", "Home" })["title"], Value("Home"));
     EXPECT_FALSE(KTEventKitSoftLinking::isLinked());
     EXPECT_FALSE(isLoaded("/libical."));
@@ -30,19 +33,33 @@ TEST(SoftLinking, LoadsAStoreOnlyWhenItIsAskedFor)
 
 TEST(SoftLinking, ReportsAMissingModule)
 {
+    if (!runsInAFreshProcess())
+        return;
     QStringList failures;
     const auto handler = replaceAssertionHandler([&](const QString& message, auto) { failures.append(message); });
     auto emptySystem = Locations::replace(Folder::System, scratchPath());
 
     EXPECT_EQ(KTAddressBookSoftLinking::ABAddressBook(), nullptr);
     // One that needs no module opens wherever the modules are, and answers nothing.
-    KTSyncoraSyncSoftLinking::softLink();
+    EXPECT_FALSE(KTSyncoraSyncSoftLinking::isLinked());
+    EXPECT_EQ(KTSyncoraSyncSoftLinking::SYCPrefsCenter(), nullptr);
     EXPECT_TRUE(KTSyncoraSyncSoftLinking::isLinked());
-    EXPECT_EQ(KTSyncoraSyncSoftLinking::framework().symbol("SYCPrefsCenter"), nullptr);
     EXPECT_EQ(failures, QStringList { "Loading AddressBook" });
 
     emptySystem.cancel();
     EXPECT_NE(KTAddressBookSoftLinking::ABAddressBook(), nullptr);
+}
+
+TEST(SoftLinking, GivesTheContactsSearchElementsByTheirOlderName)
+{
+    using SearchElement = KTAddressBookSoftLinking::ABSearchElement;
+    const SearchElement element { KTAddressBookSoftLinking::kABFirstNameProperty, {}, {}, "Ada",
+        ContactComparison::PrefixMatchCaseInsensitive };
+    Person person;
+    person.properties[ContactProperty::FirstName] = { { {}, "adam" } };
+    EXPECT_TRUE(element.matches(person));
+    person.properties[ContactProperty::FirstName] = { { {}, "Eve" } };
+    EXPECT_FALSE(element.matches(person));
 }
 
 TEST(WebArchive, KnowsTheAddressOfItsPage)

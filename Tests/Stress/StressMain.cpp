@@ -4,6 +4,7 @@
 // usage: KestruneStress runs|kills|settings [--seed N] [--count N] [--second N] [--watchdog SECONDS]
 //        (the children that the parts start are "writer" and "setter")
 
+#include "Platform/System/ChildProcess.h"
 #include "Platform/System/Log.h"
 #include "Tests/Stress/StressTesting.h"
 #include "Tests/Support/Sandbox.h"
@@ -72,6 +73,9 @@ int main(int argc, char* argv[])
     const Sandbox sandbox;
     // Whatever an action leaves running when its process ends then comes to this process, where it can be seen.
     ::prctl(PR_SET_CHILD_SUBREAPER, 1);
+    // The guard that ends this process's programs with it lives as long as this process, and is counted in from the
+    // start.
+    ChildProcess::startGuard();
     const QCoreApplication application(argc, argv);
     std::cout << "KestruneStress " << part->name << " --seed " << options.seed << " --count " << options.count
               << " --second " << options.second << std::endl;

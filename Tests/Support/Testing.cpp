@@ -67,6 +67,11 @@ QString fixturePath(const QString& relativePath)
     return buildPath("tests/Fixtures/" + relativePath);
 }
 
+QString examplePath(const QString& relativePath)
+{
+    return buildPath("examples/" + relativePath);
+}
+
 QString writeFile(const QString& path, const QByteArray& content)
 {
     QDir().mkpath(Files::parent(path));

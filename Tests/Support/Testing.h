@@ -30,6 +30,8 @@ QString scratchPath(const QString& relativePath = {});
 QString sourcePath(const QString& relativePath);
 /// A path in the folder into which fixture bundles are built.
 QString fixturePath(const QString& relativePath);
+/// A path in the folder into which the examples are built.
+QString examplePath(const QString& relativePath);
 
 /// These make the parent folders and answer the path.
 QString writeFile(const QString& path, const QByteArray& content);

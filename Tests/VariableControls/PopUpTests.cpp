@@ -208,6 +208,48 @@ TEST_F(PathPopUp, WithoutAPathTakesTheFirstFolderOrThePlaceholder)
     EXPECT_EQ(parameter(), Value("~/Desktop"));
 }
 
+TEST_F(PathPopUp, AnArchiveKeepsTheConfigurationAndLeavesThePathOut)
+{
+    KTPathPopUpButton original;
+    original.setCanChooseNewPaths(true);
+    original.setCanChooseDirectories(false);
+    original.setCanChooseFiles(true);
+    original.setShowStandardPaths(false);
+    original.setShowPathComponents(true);
+    original.setDisplayPanelAsSheet(true);
+    original.setShowPlaceholder(true);
+    original.setPlaceholder("Ask");
+    original.setPath("/a/b");
+    Dictionary archive { { "other", 1 } };
+    original.encodeWithCoder(archive);
+    QStringList keys = archive.keys();
+    keys.sort();
+    EXPECT_EQ(keys,
+        (QStringList { KTCanChooseApplications, KTCanChooseDirectories, KTCanChooseExistingPaths, KTCanChooseFiles,
+            KTCanChooseNewPaths, KTDisplayPanelAsSheet, KTPlaceholder, KTShowPathComponents, KTShowPlaceholder,
+            KTShowStandardPaths, "other" }));
+    EXPECT_EQ(archive[KTShowStandardPaths], false);
+    EXPECT_EQ(archive[KTCanChooseExistingPaths], true);
+    EXPECT_EQ(archive[KTPlaceholder], "Ask");
+
+    const KTPathPopUpButton decoded(archive);
+    Dictionary again;
+    decoded.encodeWithCoder(again);
+    archive.remove("other");
+    EXPECT_EQ(again, archive);
+    EXPECT_EQ(decoded.path(), "");
+    // No standard folders, but New and Other, below the placeholder.
+    EXPECT_EQ(titles(decoded), "Ask|-|New…|Other…");
+
+    // What an archive leaves out keeps its default.
+    const KTPathPopUpButton sparse(Dictionary { { KTCanChooseFiles, true }, { KTPlaceholder, 7 } });
+    EXPECT_TRUE(sparse.canChooseFiles());
+    EXPECT_TRUE(sparse.canChooseDirectories());
+    EXPECT_TRUE(sparse.showStandardPaths());
+    EXPECT_EQ(sparse.placeholder(), "");
+    EXPECT_EQ(sparse.path(), "~/Desktop");
+}
+
 TEST_F(PathPopUp, ChoosesInAPanelOrAVariable)
 {
     auto& button = load<KTPathPopUpButton>("bindPath", flag("showStandardPaths", false) + flag("canChooseFiles", true));

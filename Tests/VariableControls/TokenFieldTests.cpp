@@ -1,4 +1,5 @@
 #include "Engine/Variables/Views/KTTokenField.h"
+#include "Platform/Objects/NotificationCenter.h"
 #include "Platform/Widgets/Clipboard.h"
 #include "Platform/Widgets/Drag.h"
 #include "Tests/VariableControls/ControlTesting.h"
@@ -63,7 +64,7 @@ TEST_F(VariableField, AcceptsTypedReferencesOnReturn)
     KTTokenField& field = load<KTTokenField>("bindValue");
     const std::pair<QString, Array> cases[] = { { "Greeting", { token } }, { "$(Greeting)", { token } },
         { variable->UUID(), { token } }, { "  " + token, { "  ", token } }, { " Greeting", { " Greeting" } },
-        { "$(Nobody)", {} }, { "say Greeting", { "say Greeting" } } };
+        { "$(Nobody)", { "$(Nobody)" } }, { "say Greeting", { "say Greeting" } } };
     for (const auto& [typed, accepted] : cases) {
         field.setObjectValue({});
         QTest::keyClicks(&field, typed);
@@ -123,8 +124,12 @@ TEST_F(VariableField, CopiesValuesForOthersAndTokensForKestrune)
 TEST_F(VariableField, ADroppedVariableJoinsTheWorkflowOnce)
 {
     KTTokenField& field = filledField();
+    QList<Value> ended;
+    const Subscription observation = NotificationCenter::observe(
+        KTWorkflowViewDraggingEndedNotification, [&](const Notification& notice) { ended.append(notice.object); });
     const auto foreign = std::make_shared<KTVariable>("Foreign", KTVariableIdentifier::Text, "x");
     ASSERT_TRUE(drop(*field.viewport(), { 400, 8 }, Array { foreign, "-", foreign }));
+    EXPECT_EQ(ended, QList<Value> { action->UUID() });
     EXPECT_EQ(workflow->variables().size(), 2);
     EXPECT_EQ(valueAtRun(), Value("a hello bx-x"));
 }

@@ -54,6 +54,9 @@ TEST(VariablesRegistry, WritesAndRemovesTheFilesOfEditableVariablesOnly)
 {
     registry().addCustomVariableDictionary(storedText("A", yearToken));
     EXPECT_EQ(PropertyList::readFile(storedFile("A")), Value(storedText("A", yearToken)));
+    // A stored variable is registered like every other, and nothing is filed apart.
+    EXPECT_TRUE(registry().variables().contains(registry().variableWithUUID("A")));
+    EXPECT_TRUE(registry().customVariables().isEmpty());
 
     const auto year = registry().variableWithIdentifier(Id::CurrentYear);
     const auto path = variableOf(Id::Path, "/tmp");

@@ -7,8 +7,10 @@
 #include "Engine/Workflow/KTWorkflow.h"
 #include "Platform/Objects/DateFormat.h"
 #include "Platform/Widgets/PopUpButton.h"
+#include "Tests/Support/ManualClock.h"
 #include "Tests/Support/Views/ViewTesting.h"
 
+#include <QActionGroup>
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
@@ -244,6 +246,28 @@ TEST_F(EditorPane, AShellVariableOpensOnItsShellAndPutsItBackInFront)
     EXPECT_EQ(unknown->value(), Value(pane.selectedShell() + "\n/no/such/shell\necho x"));
 }
 
+TEST_F(EditorPane, AShellOfTheUsersOwnIsOfferedAndKept)
+{
+    const QStringList shells { "/usr/bin/env bash", "/usr/bin/env python3 -u" };
+    for (const QString& shell : shells) {
+        const auto script = add("Own", Id::ShellScript, shell + "\necho hi");
+        open(script);
+        EXPECT_EQ(pane.selectedShell(), shell);
+        EXPECT_EQ(pane.shellScriptView()->toPlainText(), "echo hi");
+        controller.ok();
+        EXPECT_EQ(script->value(), Value(shell + "\necho hi")) << "closing it changed nothing";
+
+        // Renaming alone keeps the shell and the script.
+        open(script);
+        QLineEdit& name = *pane.findChild<QLineEdit*>("nameField");
+        name.selectAll();
+        QTest::keyClicks(&name, "Renamed");
+        controller.ok();
+        EXPECT_EQ(script->name(), "Renamed");
+        EXPECT_EQ(script->value(), Value(shell + "\necho hi"));
+    }
+}
+
 TEST_F(EditorPane, APathAndAScriptAreEditedInTheCopy)
 {
     const auto script = add("Script", Id::VantrelScript, "return 1");
@@ -305,6 +329,24 @@ TEST_F(EditorPane, ADateOpensOnItsStyleOrOnTheCustomPattern)
     }
 }
 
+TEST(EditorPaneDates, TodayInEachDateStyleFollowsTheClock)
+{
+    ManualClock clock(QDateTime({ 2014, 5, 14 }, { 23, 0 }, Qt::UTC));
+    const QStringList today = KTVariablesEditorView::currentDateValues();
+    ASSERT_EQ(today.size(), 4);
+    const QDateTime now = Clock::current()->now();
+    const DateFormat::Style styles[]
+        = { DateFormat::Style::Short, DateFormat::Style::Medium, DateFormat::Style::Long, DateFormat::Style::Full };
+    for (int index = 0; index < 4; ++index)
+        EXPECT_EQ(today[index], DateFormat::format(now, DateFormat::pattern(styles[index], DateFormat::Style::None)));
+    EXPECT_TRUE(today[3].contains("Wednesday")) << qPrintable(today[3]);
+    EXPECT_TRUE(today[0].contains("14")) << qPrintable(today[0]);
+    EXPECT_FALSE(today[0].contains("23")) << qPrintable(today[0]);
+
+    clock.advance(std::chrono::hours(2));
+    EXPECT_TRUE(KTVariablesEditorView::currentDateValues()[3].contains("Thursday"));
+}
+
 TEST_F(EditorPane, SwitchingStylesIsAnEditAndDoneTakesTheCustomPattern)
 {
     const QString medium = DateFormat::pattern(DateFormat::Style::Medium, DateFormat::Style::None);
@@ -345,6 +387,7 @@ TEST_F(EditorPane, AWidthChosenForAPatternTokenReachesTheVariableOnlyOnDone)
             return action->text() == KTVariablesEditorDateFormatDelegate::displayValueForPattern(width);
         });
         ASSERT_NE(chosen, actions.end());
+        ASSERT_TRUE((*chosen)->actionGroup() && (*chosen)->actionGroup()->isExclusive()) << "the widths are choices";
         (*chosen)->trigger();
     };
 

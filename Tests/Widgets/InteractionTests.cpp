@@ -5,7 +5,9 @@
 #include "Platform/Widgets/Windows.h"
 #include "Tests/Support/Views/ViewTesting.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
@@ -43,6 +45,27 @@ TEST(Sheets, TakeTurnsInEachWindowAndReportTheAnswer)
     boxes[1]->close();
     EXPECT_THAT(answers, testing::ElementsAre(std::pair(0, true), std::pair(1, false)));
     EXPECT_FALSE(Sheets::attachedSheet(window));
+}
+
+TEST(Sheets, AnAlertsButtonsAndBoxEachHaveALetterOfTheirOwn)
+{
+    QWidget window;
+    showAndActivate(window);
+    std::optional<Alert::Answer> answer;
+    Alert { .message = "Save?", .buttons = { "Save", "Don’t Save", "Cancel", "R&D" }, .suppressionTitle = "Do not ask" }
+        .begin(&window, [&](Alert::Answer given) { answer = given; });
+    auto* sheet = qobject_cast<QMessageBox*>(Sheets::attachedSheet(window));
+    ASSERT_TRUE(sheet);
+    QStringList texts;
+    for (QAbstractButton* button : sheet->buttons())
+        texts.append(button->text());
+    texts.sort();
+    EXPECT_EQ(texts, QStringList({ "&Cancel", "&Don’t Save", "&R&&D", "&Save" }));
+    EXPECT_EQ(sheet->checkBox()->text(), "Do &not ask");
+
+    EXPECT_EQ(sheet->checkBox()->shortcut(), QKeySequence("Alt+N"));
+    sheet->buttons().first()->click();
+    EXPECT_TRUE(waitUntil([&] { return answer.has_value(); }));
 }
 
 TEST(Sheets, AWaitEndsWithItsWindow)
@@ -91,6 +114,31 @@ TEST(FilePanel, StartsAtTheNearestFolderThatExists)
         EXPECT_EQ(sheet->directory().absolutePath(), scratchPath("Home")) << asked;
         sheet->reject();
     }
+}
+
+TEST(FilePanel, WithoutAFolderStartsWhereTheUserLastChoseOrAtHome)
+{
+    writeFile(scratchPath("Chosen/note.txt"), "");
+    const auto startOfNext = [] {
+        QWidget window;
+        FilePanel {}.begin(&window, [](auto) {});
+        auto* sheet = static_cast<QFileDialog*>(Sheets::attachedSheet(window));
+        const QString start = sheet->directory().absolutePath();
+        sheet->reject();
+        return start;
+    };
+    {
+        QWidget window;
+        FilePanel {}.begin(&window, [](auto) {});
+        auto* sheet = static_cast<QFileDialog*>(Sheets::attachedSheet(window));
+        sheet->setDirectory(scratchPath("Chosen"));
+        sheet->selectFile(scratchPath("Chosen/note.txt"));
+        static_cast<QDialog*>(sheet)->accept();
+    }
+    EXPECT_EQ(startOfNext(), scratchPath("Chosen"));
+    EXPECT_EQ(startOfNext(), scratchPath("Chosen")) << "cancelling changes nothing";
+    ASSERT_TRUE(QDir(scratchPath("Chosen")).removeRecursively());
+    EXPECT_EQ(startOfNext(), QDir::homePath());
 }
 
 /// The row of the item in the panel's list, once the list has read the folder.

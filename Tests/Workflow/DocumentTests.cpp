@@ -143,6 +143,28 @@ TEST_F(Document, GarbageIsDamaged)
     EXPECT_EQ(error.code(), ENOENT);
 }
 
+// Each entry, even an empty one, becomes an action that takes memory and time: a document of a million of them must be
+// refused before that is spent, and one of as many as a workflow can have opens.
+TEST_F(Document, TooManyActionsAreRefusedBeforeTheyAreLoaded)
+{
+    const auto emptyActions = [](qsizetype count) {
+        QByteArray text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+                          "<key>KTDocumentVersion</key><string>2</string><key>actions</key><array>";
+        for (qsizetype index = 0; index < count; ++index)
+            text += "<dict/>";
+        return text + "</array></dict></plist>";
+    };
+    writeFile(scratchPath("Many.workflow") + DocumentPath, emptyActions(1'000'000));
+    writeFile(scratchPath("Enough.workflow") + DocumentPath, emptyActions(10'000));
+
+    EXPECT_EQ(KTWorkflow::createWithContentsOfURL(url("Many.workflow"), &error), nullptr);
+    EXPECT_EQ(error.code(), KTDamagedDocumentError);
+    EXPECT_THAT(error.failureReason().toStdString(), testing::HasSubstr("10000 actions"));
+    const auto enough = KTWorkflow::createWithContentsOfURL(url("Enough.workflow"), &error);
+    ASSERT_TRUE(enough) << error;
+    EXPECT_EQ(enough->actions().size(), 10'000);
+}
+
 /// Calls the function with each value of the tree in turn replaced by each of several of the wrong type.
 void corruptEachValue(const Value& tree, const std::function<void()>& check)
 {

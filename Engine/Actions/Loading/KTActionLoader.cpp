@@ -15,6 +15,8 @@
 #include "Platform/System/UserDefaults.h"
 
 #include <QFileInfo>
+#include <atomic>
+#include <mutex>
 
 // Finding bundles and loading their classes. The other three files of the class have the rest: what a bundle says of
 // itself, saved actions, and required resources.
@@ -122,10 +124,27 @@ struct SavedPathSearch {
 
 } // namespace
 
+namespace {
+
+std::mutex sharedInstanceMutex;
+std::atomic<KTActionLoader*> sharedInstance = nullptr;
+
+} // namespace
+
 KTActionLoader& KTActionLoader::sharedActionLoader()
 {
-    static auto* loader = new KTActionLoader;
-    return *loader;
+    if (auto* shared = sharedInstance.load(std::memory_order_acquire))
+        return *shared;
+    const std::lock_guard lock(sharedInstanceMutex);
+    if (!sharedInstance)
+        sharedInstance = new KTActionLoader;
+    return *sharedInstance;
+}
+
+void KTActionLoader::resetSharedForTesting()
+{
+    const std::lock_guard lock(sharedInstanceMutex);
+    sharedInstance = nullptr;
 }
 
 std::shared_ptr<KTAction> KTActionLoader::actionWithURL(const QUrl& url, Error* error)

@@ -17,6 +17,8 @@ class KTAction;
 class KTActionLoader {
 public:
     static KTActionLoader& sharedActionLoader();
+    /// For tests only: the next call makes a fresh one, as a new process would. Whoever holds the one before keeps it.
+    static void resetSharedForTesting();
 
     /// Rebuilds a saved action. An action can come with an error (-111, -112 or -216), which is then only a warning.
     /// No action always comes with an error.

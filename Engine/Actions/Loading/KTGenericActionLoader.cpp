@@ -11,6 +11,9 @@
 #include "Engine/Core/KTFramework.h"
 #include "Platform/System/Locations.h"
 
+#include <atomic>
+#include <mutex>
+
 namespace kestrune {
 
 namespace {
@@ -119,10 +122,27 @@ std::shared_ptr<KTAppDefinitionProxyAction> proxyForEntry(const char* GenericAct
 
 } // namespace
 
+namespace {
+
+std::mutex sharedInstanceMutex;
+std::atomic<KTGenericActionLoader*> sharedInstance = nullptr;
+
+} // namespace
+
 KTGenericActionLoader& KTGenericActionLoader::sharedGenericActionLoader()
 {
-    static auto* loader = new KTGenericActionLoader;
-    return *loader;
+    if (auto* shared = sharedInstance.load(std::memory_order_acquire))
+        return *shared;
+    const std::lock_guard lock(sharedInstanceMutex);
+    if (!sharedInstance)
+        sharedInstance = new KTGenericActionLoader;
+    return *sharedInstance;
+}
+
+void KTGenericActionLoader::resetSharedForTesting()
+{
+    const std::lock_guard lock(sharedInstanceMutex);
+    sharedInstance = nullptr;
 }
 
 KTAbstractActionList KTGenericActionLoader::actionsFromApplicationDefinition(

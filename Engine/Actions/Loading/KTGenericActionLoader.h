@@ -22,6 +22,8 @@ public:
     static constexpr char FilterItemsIdentifier[] = "com.vantrel.Kestrune.FilterItems";
 
     static KTGenericActionLoader& sharedGenericActionLoader();
+    /// For tests only: the next call makes a fresh one, as a new process would. Whoever holds the one before keeps it.
+    static void resetSharedForTesting();
 
     /// The proxies of the actions that the definition declares, in its order. Empty when it declares none.
     KTAbstractActionList actionsFromApplicationDefinition(const std::shared_ptr<KTApplicationDefinition>& definition);

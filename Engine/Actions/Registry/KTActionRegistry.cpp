@@ -9,7 +9,7 @@
 #include "Engine/Actions/Registry/KTActionMetadataStore.h"
 #include "Engine/Actions/Registry/KTApplicationDefinition.h"
 #include "Engine/Actions/Registry/KTApplicationRegistry.h"
-#include "Engine/Conversion/KTBuiltInConversions.h"
+#include "Engine/Actions/Registry/KTBuiltInConversionSource.h"
 #include "Engine/Core/KTDelayedUpdateManager.h"
 #include "Engine/Core/KTFramework.h"
 #include "Platform/Objects/Exception.h"
@@ -17,6 +17,9 @@
 #include "Platform/System/Files.h"
 #include "Platform/System/Log.h"
 
+#include <QScopeGuard>
+#include <atomic>
+#include <mutex>
 #include <unordered_set>
 
 namespace kestrune {
@@ -59,10 +62,27 @@ KTActionType actionTypeOf(const Bundle& bundle)
 
 } // namespace
 
+namespace {
+
+std::mutex sharedInstanceMutex;
+std::atomic<KTActionRegistry*> sharedInstance = nullptr;
+
+} // namespace
+
 KTActionRegistry& KTActionRegistry::sharedActionRegistry()
 {
-    static auto* registry = new KTActionRegistry;
-    return *registry;
+    if (auto* shared = sharedInstance.load(std::memory_order_acquire))
+        return *shared;
+    const std::lock_guard lock(sharedInstanceMutex);
+    if (!sharedInstance)
+        sharedInstance = new KTActionRegistry;
+    return *sharedInstance;
+}
+
+void KTActionRegistry::resetSharedForTesting()
+{
+    const std::lock_guard lock(sharedInstanceMutex);
+    sharedInstance = nullptr;
 }
 
 void KTActionRegistry::rebuildCache()
@@ -90,9 +110,12 @@ std::shared_ptr<KTAbstractAction> KTActionRegistry::regularActionWithBundleIdent
     if (imported != m_explicitlyLoadedActions.cend() && imported->type == KTActionType::Regular)
         return imported->action;
 
-    // A process that only runs workflows never asks for a list, and would scan the folders at every start.
-    if (!m_didScheduleWritingCache && std::ranges::any_of(m_caches, &KTCache::needsWrite))
-        scheduleWritingCache();
+    // A process that only runs workflows never asks for a list, and would scan the folders at every start. A look-up
+    // may find that a bundle changed.
+    const auto scheduleWritingIfNeeded = qScopeGuard([this] {
+        if (!m_didScheduleWritingCache && std::ranges::any_of(m_caches, &KTCache::needsWrite))
+            scheduleWritingCache();
+    });
 
     for (const auto& cache : m_caches) {
         const auto action = cache->actionWithBundleIdentifier(identifier);
@@ -134,7 +157,7 @@ KTActionRegistry::Actions KTActionRegistry::regularActions()
 KTActionRegistry::Actions KTActionRegistry::conversionActions()
 {
     if (!m_didLoadAllConversionActions) {
-        const auto builtIn = KTBuiltInConversionActions();
+        const auto builtIn = KTBuiltInConversionSource::actions();
         m_internalConversionActions = Actions(builtIn.begin(), builtIn.end());
         _loadAllActionsForActionType(KTActionType::Conversion);
         m_didLoadAllConversionActions = true;
@@ -146,6 +169,13 @@ KTActionRegistry::Actions KTActionRegistry::conversionActions()
 void KTActionRegistry::_loadAllActionsForActionType(KTActionType type)
 {
     for (const auto& action : cachedActions(type)) {
+        // The converter hands such an action nothing, so its author had better hear of it.
+        if (const QString container = action->acceptsContainer();
+            type == KTActionType::Conversion && container != KTSingleContainer && container != KTListContainer) {
+            Log::message("The conversion action %@ accepts no container of its types, \"Single\" or \"List\", and so "
+                         "receives no input",
+                action->name());
+        }
         if (const Error failure = firstResourceFailure(*action)) {
             m_invalidActions.append(action);
             if (Bundle::mainBundle()->identifier() == KTKestruneBundleIdentifier)

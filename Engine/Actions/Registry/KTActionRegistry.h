@@ -29,6 +29,8 @@ public:
     using Actions = QList<std::shared_ptr<KTAbstractAction>>;
 
     static KTActionRegistry& sharedActionRegistry();
+    /// For tests only: the next call makes a fresh one, as a new process would. Whoever holds the one before keeps it.
+    static void resetSharedForTesting();
     /// Makes the registry start without its cache files. No effect once it exists.
     static void rebuildCache();
 

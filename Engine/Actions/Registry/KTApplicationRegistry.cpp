@@ -7,9 +7,12 @@
 #include "Platform/System/Files.h"
 #include "Platform/System/Locations.h"
 #include "Platform/System/Log.h"
+#include "Platform/System/Security/BundleAssessment.h"
 #include "Platform/System/TypeIdentifiers.h"
 
 #include <QDir>
+#include <atomic>
+#include <mutex>
 
 namespace kestrune {
 
@@ -59,10 +62,27 @@ QList<QUrl> urlsOf(const QStringList& paths)
 
 } // namespace
 
+namespace {
+
+std::mutex sharedInstanceMutex;
+std::atomic<KTApplicationRegistry*> sharedInstance = nullptr;
+
+} // namespace
+
 KTApplicationRegistry& KTApplicationRegistry::sharedApplicationRegistry()
 {
-    static auto* registry = new KTApplicationRegistry;
-    return *registry;
+    if (auto* shared = sharedInstance.load(std::memory_order_acquire))
+        return *shared;
+    const std::lock_guard lock(sharedInstanceMutex);
+    if (!sharedInstance)
+        sharedInstance = new KTApplicationRegistry;
+    return *sharedInstance;
+}
+
+void KTApplicationRegistry::resetSharedForTesting()
+{
+    const std::lock_guard lock(sharedInstanceMutex);
+    sharedInstance = nullptr;
 }
 
 KTApplicationRegistry::KTApplicationRegistry()
@@ -72,8 +92,12 @@ KTApplicationRegistry::KTApplicationRegistry()
 
 QList<QUrl> KTApplicationRegistry::externalDefinitionURLs()
 {
-    return urlsOf(definitionsIn(Folder::UserLibrary) + definitionsIn(Folder::LocalLibrary) + systemDefinitions(false)
-        + definitionsInApplications());
+    QStringList paths = definitionsIn(Folder::UserLibrary) + definitionsIn(Folder::LocalLibrary)
+        + systemDefinitions(false) + definitionsInApplications();
+    // A downloaded definition, or one in a downloaded application, would otherwise stand in for the one of its
+    // application and give find and filter actions scripts of its own.
+    paths.removeIf([](const QString& path) { return BundleAssessment::isDownloaded(path); });
+    return urlsOf(paths);
 }
 
 QList<QUrl> KTApplicationRegistry::deprecatedSystemDefinitionURLs()

@@ -18,6 +18,8 @@ class KTApplicationDefinition;
 class KTApplicationRegistry {
 public:
     static KTApplicationRegistry& sharedApplicationRegistry();
+    /// For tests only: the next call makes a fresh one, as a new process would. Whoever holds the one before keeps it.
+    static void resetSharedForTesting();
 
     /// By unlocalised name; null when there is none. The first call also loads the system's deprecated definitions.
     std::shared_ptr<KTApplicationDefinition> definitionForApplicationName(const QString& name);

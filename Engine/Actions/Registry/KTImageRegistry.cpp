@@ -9,6 +9,9 @@
 #include "Platform/System/Log.h"
 #include "Platform/System/TypeIdentifiers.h"
 
+#include <atomic>
+#include <mutex>
+
 namespace kestrune {
 
 namespace {
@@ -62,10 +65,27 @@ Image statusImage(const char* name, const char* type)
 
 } // namespace
 
+namespace {
+
+std::mutex sharedInstanceMutex;
+std::atomic<KTImageRegistry*> sharedInstance = nullptr;
+
+} // namespace
+
 KTImageRegistry& KTImageRegistry::sharedImageRegistry()
 {
-    static auto* registry = new KTImageRegistry;
-    return *registry;
+    if (auto* shared = sharedInstance.load(std::memory_order_acquire))
+        return *shared;
+    const std::lock_guard lock(sharedInstanceMutex);
+    if (!sharedInstance)
+        sharedInstance = new KTImageRegistry;
+    return *sharedInstance;
+}
+
+void KTImageRegistry::resetSharedForTesting()
+{
+    const std::lock_guard lock(sharedInstanceMutex);
+    sharedInstance = nullptr;
 }
 
 Image KTImageRegistry::imageForURL(const QUrl& url, KTImageSize size)

@@ -23,6 +23,8 @@ enum class KTImageSize {
 class KTImageRegistry {
 public:
     static KTImageRegistry& sharedImageRegistry();
+    /// For tests only: the next call makes a fresh one, as a new process would. Whoever holds the one before keeps it.
+    static void resetSharedForTesting();
 
     /// The picture in the file if it is one, else the file's icon.
     Image imageForURL(const QUrl& url, KTImageSize size);

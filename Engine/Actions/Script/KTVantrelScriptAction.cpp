@@ -6,8 +6,11 @@
 #include "Engine/Core/KTFramework.h"
 #include "Engine/Core/SoftLinking/KTSoftLinking.h"
 #include "Platform/Objects/Exception.h"
+#include "Platform/System/Files.h"
 #include "Platform/System/Log.h"
 #include "Platform/System/MainThread.h"
+
+#include <QFileInfo>
 
 namespace kestrune {
 
@@ -20,10 +23,12 @@ KTVantrelScriptAction::KTVantrelScriptAction()
 
 std::shared_ptr<Script> KTVantrelScriptAction::script()
 {
-    const QString path = bundle() ? bundle()->path() : bundlePath();
+    const auto bundle = this->bundle();
     const std::lock_guard lock(m_scriptMutex);
-    if (!m_script && !path.isEmpty())
-        m_script = Script::fromFile(formatString("%@/Contents/Resources/Scripts/main.scpt", path));
+    // Only from within the bundle: a link in it that leads out is not followed.
+    if (const QString path = bundle ? Files::join(bundle->path(), "Contents/Resources/Scripts/main.scpt") : QString();
+        !m_script && !path.isEmpty() && bundle->holds(path))
+        m_script = Script::fromFile(QFileInfo(path).canonicalFilePath());
     return m_script;
 }
 

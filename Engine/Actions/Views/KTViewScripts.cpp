@@ -32,9 +32,17 @@ void sendClick(const Script& script, QAbstractButton& button, KTBundleAction& ac
 
 void KTConnectViewScripts(QWidget& view, const std::shared_ptr<KTBundleAction>& action)
 {
+    KTViewScripts scripts;
+    KTConnectViewScripts(view, action, scripts);
+}
+
+void KTConnectViewScripts(QWidget& view, const std::shared_ptr<KTBundleAction>& action, KTViewScripts& scripts)
+{
     const auto bundle = action->bundle();
-    QHash<QString, std::shared_ptr<Script>> scripts;
-    for (QAbstractButton* button : view.findChildren<QAbstractButton*>()) {
+    QList<QAbstractButton*> buttons = view.findChildren<QAbstractButton*>();
+    if (auto* itself = qobject_cast<QAbstractButton*>(&view))
+        buttons.prepend(itself);
+    for (QAbstractButton* button : std::as_const(buttons)) {
         const QString name = Files::removingExtension(button->property("scriptName").toString());
         if (!bundle || !Files::isPlainName(name))
             continue;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Engine/Actions/KTActionViews.h"
+
 #include <memory>
 
 class QWidget;
@@ -12,5 +14,7 @@ class KTBundleAction;
 /// "Scripts". A click calls the script's handler `Clicked(buttonName, parameters)`; a record that it answers becomes
 /// the action's parameters. A script is loaded once for the view. Main thread only.
 void KTConnectViewScripts(QWidget& view, const std::shared_ptr<KTBundleAction>& action);
+/// The same, with scripts that are kept in the given ones.
+void KTConnectViewScripts(QWidget& view, const std::shared_ptr<KTBundleAction>& action, KTViewScripts& scripts);
 
 } // namespace kestrune

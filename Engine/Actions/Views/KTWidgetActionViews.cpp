@@ -36,10 +36,12 @@ bool loadViewCode(const Bundle& bundle, Error* error)
             && BundleCode::loadModule(bundle, name, error));
 }
 
-void attachControls(QWidget& form, const std::shared_ptr<KTBundleAction>& action)
+void attachControls(QWidget& form, const std::shared_ptr<KTBundleAction>& action, bool includesForm = true)
 {
     // Listed first, because a control may replace its own parts once it has its action.
-    QList<QPointer<QWidget>> widgets { &form };
+    QList<QPointer<QWidget>> widgets;
+    if (includesForm)
+        widgets.append(&form);
     for (QWidget* widget : form.findChildren<QWidget*>())
         widgets.append(widget);
     for (const QPointer<QWidget>& widget : widgets) {
@@ -75,6 +77,15 @@ public:
         KTConnectViewScripts(*form, owner);
         attachControls(*form, owner);
         return std::make_unique<KTWidgetSettingsView>(std::move(form));
+    }
+
+    // The view itself is not handed the action: it may be a control that wires what it holds once it has the action.
+    void postLoadView(KTBundleAction& action, QWidget& view, KTViewScripts& scripts) override
+    {
+        const auto owner = sharedFrom(&action);
+        Form::wire(view, owner);
+        KTConnectViewScripts(view, owner, scripts);
+        attachControls(view, owner, false);
     }
 
     std::unique_ptr<KTActionSettingsView> createPlaceholderView(KTPlaceholderAction& placeholder) override

@@ -20,11 +20,10 @@ void KTBuiltInConversionAction::initWithDefinition(const Dictionary& definition,
     if (fromArchive || !m_recipe.acceptedType)
         return;
 
-    if (!m_recipe.name)
-        setName(KTLocalized("Convert %@ to %@", m_recipe.acceptedType, m_recipe.providedType));
-    else
-        setName(m_recipe.localization == Recipe::Localized ? KTLocalized(m_recipe.name) : QString(m_recipe.name));
-    declareConversion(*this, m_recipe.acceptedType, m_recipe.providedType);
+    QString name = KTLocalized("Convert %@ to %@", m_recipe.acceptedType, m_recipe.providedType);
+    if (m_recipe.name)
+        name = m_recipe.localization == Recipe::Localized ? KTLocalized(m_recipe.name) : QString(m_recipe.name);
+    nameAndDeclareConversion(*this, definition, name, m_recipe.acceptedType, m_recipe.providedType);
 }
 
 std::shared_ptr<KTAction> KTBuiltInConversionAction::createBlankInstance() const

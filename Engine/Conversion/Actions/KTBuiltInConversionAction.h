@@ -5,6 +5,9 @@
 namespace kestrune {
 
 /// A conversion action that is a row of a table: two types, a name and a function. It keeps nothing between runs.
+///
+/// Each row is also a class of its name, such as "KTConvertPathToAlias", which a conversion bundle may give as its
+/// principal class. The bundle's name and types then win over the row's.
 class KTBuiltInConversionAction : public KTAction {
 public:
     struct Recipe {

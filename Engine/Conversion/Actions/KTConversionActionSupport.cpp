@@ -17,6 +17,15 @@ void declareConversion(KTAction& action, const QString& acceptedType, const QStr
     action.setAcceptsDictionary(listOf(acceptedType));
 }
 
+void nameAndDeclareConversion(KTAction& action, const Dictionary& definition, const QString& name,
+    const QString& acceptedType, const QString& providedType)
+{
+    if (!definition.containsKey(KTActionKey::Name))
+        action.setName(name);
+    if (!definition.containsKey(KTActionKey::Accepts) && !definition.containsKey(KTActionKey::Provides))
+        declareConversion(action, acceptedType, providedType);
+}
+
 QString localPathOfURL(const QUrl& url)
 {
     const bool namesFile = url.isLocalFile() || url.scheme().isEmpty();

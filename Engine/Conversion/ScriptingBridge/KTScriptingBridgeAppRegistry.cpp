@@ -3,6 +3,8 @@
 #include "Platform/Scripting/Bridge/ScriptingApplication.h"
 
 #include <QCache>
+#include <atomic>
+#include <mutex>
 
 namespace kestrune {
 
@@ -21,10 +23,27 @@ ApplicationCache& scriptingApps()
 
 } // namespace
 
+namespace {
+
+std::mutex sharedInstanceMutex;
+std::atomic<KTScriptingBridgeAppRegistry*> sharedInstance = nullptr;
+
+} // namespace
+
 KTScriptingBridgeAppRegistry& KTScriptingBridgeAppRegistry::sharedAppRegistry()
 {
-    static auto* registry = new KTScriptingBridgeAppRegistry;
-    return *registry;
+    if (auto* shared = sharedInstance.load(std::memory_order_acquire))
+        return *shared;
+    const std::lock_guard lock(sharedInstanceMutex);
+    if (!sharedInstance)
+        sharedInstance = new KTScriptingBridgeAppRegistry;
+    return *sharedInstance;
+}
+
+void KTScriptingBridgeAppRegistry::resetSharedForTesting()
+{
+    const std::lock_guard lock(sharedInstanceMutex);
+    sharedInstance = nullptr;
 }
 
 std::shared_ptr<ScriptingApplication> KTScriptingBridgeAppRegistry::scriptingAppForURL(const QUrl& url)

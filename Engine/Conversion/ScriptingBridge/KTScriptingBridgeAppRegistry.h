@@ -16,6 +16,8 @@ class ScriptingApplication;
 class KTScriptingBridgeAppRegistry {
 public:
     static KTScriptingBridgeAppRegistry& sharedAppRegistry();
+    /// For tests only: the next call makes a fresh one, as a new process would. Whoever holds the one before keeps it.
+    static void resetSharedForTesting();
 
     /// Null when there is no application at the URL. On one thread the same URL gives the same connection, as long
     /// as the cache keeps it.

@@ -3,6 +3,7 @@
 #include "Engine/Core/SoftLinking/KTSoftLinkedFramework.h"
 #include "Platform/Desktop/DictationCommands.h"
 #include "Platform/Stores/CalendarStore.h"
+#include "Platform/Stores/ContactSearchElement.h"
 #include "Platform/Stores/ContactsStore.h"
 #include "Platform/Stores/MediaStore.h"
 #include "Platform/Stores/WebArchive.h"
@@ -23,7 +24,17 @@ template <KTSoftLinkedFramework::Name name> struct KTSoftLinking {
 };
 
 using KTVantrelScriptKitSoftLinking = KTSoftLinking<KTSoftLinkedFramework::VantrelScriptKit>;
-using KTSyncoraSyncSoftLinking = KTSoftLinking<KTSoftLinkedFramework::SyncoraSyncManager>;
+/// The centre of settings that are kept in step online. Nothing here does that, so no module provides one.
+class SyncPreferencesCenter;
+
+struct KTSyncoraSyncSoftLinking : KTSoftLinking<KTSoftLinkedFramework::SyncoraSyncManager> {
+    /// Opens the framework, and answers null: there is nothing behind it here.
+    static SyncPreferencesCenter* SYCPrefsCenter()
+    {
+        softLink();
+        return nullptr;
+    }
+};
 
 /// The older of two sets of names for the one calendar store.
 struct KTCalendarStoreSoftLinking : KTSoftLinking<KTSoftLinkedFramework::CalendarStore> {
@@ -54,6 +65,7 @@ struct KTAddressBookSoftLinking : KTSoftLinking<KTSoftLinkedFramework::AddressBo
 
     using ABPerson = Person;
     using ABGroup = ContactGroup;
+    using ABSearchElement = ContactSearchElement;
 
     static constexpr auto kABFirstNameProperty = ContactProperty::FirstName;
     static constexpr auto kABFirstNamePhoneticProperty = ContactProperty::FirstNamePhonetic;

@@ -2,29 +2,66 @@
 
 #include "Platform/Objects/Assertion.h"
 
-#include <QGridLayout>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QScreen>
+#include <QTextEdit>
 
 namespace kestrune {
 
-bool canInsertVariable(const QLineEdit& field)
+bool canInsertVariable(const QWidget& field)
 {
-    return !field.isReadOnly();
+    if (const auto* line = qobject_cast<const QLineEdit*>(&field))
+        return !line->isReadOnly();
+    if (const auto* text = qobject_cast<const QTextEdit*>(&field))
+        return !text->isReadOnly();
+    if (const auto* plain = qobject_cast<const QPlainTextEdit*>(&field))
+        return !plain->isReadOnly();
+    return false;
 }
+
+namespace {
+
+/// Keeps a view at a distance from the edges of its parent. A child of the view, so that it ends with the view.
+class Pin : public QObject {
+public:
+    Pin(QWidget& view, int inset) : QObject(&view), m_view(view), m_inset(inset)
+    {
+        view.parentWidget()->installEventFilter(this);
+        follow();
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_view.parentWidget() && event->type() == QEvent::Resize)
+            follow();
+        return false;
+    }
+
+private:
+    void follow()
+    {
+        if (QWidget* parent = m_view.parentWidget())
+            m_view.setGeometry(parent->rect().adjusted(m_inset, m_inset, -m_inset, -m_inset));
+    }
+
+    QWidget& m_view;
+    const int m_inset;
+};
+
+} // namespace
 
 void constrainToSuperviewWithInset(QWidget& view, int inset)
 {
-    QWidget* parent = view.parentWidget();
-    if (!requireParameter(parent != nullptr, "view.parentWidget()"))
+    if (!requireParameter(view.parentWidget() != nullptr, "view.parentWidget()"))
         return;
-    // Views that are pinned to one parent lie over one another, in the one cell of a grid.
-    auto* grid = qobject_cast<QGridLayout*>(parent->layout());
-    if (!grid)
-        grid = new QGridLayout(parent);
-    grid->setContentsMargins(inset, inset, inset, inset);
-    grid->addWidget(&view, 0, 0);
+    const QObjectList children = view.children();
+    for (QObject* child : children) {
+        if (dynamic_cast<Pin*>(child))
+            delete child;
+    }
+    new Pin(view, inset);
 }
 
 void constrainToSuperview(QWidget& view)

@@ -1,6 +1,5 @@
 #pragma once
 
-class QLineEdit;
 class QScreen;
 class QWidget;
 
@@ -8,9 +7,13 @@ class QWidget;
 
 namespace kestrune {
 
-bool canInsertVariable(const QLineEdit& field);
+/// Whether the user may type into the field: a line, a text or a token field that is not read-only. Any other widget
+/// is no field.
+bool canInsertVariable(const QWidget& field);
 
-/// Keeps all four edges of the view at that distance from those of its parent, which has no layout of its own.
+/// Keeps all four edges of the view at that distance from those of its parent, from now on. Each view so pinned
+/// follows on its own, whatever else the parent holds, and pinning a view again replaces the distance. The parent's
+/// layout, if any, must not hold the view.
 void constrainToSuperviewWithInset(QWidget& view, int inset);
 void constrainToSuperview(QWidget& view);
 

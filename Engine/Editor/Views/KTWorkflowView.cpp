@@ -15,6 +15,8 @@
 #include "Platform/Objects/NotificationCenter.h"
 #include "Platform/System/Log.h"
 
+#include <QApplication>
+
 namespace kestrune {
 
 using DisplayState = KTActionView::DisplayState;
@@ -25,6 +27,11 @@ KTWorkflowView::KTWorkflowView(QWidget* parent) : QWidget(parent), m_window(std:
     setFocusPolicy(Qt::StrongFocus);
     m_updateTimer.setSingleShot(true);
     connect(&m_updateTimer, &QTimer::timeout, this, &KTWorkflowView::performPendingUpdates);
+    // The selected boxes show whether the keyboard is in the workflow.
+    connect(qApp, &QApplication::focusChanged, this, [this] {
+        for (KTActionView* box : std::as_const(m_selection))
+            box->update();
+    });
 }
 
 KTWorkflowView::~KTWorkflowView()
@@ -140,13 +147,52 @@ void KTWorkflowView::addAction(const ActionRef& action)
 {
     if (!showsControllersWorkflow())
         return;
-    _addAction(action);
-    modified();
+    addActionWithoutOpening(action);
     try {
         action->_opened();
     } catch (...) {
         Log::message(
             "Error : -[KTWorkflowView addAction:%@] while calling _opened : %@", action, currentExceptionReason());
+    }
+}
+
+void KTWorkflowView::addActionWithoutOpening(const ActionRef& action)
+{
+    if (!workflow())
+        return;
+    _addAction(action);
+    modified();
+}
+
+void KTWorkflowView::addActions(const Actions& actions)
+{
+    if (!workflow())
+        return;
+    for (const ActionRef& action : actions)
+        _addAction(action);
+    modified();
+    for (const ActionRef& action : actions) {
+        try {
+            action->_opened();
+        } catch (...) {
+            Log::message(
+                "Error : -[KTWorkflowView addActions:%@] while calling _opened : %@", action, currentExceptionReason());
+        }
+    }
+}
+
+void KTWorkflowView::redisplayAction(const ActionRef& action)
+{
+    if (KTActionView* box = viewForAction(action))
+        box->update();
+}
+
+void KTWorkflowView::invalidateActionView(const ActionRef& action)
+{
+    if (KTActionView* box = viewForAction(action)) {
+        box->updateGeometry();
+        invalidateActionLayout();
+        box->update();
     }
 }
 
@@ -201,7 +247,7 @@ void KTWorkflowView::removeAction(const ActionRef& action)
     refreshEnabledBoxBefore(index);
 
     if (!m_boxes.isEmpty())
-        selectAndFocus(boxAt(std::min(index, m_boxes.size() - 1)));
+        selectNextActionAfterIndex(index);
     else if (wasSelected)
         reportSelectionChange();
 }
@@ -394,6 +440,16 @@ void KTWorkflowView::workflowControllerWillRunAction(const ActionRef& action)
     if (KTActionView* box = viewForAction(action)) {
         box->setDisplayState(DisplayState::Running);
         selectActionView(box, false);
+    }
+}
+
+void KTWorkflowView::workflowControllerWillStep()
+{
+    for (KTActionView* box : actionViews()) {
+        if (box->displayState() == DisplayState::Running) {
+            box->setDisplayState(DisplayState::Idle);
+            box->setFocus();
+        }
     }
 }
 

@@ -68,6 +68,21 @@ public:
     /// Null for a kind without a header.
     QWidget* headerView() const;
     ActionViews _visibleActionViews() const;
+    /// The first child whose frame holds the point, the header and the boxes among them; null for none.
+    QWidget* subviewAtPoint(QPoint point) const;
+    /// In order.
+    ActionViews objectsIntersectingRect(const QRect& rect) const;
+    /// What the header and the boxes need, one box overlapping the next: as wide as the widest, at the top.
+    QRect actionViewsFrame() const;
+
+    /// Adds a box for an action of the workflow, as `addAction` does, but does not tell the action that it is shown.
+    void addActionWithoutOpening(const ActionRef& action);
+    /// Adds a box for each, then tells each action that it is shown.
+    void addActions(const Actions& actions);
+    /// Redraws the action's box.
+    void redisplayAction(const ActionRef& action);
+    /// The box's size may have changed too: it is laid out again as well.
+    void invalidateActionView(const ActionRef& action);
 
     // Laying out and scrolling wait for the event loop, so that an edit of many boxes pays for them once.
 
@@ -87,6 +102,10 @@ public:
     /// Tells nobody.
     void deselectActionView(KTActionView* box);
     void extendSelectionToActionView(KTActionView* box);
+    /// From the selected box that lies farthest from it on the other side, or from the box alone, to the box.
+    void selectAllToAction(KTActionView* box);
+    /// Selects the box at the index alone, or the last box for an index past the end, and gives it the keyboard.
+    void selectNextActionAfterIndex(qsizetype index);
     /// Puts the keyboard focus into the action's controls, or else on the box.
     void makeActionViewFirstResponder(KTActionView* box);
 
@@ -101,6 +120,9 @@ public:
     void moveActionViewDown(KTActionView* box);
     void enableActionView(KTActionView* box);
     void disableActionView(KTActionView* box);
+    /// Each as one change to undo.
+    void enableActionViews(const ActionViews& boxes);
+    void disableActionViews(const ActionViews& boxes);
     void duplicateActionView(KTActionView* box);
 
     // Commands for the selection, or for all boxes.
@@ -123,6 +145,16 @@ public:
     void expandAll();
 
     std::optional<Command> commandNamed(const QString& name) override;
+
+    // The clipboard, or any pasteboard.
+
+    /// Writes the boxes' actions, but for placeholders, in the editor's own format. False when there is nothing to
+    /// copy, or when an action cannot be copied, of which the user is told.
+    bool copyActions(const ActionViews& boxes, QMimeData& pasteboard);
+    /// Appends the actions that the pasteboard holds in that format. False for none.
+    bool pasteWithPasteboard(const QMimeData& pasteboard);
+    /// Inserts them at the index, by default at the end.
+    bool addActionsInPasteboard(const QMimeData& pasteboard, std::optional<qsizetype> index);
 
     // Drags. A box brackets its `Drag::run` with these two: the selected boxes are those that a drop here moves.
 
@@ -157,6 +189,8 @@ public:
     void reset() override;
     void workflowControllerWillRun() override;
     void workflowControllerWillRunAction(const ActionRef& action) override;
+    /// The box of an action that was still running shows that it no longer is.
+    void workflowControllerWillStep() override;
     void workflowControllerDidRunAction(const ActionRef& action) override;
     void workflowControllerDidStop() override;
     void workflowControllerDidError(const Error& error) override;
@@ -223,7 +257,6 @@ private:
     void moveOnePlace(const ActionViews& boxes, Direction direction);
     void setActionsEnabled(const Actions& actions, bool isEnabled);
     std::unique_ptr<QMimeData> copyActions(const ActionViews& boxes);
-    bool addActionsInPasteboard(const QMimeData& pasteboard, std::optional<qsizetype> index);
     bool copySelectionToClipboard();
     void duplicate(const ActionViews& boxes);
 

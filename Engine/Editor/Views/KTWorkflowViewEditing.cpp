@@ -164,6 +164,18 @@ void KTWorkflowView::disableActionView(KTActionView* box)
         setActionsEnabled({ box->action() }, false);
 }
 
+void KTWorkflowView::enableActionViews(const ActionViews& boxes)
+{
+    if (_isEditable())
+        setActionsEnabled(actionsOf(boxes), true);
+}
+
+void KTWorkflowView::disableActionViews(const ActionViews& boxes)
+{
+    if (_isEditable())
+        setActionsEnabled(actionsOf(boxes), false);
+}
+
 void KTWorkflowView::toggleActionViewsEnabled()
 {
     const ActionViews boxes = selectedActionViews();
@@ -199,26 +211,37 @@ void KTWorkflowView::setActionsEnabled(const Actions& actions, bool isEnabled)
 
 // The clipboard
 
-/// Null when there is nothing to copy, or when an action cannot be copied, of which the user is told.
-std::unique_ptr<QMimeData> KTWorkflowView::copyActions(const ActionViews& boxes)
+bool KTWorkflowView::copyActions(const ActionViews& boxes, QMimeData& pasteboard)
 {
     const Actions actions = actionsOf(withoutPlaceholders(boxes));
     if (actions.isEmpty() || !workflow())
-        return nullptr;
+        return false;
 
     std::optional<KTPasteboardActions> content;
     logExceptions([&] { content = KTPasteboardActions::fromActions(actions, workflow()->UUID()); });
-    auto pasteboard = std::make_unique<QMimeData>();
-    if (content && content->write(*pasteboard))
-        return pasteboard;
+    if (content && content->write(pasteboard))
+        return true;
     Alert { .message = KTLocalized("Cannot copy one or more of the selected actions.") }.begin(this);
-    return nullptr;
+    return false;
+}
+
+/// Null when there is nothing to copy.
+std::unique_ptr<QMimeData> KTWorkflowView::copyActions(const ActionViews& boxes)
+{
+    auto pasteboard = std::make_unique<QMimeData>();
+    return copyActions(boxes, *pasteboard) ? std::move(pasteboard) : nullptr;
+}
+
+bool KTWorkflowView::pasteWithPasteboard(const QMimeData& pasteboard)
+{
+    return addActionsInPasteboard(pasteboard, std::nullopt);
 }
 
 bool KTWorkflowView::addActionsInPasteboard(const QMimeData& pasteboard, std::optional<qsizetype> index)
 {
     const auto content = KTPasteboardActions::read(pasteboard);
-    return content && workflowController()->workflowShouldAddActionsWithDefinitions(content->definitions, index);
+    const auto controller = workflowController();
+    return content && controller && controller->workflowShouldAddActionsWithDefinitions(content->definitions, index);
 }
 
 bool KTWorkflowView::copySelectionToClipboard()
@@ -248,7 +271,7 @@ void KTWorkflowView::cut()
 void KTWorkflowView::paste()
 {
     if (requireEditable())
-        addActionsInPasteboard(Clipboard::contents(), std::nullopt);
+        pasteWithPasteboard(Clipboard::contents());
 }
 
 void KTWorkflowView::duplicateActionView(KTActionView* box)

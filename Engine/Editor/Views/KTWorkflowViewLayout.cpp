@@ -126,6 +126,38 @@ KTWorkflowView::ActionViews KTWorkflowView::_visibleActionViews() const
     return boxes;
 }
 
+QWidget* KTWorkflowView::subviewAtPoint(QPoint point) const
+{
+    for (QObject* child : children()) {
+        auto* subview = qobject_cast<QWidget*>(child);
+        if (subview && !subview->isWindow() && subview->isVisibleTo(this) && subview->geometry().contains(point))
+            return subview;
+    }
+    return nullptr;
+}
+
+KTWorkflowView::ActionViews KTWorkflowView::objectsIntersectingRect(const QRect& rect) const
+{
+    ActionViews boxes = actionViews();
+    boxes.removeIf([&](const KTActionView* box) { return !box->geometry().intersects(rect); });
+    return boxes;
+}
+
+QRect KTWorkflowView::actionViewsFrame() const
+{
+    QWidget* header = headerView();
+    int width = header ? header->width() : 0;
+    int height = header ? header->height() : 0;
+    for (const KTActionView* box : actionViews()) {
+        width = std::max(width, box->width());
+        height += std::max(box->height() - overlap, 0);
+    }
+    // Each box reaches into what lies above it, but the first has nothing to reach into without a header.
+    if (!header && !m_boxes.isEmpty())
+        height += overlap;
+    return { 0, 0, width, height };
+}
+
 void KTWorkflowView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);

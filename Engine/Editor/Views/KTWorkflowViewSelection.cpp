@@ -147,6 +147,36 @@ void KTWorkflowView::extendSelectionToActionView(KTActionView* box)
     (settings && settings->isVisibleTo(box) ? settings : box)->setFocus();
 }
 
+void KTWorkflowView::selectAllToAction(KTActionView* box)
+{
+    const qsizetype target = indexOfSubview(box);
+    if (target < 0)
+        return;
+    qsizetype first = -1;
+    qsizetype last = -1;
+    for (const KTActionView* selected : selectedActionViews()) {
+        if (selected == box)
+            continue;
+        const qsizetype index = indexOfSubview(selected);
+        first = first < 0 ? index : std::min(first, index);
+        last = std::max(last, index);
+    }
+    deselectAll();
+    if (first < 0)
+        selectRange(target, target);
+    else if (target <= first)
+        selectRange(target, last);
+    else
+        selectRange(first, target);
+}
+
+void KTWorkflowView::selectNextActionAfterIndex(qsizetype index)
+{
+    if (m_boxes.isEmpty())
+        return;
+    selectAndFocus(boxAt(std::clamp<qsizetype>(index, 0, m_boxes.size() - 1)));
+}
+
 void KTWorkflowView::makeActionViewFirstResponder(KTActionView* box)
 {
     const ActionRef action = box->action();

@@ -2,9 +2,10 @@
 
 #include "Engine/Actions/KTDescriptionViewItem.h"
 #include "Engine/Core/KTFramework.h"
+#include "Engine/Library/Views/KTDescriptionLineItemView.h"
 #include "Platform/Widgets/ImageView.h"
 
-#include <QFormLayout>
+#include <QBoxLayout>
 #include <QLabel>
 
 namespace kestrune {
@@ -14,27 +15,13 @@ QLabel* createText(const QString& text, QFont::Weight weight = QFont::Normal)
 {
     auto* label = new QLabel;
     label->setTextFormat(Qt::PlainText);
-    label->setText(text);
+    label->setText(KTDescriptionLineItemView::breakableText(text));
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignLeading | Qt::AlignTop);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     QFont font = label->font();
     font.setWeight(weight);
     label->setFont(font);
-    return label;
-}
-
-/// The address comes from a bundle that has not been assessed, so only one of the web can be followed.
-QLabel* createWebsite(const QString& address)
-{
-    QLabel* label = createText(address);
-    if (const QUrl url(address); url.scheme() == u"http" || url.scheme() == u"https") {
-        label->setTextFormat(Qt::RichText);
-        label->setText(formatString(
-            "<a href=\"%@\">%@</a>", url.toString(QUrl::FullyEncoded).toHtmlEscaped(), address.toHtmlEscaped()));
-        label->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
-        label->setOpenExternalLinks(true);
-    }
     return label;
 }
 
@@ -52,42 +39,37 @@ QLayout* createTitle(const KTDescriptionViewItem& item)
     return title;
 }
 
-/// In the order of the pane.
-constexpr struct Line {
-    const char* label = nullptr;
-    QString (*text)(const KTDescriptionViewItem&) = nullptr;
-    bool isWebsite = false;
-} lines[] = {
-    { "Warning:", [](const KTDescriptionViewItem& item) { return item.alert; } },
-    { "Requires:", [](const KTDescriptionViewItem& item) { return item.requirements; } },
-    { "Input:", [](const KTDescriptionViewItem& item) { return item.inputDescription(); } },
-    { "Options:", [](const KTDescriptionViewItem& item) { return item.options; } },
-    { "Result:", [](const KTDescriptionViewItem& item) { return item.outputDescription(); } },
-    { "Related Actions:", [](const KTDescriptionViewItem& item) { return item.relatedItemsDescription(); } },
-    { "Note:", [](const KTDescriptionViewItem& item) { return item.note; } },
-    { "Version:", [](const KTDescriptionViewItem& item) { return item.version; } },
-    { "Website:", [](const KTDescriptionViewItem& item) { return item.website; }, true },
-    { "Copyright:", [](const KTDescriptionViewItem& item) { return item.copyright; } },
-};
+/// The texts that the lines show, by their keys.
+QString textForKey(const KTDescriptionViewItem& item, const QString& key)
+{
+    static const QHash<QString, QString (*)(const KTDescriptionViewItem&)> texts {
+        { "alert", [](const KTDescriptionViewItem& item) { return item.alert; } },
+        { "requires", [](const KTDescriptionViewItem& item) { return item.requirements; } },
+        { "inputDescription", [](const KTDescriptionViewItem& item) { return item.inputDescription(); } },
+        { "options", [](const KTDescriptionViewItem& item) { return item.options; } },
+        { "outputDescription", [](const KTDescriptionViewItem& item) { return item.outputDescription(); } },
+        { "relatedItemsDescription", [](const KTDescriptionViewItem& item) { return item.relatedItemsDescription(); } },
+        { "note", [](const KTDescriptionViewItem& item) { return item.note; } },
+        { "version", [](const KTDescriptionViewItem& item) { return item.version; } },
+        { "website", [](const KTDescriptionViewItem& item) { return item.website; } },
+        { "copyright", [](const KTDescriptionViewItem& item) { return item.copyright; } },
+    };
+    const auto text = texts.value(key);
+    return text ? text(item) : QString();
+}
 
 QLayout* createLines(const KTDescriptionViewItem& item)
 {
-    auto* layout = new QFormLayout;
-    layout->setLabelAlignment(Qt::AlignTrailing | Qt::AlignTop);
-    layout->setVerticalSpacing(3);
-    // Every item has its values start at the same place, whichever lines it has.
-    int labelWidth = 0;
-    for (const Line& line : lines) {
-        QLabel* label = createText(KTLocalized(line.label), QFont::Bold);
-        label->setWordWrap(false);
-        labelWidth = std::max(labelWidth, label->sizeHint().width());
-        if (const QString text = line.text(item); !text.isEmpty())
-            layout->addRow(label, line.isWebsite ? createWebsite(text) : createText(text));
-        else
-            delete label;
+    auto* layout = new QVBoxLayout;
+    layout->setSpacing(3);
+    for (const auto& [key, label] : KTDescriptionLineItemView::labelsForKeys()) {
+        if (const QString text = textForKey(item, key); !text.isEmpty()) {
+            auto* line = new KTDescriptionLineItemView;
+            line->setLabelKey(key);
+            line->setValueString(text);
+            layout->addWidget(line);
+        }
     }
-    for (int row = 0; row < layout->rowCount(); ++row)
-        layout->itemAt(row, QFormLayout::LabelRole)->widget()->setMinimumWidth(labelWidth);
     return layout;
 }
 
@@ -99,6 +81,8 @@ KTDescriptionViewController::KTDescriptionViewController(QWidget* parent) : QScr
     setFrameShape(NoFrame);
     setBackgroundRole(QPalette::Base);
     setWidgetResizable(true);
+    // The lines wrap to the pane's width instead.
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 }
 
 void KTDescriptionViewController::setDescriptionViewItem(const KTDescriptionViewItem* item)

@@ -23,9 +23,6 @@
 namespace kestrune {
 namespace {
 
-constexpr char GroupsState[] = "TreeControllerIndexPaths";
-constexpr char AssetsState[] = "ArrayControllerIndexes";
-
 QString libraryText(const QString& key)
 {
     return _KTKestruneFrameworkString("Library", key);
@@ -36,7 +33,8 @@ QString libraryText(const QString& key)
 KTLibraryBrowser::KTLibraryBrowser(const KTAssetKind& kind, QWidget* parent)
     : QWidget(parent)
     , m_kind(kind)
-    , m_tree(kind.tree())
+    , m_keptTree(sharedFrom(&kind.tree()))
+    , m_tree(*m_keptTree)
     , m_outline(new KTLibraryOutlineView(m_tree, *this))
     , m_table(new KTLibraryTableView(*this))
     , m_description(new KTDescriptionViewController)
@@ -114,6 +112,11 @@ void KTLibraryBrowser::search(const QString& text)
         return;
     filterAssets();
     m_table->selectRows({ 0 });
+}
+
+Predicate KTLibraryBrowser::predicateForSearchString(const QString& searchString) const
+{
+    return KTSearchIndex::predicateMatching(searchString.split(u' ', Qt::SkipEmptyParts), m_kind.searchKeys);
 }
 
 void KTLibraryBrowser::displayDescription()
@@ -286,9 +289,16 @@ bool KTLibraryBrowser::takeAssets(const QMimeData& pasteboard, const KTGroup::Pt
 
 // The selection
 
-QString KTLibraryBrowser::stateKey(const char* part) const
+const char* KTLibraryBrowser::groupsStateKey() const
 {
-    return "KTLibraryWindowControllerStateSaving" + m_kind.name + part;
+    return &m_kind == &KTAssetKind::actions() ? kKTLibraryWindowControllerStateSavingActionsTreeControllerIndexPaths
+                                              : kKTLibraryWindowControllerStateSavingVariablesTreeControllerIndexPaths;
+}
+
+const char* KTLibraryBrowser::assetsStateKey() const
+{
+    return &m_kind == &KTAssetKind::actions() ? kKTLibraryWindowControllerStateSavingActionsArrayControllerIndexes
+                                              : kKTLibraryWindowControllerStateSavingVariablesArrayControllerIndexes;
 }
 
 Dictionary KTLibraryBrowser::encodeRestorableState() const
@@ -299,13 +309,13 @@ Dictionary KTLibraryBrowser::encodeRestorableState() const
     Array rows;
     for (const qsizetype row : m_table->selectedRows())
         rows.append(row);
-    return { { stateKey(GroupsState), paths }, { stateKey(AssetsState), rows } };
+    return { { groupsStateKey(), paths }, { assetsStateKey(), rows } };
 }
 
 void KTLibraryBrowser::restoreState(const Dictionary& state)
 {
     bool extends = false;
-    for (const Value& stored : state[stateKey(GroupsState)].toArray()) {
+    for (const Value& stored : state[groupsStateKey()].toArray()) {
         KTIndexPath path;
         for (const Value& index : stored.toArray())
             path.append(index.toInteger());
@@ -313,7 +323,7 @@ void KTLibraryBrowser::restoreState(const Dictionary& state)
             m_outline->selectGroup(group, std::exchange(extends, true));
     }
     QList<qsizetype> rows;
-    for (const Value& row : state[stateKey(AssetsState)].toArray())
+    for (const Value& row : state[assetsStateKey()].toArray())
         rows.append(row.toInteger());
     m_table->selectRows(rows);
 }

@@ -15,6 +15,16 @@ class KTSplitView;
 /// The stored forms of the groups that are dragged.
 inline constexpr char kKTKestruneGroupPboardType[] = "kKTKestruneGroupPboardType";
 
+// The keys of the selection in the pane's restorable state: index paths of groups, and rows of assets.
+inline constexpr char kKTLibraryWindowControllerStateSavingActionsTreeControllerIndexPaths[]
+    = "KTLibraryWindowControllerStateSavingActionsTreeControllerIndexPaths";
+inline constexpr char kKTLibraryWindowControllerStateSavingActionsArrayControllerIndexes[]
+    = "KTLibraryWindowControllerStateSavingActionsArrayControllerIndexes";
+inline constexpr char kKTLibraryWindowControllerStateSavingVariablesTreeControllerIndexPaths[]
+    = "KTLibraryWindowControllerStateSavingVariablesTreeControllerIndexPaths";
+inline constexpr char kKTLibraryWindowControllerStateSavingVariablesArrayControllerIndexes[]
+    = "KTLibraryWindowControllerStateSavingVariablesArrayControllerIndexes";
+
 /// One tab of the library pane: the groups, the assets of the selected ones, and the description of the selected asset.
 class KTLibraryBrowser : public QWidget {
 public:
@@ -30,6 +40,8 @@ public:
 
     /// Lists only the assets that match every word, whatever their case and accents, and selects the first.
     void search(const QString& text);
+    /// What the search lists, for a filter of the host's own: the words are separated by blanks.
+    Predicate predicateForSearchString(const QString& searchString) const;
     void doDoubleClickInTableView();
 
     // Commands for the selected groups, or assets.
@@ -65,9 +77,12 @@ private:
     void displayDescription();
     KTGroup::Ptr createUntitledGroup() const;
     void beginEditingSmartGroup(const std::shared_ptr<KTSmartGroup>& group, bool isNew);
-    QString stateKey(const char* part) const;
+    const char* groupsStateKey() const;
+    const char* assetsStateKey() const;
 
     const KTAssetKind& m_kind;
+    /// The library may replace its tree while the pane shows this one.
+    const std::shared_ptr<KTLibraryTree> m_keptTree;
     KTLibraryTree& m_tree;
     KTLibraryOutlineView* m_outline;
     KTLibraryTableView* m_table;

@@ -1,5 +1,6 @@
 #include "Engine/Library/Views/KTLibraryOutlineView.h"
 
+#include "Engine/Library/Views/KTFocusedSelection.h"
 #include "Engine/Library/Views/KTLibraryBrowser.h"
 #include "Platform/Objects/Exception.h"
 #include "Platform/Widgets/Drag.h"
@@ -26,6 +27,7 @@ KTLibraryOutlineView::KTLibraryOutlineView(KTLibraryTree& tree, KTLibraryBrowser
     , m_browser(browser)
 {
     setHeaderHidden(true);
+    new KTFocusedSelection(*this);
     setFrameShape(NoFrame);
     setIconSize({ 16, 16 });
     setIndentation(14);

@@ -12,10 +12,24 @@
 
 namespace kestrune {
 
+namespace {
+
+KTLibraryPanel* sharedPanel = nullptr;
+
+} // namespace
+
 KTLibraryPanel& KTLibraryPanel::sharedLibraryPanel()
 {
-    static auto* panel = new KTLibraryPanel;
-    return *panel;
+    if (!sharedPanel)
+        sharedPanel = new KTLibraryPanel;
+    return *sharedPanel;
+}
+
+void KTLibraryPanel::resetSharedForTesting()
+{
+    if (sharedPanel)
+        sharedPanel->deleteLater();
+    sharedPanel = nullptr;
 }
 
 KTLibraryPanel::KTLibraryPanel() : QWidget(nullptr, Qt::Tool), m_libraryViewController(new KTLibraryViewController)

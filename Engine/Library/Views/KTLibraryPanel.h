@@ -21,6 +21,8 @@ class KTLibraryPanel : public QWidget {
 public:
     /// Lasts as long as the process.
     static KTLibraryPanel& sharedLibraryPanel();
+    /// For tests only: the next call makes a fresh panel, as a new process would. The one before goes.
+    static void resetSharedForTesting();
     /// Takes the frame that was saved last. A program uses the shared one.
     KTLibraryPanel();
 

@@ -1,5 +1,6 @@
 #include "Engine/Library/Views/KTLibraryTableView.h"
 
+#include "Engine/Library/Views/KTFocusedSelection.h"
 #include "Engine/Library/Views/KTLibraryBrowser.h"
 #include "Engine/Library/Views/KTLibraryOutlineView.h"
 #include "Platform/Objects/Exception.h"
@@ -51,6 +52,7 @@ private:
 KTLibraryTableView::KTLibraryTableView(KTLibraryBrowser& browser) : m_browser(browser), m_model(new Model(this))
 {
     setModel(m_model);
+    new KTFocusedSelection(*this);
     setFrameShape(NoFrame);
     setIconSize({ 16, 16 });
     setUniformItemSizes(true);

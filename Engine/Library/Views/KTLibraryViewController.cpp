@@ -13,6 +13,7 @@
 #include "Platform/Objects/NotificationCenter.h"
 #include "Platform/Widgets/ImageDrawing.h"
 
+#include <QActionGroup>
 #include <QLineEdit>
 #include <QMenu>
 #include <QScopedValueRollback>
@@ -62,7 +63,8 @@ KTLibraryViewController::KTLibraryViewController(QWidget* parent)
     layout->addWidget(createHeader());
     layout->addLayout(m_tabs, 1);
     layout->addWidget(createStatusBar());
-    setFocusProxy(m_searchField);
+    // No focus proxy: making the search field one cuts the pane's controls out of the round that Tab makes of the
+    // window. `find` gives it the keyboard instead.
 
     m_actionsBrowser = addBrowser(KTAssetKind::actions());
     displayActions();
@@ -114,8 +116,15 @@ QWidget* KTLibraryViewController::createStatusBar()
     addItem(KTLocalized("Edit Group"), "editGroup");
     addItem(KTLocalized("Remove Group…"), "removeGroups");
     m_libraryMenu->addSeparator();
-    addItem(KTLocalized("Arrange Actions by Category"), "displayActionsByCategory")->setCheckable(true);
-    addItem(KTLocalized("Arrange Actions by Application"), "displayActionsByApplication")->setCheckable(true);
+    // One arrangement or the other: the menu draws them as choices.
+    auto* arrangements = new QActionGroup(m_libraryMenu);
+    for (const auto& [title, command] :
+        { std::pair(KTLocalized("Arrange Actions by Category"), "displayActionsByCategory"),
+            std::pair(KTLocalized("Arrange Actions by Application"), "displayActionsByApplication") }) {
+        QAction* item = addItem(title, command);
+        item->setCheckable(true);
+        arrangements->addAction(item);
+    }
 
     QToolButton* menuButton = createButton(KTLocalized("library"));
     menuButton->setIcon(libraryIcon("Library16"));
@@ -158,6 +167,11 @@ KTLibraryBrowser& KTLibraryViewController::variablesBrowser()
 KTLibraryBrowser& KTLibraryViewController::currentBrowser() const
 {
     return *static_cast<KTLibraryBrowser*>(m_tabs->currentWidget());
+}
+
+Predicate KTLibraryViewController::predicateForSearchString(const QString& searchString) const
+{
+    return currentBrowser().predicateForSearchString(searchString);
 }
 
 bool KTLibraryViewController::isShowingActions() const

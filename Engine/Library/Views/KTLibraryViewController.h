@@ -2,6 +2,7 @@
 
 #include "Engine/Actions/KTAbstractAction.h"
 #include "Engine/Variables/KTVariable.h"
+#include "Platform/Predicates/Predicate.h"
 #include "Platform/Widgets/ResponderChain.h"
 
 #include <QWidget>
@@ -33,6 +34,8 @@ public:
     void displayActionsByApplication();
     void displayActionsByCategory();
     KTLibraryBrowser& currentBrowser() const;
+    /// What the search field's text lists in the tab that is shown.
+    Predicate predicateForSearchString(const QString& searchString) const;
 
     KTAbstractActionList selectedActions() const;
     KTVariableList selectedVariables() const;

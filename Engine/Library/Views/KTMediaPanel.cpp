@@ -30,10 +30,24 @@ QString statusText(std::optional<int> count)
 
 } // namespace
 
+namespace {
+
+KTMediaPanel* sharedPanel = nullptr;
+
+} // namespace
+
 KTMediaPanel& KTMediaPanel::sharedMediaPanel()
 {
-    static auto* panel = new KTMediaPanel(mediaStore());
-    return *panel;
+    if (!sharedPanel)
+        sharedPanel = new KTMediaPanel(mediaStore());
+    return *sharedPanel;
+}
+
+void KTMediaPanel::resetSharedForTesting()
+{
+    if (sharedPanel)
+        sharedPanel->deleteLater();
+    sharedPanel = nullptr;
 }
 
 bool KTMediaPanel::shouldDisplayMediaGroup(const QString& typeIdentifier)

@@ -25,6 +25,8 @@ class KTMediaPanel : public QWidget {
 public:
     /// Loads the media browser on first use. The panel lasts as long as the process.
     static KTMediaPanel& sharedMediaPanel();
+    /// For tests only: the next call makes a fresh panel, as a new process would. The one before goes.
+    static void resetSharedForTesting();
     static bool shouldDisplayMediaGroup(const QString& typeIdentifier);
 
     QList<MediaObject> selectedMediaObjects() const;

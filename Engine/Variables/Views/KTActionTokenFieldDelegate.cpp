@@ -36,10 +36,8 @@ Array objectsForText(const KTWorkflow& workflow, QString text)
     auto variable = workflow.variableWithUUID(reference);
     if (!variable)
         variable = workflow.variableWithName(reference);
-    if (variable)
-        objects.append(variable->UUIDWithVariableForm());
-    else if (!hasVariableForm(text))
-        objects.append(text);
+    // Text that only looks like a token, as "$(date)" for a shell, is kept as it was typed.
+    objects.append(variable ? variable->UUIDWithVariableForm() : text);
     return objects;
 }
 

@@ -79,6 +79,42 @@ KTPathPopUpButton::KTPathPopUpButton(QWidget* parent) : KTVariablePopUpButton(pa
     _setupItems();
 }
 
+/// In the order of the archive.
+std::span<const KTPathPopUpButton::ArchivedFlag> KTPathPopUpButton::archivedFlags()
+{
+    static constexpr ArchivedFlag flags[] = {
+        { KTCanChooseNewPaths, &KTPathPopUpButton::m_canChooseNewPaths },
+        { KTCanChooseExistingPaths, &KTPathPopUpButton::m_canChooseExistingPaths },
+        { KTCanChooseDirectories, &KTPathPopUpButton::m_canChooseDirectories },
+        { KTCanChooseFiles, &KTPathPopUpButton::m_canChooseFiles },
+        { KTShowStandardPaths, &KTPathPopUpButton::m_showStandardPaths },
+        { KTShowPathComponents, &KTPathPopUpButton::m_showPathComponents },
+        { KTDisplayPanelAsSheet, &KTPathPopUpButton::m_displayPanelAsSheet },
+        { KTCanChooseApplications, &KTPathPopUpButton::m_canChooseApplications },
+        { KTShowPlaceholder, &KTPathPopUpButton::m_showPlaceholder },
+    };
+    return flags;
+}
+
+KTPathPopUpButton::KTPathPopUpButton(const Dictionary& archive, QWidget* parent) : KTPathPopUpButton(parent)
+{
+    for (const auto& [key, member] : archivedFlags()) {
+        if (const Value flag = archive[key]; flag.isBool() || flag.isNumber())
+            this->*member = flag.toBool();
+    }
+    if (const Value placeholder = archive[KTPlaceholder]; placeholder.isString())
+        m_placeholder = placeholder.toString();
+    m_path.clear();
+    _setupItems();
+}
+
+void KTPathPopUpButton::encodeWithCoder(Dictionary& archive) const
+{
+    for (const auto& [key, member] : archivedFlags())
+        archive.set(key, this->*member);
+    archive.set(KTPlaceholder, m_placeholder);
+}
+
 bool KTPathPopUpButton::hasTesting()
 {
     return QCoreApplication::instance()->property(testingProperty).isValid();

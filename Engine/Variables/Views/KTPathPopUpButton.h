@@ -4,12 +4,28 @@
 #include "Platform/Widgets/Binding.h"
 #include "Platform/Widgets/Form.h"
 
+#include <span>
+
 namespace kestrune {
 
 class Image;
 struct FilePanel;
 
 inline constexpr char KTPathBinding[] = "path";
+
+// The keys of a path pop-up's configuration in an archive. The path, the further paths and the file types are not
+// archived.
+inline constexpr char KTCanChooseNewPaths[] = "KTCanChooseNewPaths";
+inline constexpr char KTCanChooseExistingPaths[] = "KTCanChooseExistingPaths";
+inline constexpr char KTCanChooseDirectories[] = "KTCanChooseDirectories";
+inline constexpr char KTCanChooseFiles[] = "KTCanChooseFiles";
+inline constexpr char KTShowStandardPaths[] = "KTShowStandardPaths";
+inline constexpr char KTShowPathComponents[] = "KTShowPathComponents";
+inline constexpr char KTDisplayPanelAsSheet[] = "KTDisplayPanelAsSheet";
+inline constexpr char KTCanChooseApplications[] = "KTCanChooseApplications";
+inline constexpr char KTShowPlaceholder[] = "KTShowPlaceholder";
+/// A string; the others are booleans.
+inline constexpr char KTPlaceholder[] = "KTPlaceholder";
 
 /// The pop-up with which the user chooses a file, a folder or an application, or else a variable. Main thread only.
 ///
@@ -34,6 +50,10 @@ public:
 
     /// It offers the standard folders and "Other…", and takes the first folder as its path.
     explicit KTPathPopUpButton(QWidget* parent = nullptr);
+    /// Configured by an archive that `encodeWithCoder` wrote; what it lacks keeps its default.
+    explicit KTPathPopUpButton(const Dictionary& archive, QWidget* parent = nullptr);
+    /// Adds the configuration to the archive.
+    void encodeWithCoder(Dictionary& archive) const;
 
     /// With a tilde for the home folder. Empty while the placeholder or a variable is chosen.
     QString path() const { return m_path; }
@@ -97,6 +117,12 @@ protected:
     void concludeDragOperation(const QMimeData& contents) override;
 
 private:
+    struct ArchivedFlag {
+        const char* key;
+        bool KTPathPopUpButton::*member;
+    };
+    static std::span<const ArchivedFlag> archivedFlags();
+
     void buildItems();
     void appendPaths(const QStringList& paths);
     Image _imageAtPath(const QString& path) const;

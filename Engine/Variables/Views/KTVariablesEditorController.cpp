@@ -1,7 +1,9 @@
 #include "Engine/Variables/Views/KTVariablesEditorController.h"
 
+#include "Engine/Core/KTFramework.h"
 #include "Engine/Variables/Views/KTVariablesEditorView.h"
 #include "Engine/Workflow/KTWorkflow.h"
+#include "Platform/Objects/UndoManager.h"
 
 #include <QDialog>
 #include <QScopedValueRollback>
@@ -108,11 +110,50 @@ void KTVariablesEditorController::commit()
     const Value value = committedValue();
     if (m_variable->isText() && m_tempVariable->value() != m_variable->value())
         updateChildren(m_tempVariable->value());
+    const auto owner = workflow();
+    const QString oldName = m_variable->name();
+    const Value oldValue = m_variable->value().deepCopy();
     m_variable->setName(m_tempVariable->name());
     if (!value.isNil())
-        m_variable->setValue(value);
-    if (const auto owner = workflow())
-        owner->variableWasEdited(m_variable);
+        setValue(*m_variable, value);
+    if (!owner)
+        return;
+    owner->variableWasEdited(m_variable);
+    registerUndo(owner, m_variable, oldName, oldValue);
+}
+
+void KTVariablesEditorController::setValue(KTVariable& variable, const Value& value)
+{
+    if (value == variable.value())
+        return;
+    // What the last run found is no longer what the variable holds, and must not be shown as if it were.
+    variable.setStoredEvaluatedValue({});
+    variable.setValue(value);
+}
+
+/// Undoing puts back the name and the value that the variable had before the sheet was closed with Done.
+void KTVariablesEditorController::registerUndo(const std::shared_ptr<KTWorkflow>& owner,
+    const std::shared_ptr<KTVariable>& variable, const QString& name, const Value& value)
+{
+    const auto undoManager = owner->_undoManager();
+    const bool isRenamed = variable->name() != name;
+    if (!undoManager || (!isRenamed && variable->value() == value))
+        return;
+    undoManager->registerUndo([owner = std::weak_ptr(owner), variable = std::weak_ptr(variable), name, value] {
+        const auto edited = variable.lock();
+        const auto shown = owner.lock();
+        if (!edited || !shown)
+            return;
+        const QString newName = edited->name();
+        const Value newValue = edited->value().deepCopy();
+        edited->setName(name);
+        setValue(*edited, value);
+        shown->updateVariableChildren();
+        shown->variableWasEdited(edited);
+        registerUndo(shown, edited, newName, newValue);
+    });
+    if (!undoManager->isUndoing() && !undoManager->isRedoing())
+        undoManager->setActionName(isRenamed ? KTLocalized("Rename Variable") : KTLocalized("Edit Variable"));
 }
 
 Value KTVariablesEditorController::committedValue() const

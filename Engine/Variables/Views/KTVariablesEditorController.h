@@ -66,6 +66,9 @@ private:
     void commit();
     Value committedValue() const;
     void updateChildren(const Value& newValue) const;
+    static void setValue(KTVariable& variable, const Value& value);
+    static void registerUndo(const std::shared_ptr<KTWorkflow>& owner, const std::shared_ptr<KTVariable>& variable,
+        const QString& name, const Value& value);
     void watchCopy();
     void copyDidChange(const Change& change);
     void endEditing(bool isDone);

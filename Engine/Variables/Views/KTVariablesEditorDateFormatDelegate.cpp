@@ -4,6 +4,7 @@
 #include "Platform/System/Clock.h"
 #include "Platform/Widgets/Tokens/TokenField.h"
 
+#include <QActionGroup>
 #include <QMenu>
 #include <QMimeData>
 #include <QPointer>
@@ -165,6 +166,7 @@ std::optional<QString> KTVariablesEditorDateFormatDelegate::editingString(TokenF
 
 void KTVariablesEditorDateFormatDelegate::fillMenu(TokenField& field, QMenu& menu, const Value& object, int position)
 {
+    auto* widths = new QActionGroup(&menu);
     for (const QString& width : formatsForPattern(object.toString())) {
         // The menu stays open while the field may change, so the choice checks that the token is still there.
         QAction* choice = menu.addAction(
@@ -175,6 +177,7 @@ void KTVariablesEditorDateFormatDelegate::fillMenu(TokenField& field, QMenu& men
         // The width the token has now is marked, as a pop-up marks its chosen item.
         choice->setCheckable(true);
         choice->setChecked(width == object.toString());
+        widths->addAction(choice);
     }
 }
 

@@ -12,10 +12,13 @@
 #include "Engine/Variables/Views/KTVariablesEditorDateFormatDelegate.h"
 #include "Engine/Variables/Views/KTVariablesEditorValueDelegate.h"
 #include "Platform/Objects/DateFormat.h"
+#include "Platform/System/Clock.h"
 #include "Platform/Widgets/Binding.h"
 #include "Platform/Widgets/PopUpButton.h"
 
 #include <QBoxLayout>
+#include <QDir>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -55,6 +58,14 @@ Array piecesOfPattern(const QString& pattern)
 QString patternOf(const Value& value)
 {
     return value.isArray() ? value.toArray().join() : value.toString();
+}
+
+/// A first line that starts with the absolute path of a program that can be run.
+bool namesAProgram(const QString& line)
+{
+    const QString program = line.section(u' ', 0, 0, QString::SectionSkipEmpty);
+    const QFileInfo file(program);
+    return QDir::isAbsolutePath(program) && file.isFile() && file.isExecutable();
 }
 
 QStringList offeredShells()
@@ -278,8 +289,9 @@ void KTVariablesEditorView::buildButtons()
 {
     auto* row = new QHBoxLayout;
     row->addStretch();
-    m_cancelButton = new QPushButton(KTLocalized("Cancel"), this);
-    m_doneButton = new QPushButton(KTLocalized("Done"), this);
+    // Alt and the first letter press them.
+    m_cancelButton = new QPushButton(u'&' + KTLocalized("Cancel"), this);
+    m_doneButton = new QPushButton(u'&' + KTLocalized("Done"), this);
     m_doneButton->setDefault(true);
     row->addWidget(m_cancelButton);
     row->addWidget(m_doneButton);
@@ -398,6 +410,15 @@ void KTVariablesEditorView::setUpMoment(Moment moment)
     setCustomFormatBoxHidden(moment, false);
 }
 
+QStringList KTVariablesEditorView::currentDateValues()
+{
+    const QDateTime now = Clock::current()->now();
+    QStringList values;
+    for (const auto style : Styles)
+        values.append(DateFormat::format(now, DateFormat::pattern(style, DateFormat::Style::None)));
+    return values;
+}
+
 void KTVariablesEditorView::fillFormatPopUp(Moment moment)
 {
     PopUpButton& popUp = *controlsOf(moment).formatPopUp;
@@ -430,6 +451,9 @@ void KTVariablesEditorView::setUpShellScript()
     if (!copy->value().isString())
         return;
     QStringList lines = copy->value().toString().split(u'\n');
+    // A shell of the user's own, such as "/usr/bin/env bash", is offered beside the others and kept.
+    if (m_shellPopUp->findText(lines.first()) < 0 && namesAProgram(lines.first()))
+        m_shellPopUp->appendItem({ .title = lines.first(), .representedObject = lines.first() });
     if (const int index = m_shellPopUp->findText(lines.first()); index >= 0) {
         m_shellPopUp->selectItemAtIndex(index);
         lines.removeFirst();

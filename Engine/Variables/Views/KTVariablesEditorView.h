@@ -63,6 +63,8 @@ public:
     bool didSwitchToDefinedFormat(Moment moment) const;
     /// The height of the box with the custom pattern and the sample tokens; 0 while it is hidden.
     int customFormatBoxHeight(Moment moment) const;
+    /// Today, as the short, medium, long and full date styles of the user's locale give it.
+    static QStringList currentDateValues();
 
     /// Fits the pane to the kind shown, and reports `layoutChanged`.
     void reLayout();

@@ -1,9 +1,10 @@
 #include "Engine/Workflow/Kinds/KTWorkflowPersonality.h"
 
-#include "Engine/Library/KTPersonalityChooserItem.h"
+#include "Engine/Workflow/Kinds/KTPersonalityChooserItemSource.h"
 #include "Engine/Workflow/Kinds/KTWorkflowMetaData.h"
 #include "Platform/Objects/Assertion.h"
 #include "Platform/System/Files.h"
+#include "Platform/System/Image.h"
 #include "Platform/System/Locations.h"
 
 #include <QDir>
@@ -61,7 +62,7 @@ Image KTWorkflowPersonality::imageRepresentation() const
 std::shared_ptr<KTPersonalityChooserItem> KTWorkflowPersonality::personalityChooserItem()
 {
     if (!m_chooserItem && !templateDescription().isEmpty())
-        m_chooserItem = std::make_shared<KTPersonalityChooserItem>(*this);
+        m_chooserItem = KTPersonalityChooserItemSource::itemFor(*this);
     return m_chooserItem;
 }
 

@@ -168,6 +168,7 @@ bool KTRemoteRunner::tellOfAction(const Dictionary& message, KTWorkflowRunnerDel
         action->setProgressValue(message[Key::Progress].toReal());
         delegate.workflowRunnerProgressDidChange(*this, action->progressValue(), action);
     } else if (action && name == Message::DidRunAction) {
+        delegate.workflowRunnerDidRunActionWithUUID(*this, action->UUID(), action->output());
         delegate.workflowRunnerDidRunAction(*this, action);
     } else {
         return false;
@@ -179,8 +180,18 @@ bool KTRemoteRunner::tellOfRun(const Dictionary& message, KTWorkflowRunnerDelega
 {
     const QString name = message[Key::Name].toString();
     const auto conversion = [&] {
-        return std::make_shared<KTConversion>(
-            message[Key::InputType].toString(), message[Key::OutputType].toString(), KTConversion::Paths());
+        const auto pathOf = [](const Value& identities) {
+            KTConversionPath path;
+            for (const Value& identity : identities.toArray())
+                path.append(KTAction::create(identity.toDictionary(), true));
+            return path;
+        };
+        const KTConversionPath preferred = pathOf(message[Key::PreferredPath]);
+        auto made = std::make_shared<KTConversion>(
+            message[Key::InputType].toString(), message[Key::OutputType].toString(), KTConversion::Paths { preferred });
+        if (const Value taken = message[Key::PathTaken]; taken.isArray())
+            made->setPathTaken(pathOf(taken));
+        return made;
     };
     if (name == Message::WillRun)
         delegate.workflowRunnerWillRun(*this);

@@ -23,7 +23,7 @@ bool KTRunnerInterface::runWorkflowAtPath(const QString& path, const Value& inpu
     const auto propertyList = KTDocumentFile::readPropertyList(path, error);
     if (!propertyList)
         return false;
-    if (!KTWorkflow::checkDocumentVersion(*propertyList))
+    if (!checkDocumentVersion(*propertyList))
         return fail(
             error, KTDocumentFile::newerVersionError(path, KTLocalized("Upgrade to a newer version of Norvik.")));
     return runWorkflowWithPropertyList(*propertyList, path, input, error);
@@ -36,16 +36,45 @@ bool KTRunnerInterface::runWorkflowWithPropertyList(
     if (const Value actions = propertyList["actions"]; actions.isNil() || actions == Value(Array()))
         return false;
 
-    Dictionary start { { Key::Name, Message::Start }, { Key::Path, path },
-        { Key::DisplaysProgress, m_shouldDisplayProgressInMenuBar } };
     // Archived now, so that a failure is this call's and a later edit does not reach the run.
-    for (const auto& [key, value] : Dictionary { { Key::PropertyList, propertyList }, { Key::Input, input } }) {
-        const auto archive = Archive::encode(value, error);
-        if (!archive)
-            return false;
-        start.set(key, *archive);
-    }
+    const auto archivedPropertyList = Archive::encode(propertyList, error);
+    const auto archivedInput = input.isNil() ? std::optional(QByteArray()) : Archive::encode(input, error);
+    if (!archivedPropertyList || !archivedInput)
+        return false;
+    m_propertyList = propertyList.deepCopy();
+    m_path = path;
+    m_input = input.deepCopy();
+    m_archivedPropertyList = *archivedPropertyList;
+    m_archivedInput = input.isNil() ? std::nullopt : archivedInput;
+
+    const Dictionary start { { Key::Name, Message::Start }, { Key::Path, m_path },
+        { Key::DisplaysProgress, m_shouldDisplayProgressInMenuBar } };
     return launchRunner(start, error);
+}
+
+Value KTRunnerInterface::answer(const QString& question) const
+{
+    namespace Question = KTRunnerMessage::Question;
+    if (question == Question::PropertyList)
+        return m_archivedPropertyList;
+    if (question == Question::ArchivedInputData || question == Question::Input)
+        return m_archivedInput ? Value(*m_archivedInput) : Value();
+    if (question == Question::Path)
+        return m_path;
+    if (question == Question::UUID)
+        return UUID();
+    return question == Question::ShouldDisplayProgressInMenuBar ? Value(m_shouldDisplayProgressInMenuBar) : Value();
+}
+
+bool KTRunnerInterface::checkDocumentVersion(const Dictionary& propertyList)
+{
+    return KTWorkflow::checkDocumentVersion(propertyList);
+}
+
+QString KTRunnerInterface::UUID() const
+{
+    const auto delegate = m_delegate.lock();
+    return delegate ? delegate->UUID() : QString();
 }
 
 bool KTRunnerInterface::launchRunner(const Dictionary& startMessage, Error* error)
@@ -63,7 +92,7 @@ bool KTRunnerInterface::launchRunner(const Dictionary& startMessage, Error* erro
                 std::invoke(member, self, arguments...);
         };
     };
-    m_process = KTRunnerProcess::launch(Files::join(Bundle::mainBundle()->path(), delegate->UUID()),
+    m_process = KTRunnerProcess::launch(Files::join(Bundle::mainBundle()->path(), UUID()),
         { ifCurrent(&KTRunnerInterface::handleMessage), ifCurrent(&KTRunnerInterface::connectionDied),
             ifCurrent(&KTRunnerInterface::taskDied) },
         error);
@@ -82,7 +111,8 @@ bool KTRunnerInterface::launchRunner(const Dictionary& startMessage, Error* erro
 void KTRunnerInterface::invalidateConnection()
 {
     m_startTimer.cancel();
-    m_process.reset();
+    if (const auto process = std::exchange(m_process, nullptr))
+        process->closeAndWaitForExit(exitTimeout);
     if (const auto runner = std::exchange(m_runner, nullptr))
         runner->abandon();
 }
@@ -99,6 +129,13 @@ qint64 KTRunnerInterface::processId() const
 
 void KTRunnerInterface::handleMessage(const Value& message)
 {
+    if (message[Key::Name] == Value(Message::Ask)) {
+        const Value question = message[Key::Question];
+        m_process->send(Dictionary { { Key::Name, Message::Answer }, { Key::Question, question },
+            { Key::AnswerValue, answer(question.toString()) } });
+        return;
+    }
+
     const auto error = message[Key::Error].as<Error>();
     if (error && message[Key::Name] == Value(Message::WorkflowDidError))
         return workflowDidError(*error);

@@ -6,14 +6,17 @@
 
 namespace kestrune::KTRunnerMessage {
 
-// From the host. `Start` comes first, and only once.
+// From the host. `Start` comes first, and only once; `Answer` answers the process's `Ask`.
 inline constexpr char Start[] = "start";
+inline constexpr char Answer[] = "answer";
 inline constexpr char Run[] = "run";
 inline constexpr char Step[] = "step";
 inline constexpr char Pause[] = "pause";
 inline constexpr char Stop[] = "stop";
 
-// From the runner process: one of these two, and after the first the callbacks of the run.
+// From the runner process: questions about the run, then one of `SetRunner` and `WorkflowDidError`, and after the
+// first the callbacks of the run.
+inline constexpr char Ask[] = "ask";
 inline constexpr char SetRunner[] = "setRunner";
 inline constexpr char WorkflowDidError[] = "workflowDidError";
 
@@ -37,14 +40,14 @@ namespace Key {
 inline constexpr char Name[] = "name";
 
 // Of `Start`.
-/// An archive.
-inline constexpr char PropertyList[] = "propertyList";
 inline constexpr char Path[] = "path";
-/// An archive; absent for no input.
-inline constexpr char Input[] = "input";
 inline constexpr char DisplaysProgress[] = "displaysProgress";
 /// Whether the host wants the output of every action, or only that of the workflow.
 inline constexpr char WantsActionOutputs[] = "wantsActionOutputs";
+
+// Of `Ask` and `Answer`: what is asked, one of `Question`, and its answer, nil for a question that is not known.
+inline constexpr char Question[] = "question";
+inline constexpr char AnswerValue[] = "answer";
 
 // Of `SetRunner`.
 /// For each action, the entries of its definition that identify it.
@@ -65,6 +68,10 @@ inline constexpr char Text[] = "text";
 inline constexpr char Level[] = "level";
 inline constexpr char InputType[] = "inputType";
 inline constexpr char OutputType[] = "outputType";
+/// Of a conversion: for each of its actions, the entries of its definition that identify it.
+inline constexpr char PreferredPath[] = "preferredPath";
+/// Only when it is not the preferred path.
+inline constexpr char PathTaken[] = "pathTaken";
 /// An archive of its own, so that the rest of a message can be read when it holds a type that only a bundle knows.
 inline constexpr char Output[] = "output";
 inline constexpr char HasBeenRun[] = "hasBeenRun";
@@ -73,6 +80,18 @@ inline constexpr char ErrorNumber[] = "errorNumber";
 inline constexpr char ErrorString[] = "errorString";
 inline constexpr char ErrorRange[] = "errorRange";
 } // namespace Key
+
+/// What the process may ask, under `Key::Question`.
+namespace Question {
+/// An archive of the document's property list.
+inline constexpr char PropertyList[] = "propertyList";
+/// An archive of the input; nil for no input. "input" is answered alike.
+inline constexpr char ArchivedInputData[] = "archivedInputData";
+inline constexpr char Input[] = "input";
+inline constexpr char Path[] = "path";
+inline constexpr char UUID[] = "UUID";
+inline constexpr char ShouldDisplayProgressInMenuBar[] = "shouldDisplayProgressInMenuBar";
+} // namespace Question
 
 /// What can be sent of an error: it names no action, and any object in its details is replaced by its description.
 Error portableError(const Error& error);

@@ -109,6 +109,21 @@ void KTRunnerProcess::kill()
         m_process->kill();
 }
 
+void KTRunnerProcess::closeAndWaitForExit(std::chrono::milliseconds patience)
+{
+    m_listener.reset();
+    if (m_connection)
+        m_connection->close();
+    else if (m_process)
+        m_process->kill();
+    // Each wait may hand the exit over, which clears the pointer.
+    if (m_process && !m_process->waitForFinished(static_cast<int>(patience.count())) && m_process) {
+        m_process->kill();
+        if (m_process)
+            m_process->waitForFinished();
+    }
+}
+
 void KTRunnerProcess::processDidExit()
 {
     const QProcess* process = std::exchange(m_process, nullptr);

@@ -34,6 +34,9 @@ public:
     void send(const Value& message);
     /// No more messages are handed over.
     void kill();
+    /// Closes the connection, upon which the process ends its run, and returns when it has exited. One that is not
+    /// gone within the time is killed.
+    void closeAndWaitForExit(std::chrono::milliseconds patience);
 
 private:
     explicit KTRunnerProcess(Handlers handlers);

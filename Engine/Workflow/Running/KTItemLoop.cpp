@@ -48,7 +48,11 @@ std::unique_ptr<KTItemLoop> KTItemLoop::startingWithAction(
 {
     const Actions actions = loopActionsStartingWithAction(action, workflow);
     const QList<Value> items = actions.isEmpty() ? QList<Value>() : itemsOfList(input);
-    return items.size() > 1 ? std::make_unique<KTItemLoop>(actions, items) : nullptr;
+    if (items.size() < 2)
+        return nullptr;
+    auto loop = std::make_unique<KTItemLoop>(actions, items);
+    loop->m_data = input;
+    return loop;
 }
 
 KTItemLoop::Actions KTItemLoop::loopActionsStartingWithAction(

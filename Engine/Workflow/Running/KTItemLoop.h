@@ -24,6 +24,10 @@ public:
     std::shared_ptr<KTAction> firstAction() const { return m_actions.first(); }
     std::shared_ptr<KTAction> lastAction() const { return m_actions.last(); }
     Value currentItem() const { return m_items.at(m_index); }
+    /// The list of the items, of the kind that it was given as.
+    Value data() const { return m_data; }
+    qsizetype index() const { return m_index; }
+    qsizetype count() const { return m_items.size(); }
     /// False when all items are done.
     bool advance() { return ++m_index < m_items.size(); }
 
@@ -34,6 +38,7 @@ public:
 
 private:
     Actions m_actions;
+    Value m_data;
     QList<Value> m_items;
     qsizetype m_index = 0;
     /// For the actions that have finished at least once.

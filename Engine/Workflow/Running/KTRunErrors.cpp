@@ -20,7 +20,8 @@ struct Complaint {
 
     QString failureReason() const
     {
-        if (!message)
+        // A program that failed without a word to standard error has no message either.
+        if (!message || message->trimmed().isEmpty())
             return KTLocalized("The action encountered an error.");
         // What a program wrote to standard error ends in a line feed.
         return number ? formatString("%@ (%i)", message->trimmed(), *number) : *message;

@@ -326,6 +326,7 @@ void KTWorkflowRunner::enqueueAction(const ActionRef& action, const Value& input
 {
     const auto self = sharedFrom(this);
     m_currentData = input;
+    m_lastRunAction.reset();
     const auto operation = action->runsAsynchronously()
         ? KTRunActionOperation::create<KTRunActionAsyncOperation>(action, self)
         : KTRunActionOperation::create(action, self);
@@ -471,6 +472,7 @@ void KTWorkflowRunner::operationDidFinish(const OperationRef& operation)
             return;
     }
     retireOperation({});
+    m_lastRunAction = operation->action();
     if (const auto input = std::exchange(m_restartInput, std::nullopt))
         proceedUnlessPaused([this, input] { restartWithInput(*input); });
     else
@@ -569,6 +571,31 @@ void KTWorkflowRunner::loopWorkflowFromAction(const std::shared_ptr<KTAction>& a
     });
 }
 
+Value KTWorkflowRunner::loopData() const
+{
+    return MainThread::evaluate([&] { return m_loop ? m_loop->data() : Value(); });
+}
+
+qint64 KTWorkflowRunner::loopIndex() const
+{
+    return MainThread::evaluate([&] { return m_loop ? qint64(m_loop->index()) : 0; });
+}
+
+qint64 KTWorkflowRunner::numberOfTimesToLoop() const
+{
+    return MainThread::evaluate([&] { return m_loop ? qint64(m_loop->count()) : 0; });
+}
+
+Value KTWorkflowRunner::currentData() const
+{
+    return MainThread::evaluate([&] { return m_currentData; });
+}
+
+std::shared_ptr<KTAction> KTWorkflowRunner::lastRunAction() const
+{
+    return MainThread::evaluate([&] { return m_lastRunAction; });
+}
+
 void KTWorkflowRunner::restartWithInput(const Value& input)
 {
     const auto action = firstEnabledAction(*m_workflow);
@@ -632,6 +659,7 @@ void KTWorkflowRunner::cleanUp()
     _KTMessageTracerUtilities::logWorkflowDuration(totalRunTime(), m_workflowID, m_currentRunUUID);
     saveLoopOutputAndReset();
     m_currentData = {};
+    m_lastRunAction.reset();
     m_continuation = {};
     m_restartInput.reset();
     m_shouldPauseBeforeNextAction = false;

@@ -53,8 +53,13 @@ public:
     /// From any thread.
     void stopWithError(const Error& error) override;
 
-    /// For a loop action that is running: ends it, and starts the workflow over with this input.
-    void loopWorkflowFromAction(const std::shared_ptr<KTAction>& action, const Value& input);
+    /// From any thread, and so are the rest of the loop's state.
+    void loopWorkflowFromAction(const std::shared_ptr<KTAction>& action, const Value& input) override;
+    Value loopData() const override;
+    qint64 loopIndex() const override;
+    qint64 numberOfTimesToLoop() const override;
+    Value currentData() const override;
+    std::shared_ptr<KTAction> lastRunAction() const override;
 
     /// Calls the handler when no action that this runner stopped is still working, which may be at once.
     void whenStoppedActionsHaveEnded(const std::function<void()>& handler);
@@ -148,6 +153,7 @@ private:
     QDateTime m_endTime;
     Error m_currentError;
     Value m_currentData;
+    ActionRef m_lastRunAction;
     /// The actions that know this runner. The workflow may lose some during the run.
     QList<ActionRef> m_attachedActions;
     /// The one operation that is listened to.

@@ -34,6 +34,15 @@ public:
         return m_modules.value(key);
     }
 
+    /// The modules are kept, never destroyed, for whoever still holds one.
+    void forget()
+    {
+        static auto& forgotten = *new QList<ModulePointer>;
+        const std::lock_guard lock(m_mutex);
+        forgotten.append(m_modules.values());
+        m_modules.clear();
+    }
+
 private:
     std::mutex m_mutex;
     QHash<QString, ModulePointer> m_modules;
@@ -112,6 +121,12 @@ ModulePointer ApplicationModule::named(const QString& name)
         const auto bundle = installed ? Bundle::atPath(installed->path) : nullptr;
         return bundle ? forBundle(bundle) : nullptr;
     });
+}
+
+void ApplicationModule::forgetAllForTesting()
+{
+    modulesByPath.forget();
+    modulesByName.forget();
 }
 
 std::shared_ptr<ScriptableApplication> ApplicationModule::loadApplication() const

@@ -25,6 +25,9 @@ public:
     static std::shared_ptr<ApplicationModule> forBundle(const std::shared_ptr<Bundle>& bundle);
     /// Null when no application bundle goes by that name.
     static std::shared_ptr<ApplicationModule> named(const QString& name);
+    /// For tests only: each bundle and name gets a new module when next asked for, and so a new instance of its
+    /// application, as in a new process. The code that a module loaded stays loaded.
+    static void forgetAllForTesting();
 
     const std::shared_ptr<Bundle>& bundle() const { return m_bundle; }
     const QString& name() const { return m_name; }

@@ -65,6 +65,50 @@ QList<CalendarStore::DueAlarm> EventSeries::alarmsBetween(const QDateTime& from,
     return due;
 }
 
+std::optional<CalendarStore::DueAlarm> EventSeries::nextAlarmBetween(
+    const QDateTime& from, const QDateTime& to, const std::function<bool(const CalendarAlarm&)>& isWanted) const
+{
+    std::optional<CalendarStore::DueAlarm> next;
+    const auto consider = [&](const CalendarAlarm& alarm, const CalendarEvent& event) {
+        const QDateTime date = alarm.date.isValid() ? alarm.date : event.startDate.addSecs(alarm.offset.count());
+        if (date >= from && date < to && (!next || date < next->date))
+            next = CalendarStore::DueAlarm { date, alarm, event };
+    };
+
+    if (m_main && m_main->isCancelled())
+        return next;
+    for (const CalendarEvent& event : changedOccurrences()) {
+        for (const CalendarAlarm& alarm : event.alarms) {
+            if (isWanted(alarm))
+                consider(alarm, event);
+        }
+    }
+    if (!m_main)
+        return next;
+    const CalendarEvent& main = m_main->event;
+    for (const CalendarAlarm& alarm : main.alarms) {
+        if (!isWanted(alarm))
+            continue;
+        if (alarm.date.isValid()) {
+            consider(alarm, main);
+            continue;
+        }
+        // In windows that double, from the earliest: no more occurrences are worked out than about twice as many as
+        // come before the alarm, however often the event recurs and however far off the alarm is.
+        const qint64 lead = -alarm.offset.count();
+        qint64 width = 64;
+        for (QDateTime start = from; start < to && (!next || start < next->date); width *= 2) {
+            const QDateTime end = std::min(to, start.addSecs(width));
+            for (const CalendarEvent& event : regularOccurrencesStarting(start.addSecs(lead), end.addSecs(lead)))
+                consider(alarm, event);
+            if (next && next->date < end)
+                break;
+            start = end;
+        }
+    }
+    return next;
+}
+
 QList<CalendarEvent> EventSeries::regularOccurrencesStarting(const QDateTime& from, const QDateTime& to) const
 {
     if (!m_main)

@@ -18,6 +18,9 @@ public:
     QList<CalendarEvent> occurrencesBetween(const QDateTime& from, const QDateTime& to) const;
     std::optional<CalendarEvent> occurrence(const QDateTime& plannedStart) const;
     QList<CalendarStore::DueAlarm> alarmsBetween(const QDateTime& from, const QDateTime& to) const;
+    /// As `CalendarStore::nextAlarmBetween` says.
+    std::optional<CalendarStore::DueAlarm> nextAlarmBetween(
+        const QDateTime& from, const QDateTime& to, const std::function<bool(const CalendarAlarm&)>& isWanted) const;
 
 private:
     struct Part {

@@ -148,6 +148,26 @@ public:
         });
     }
 
+    std::optional<DueAlarm> nextAlarmBetween(
+        const QDateTime& from, const QDateTime& to, const std::function<bool(const CalendarAlarm&)>& isWanted) override
+    {
+        const std::lock_guard lock(m_mutex);
+        const auto files = m_files.in(foldersIn(root()));
+        updateIdentities();
+        std::optional<DueAlarm> next;
+        for (const auto& file : files) {
+            for (const EventSeries& series : file->series()) {
+                // Each looks no further than the earliest found so far.
+                auto found = series.nextAlarmBetween(from, next ? next->date : to, isWanted);
+                if (found && (!next || found->date < next->date)) {
+                    found->event = m_identities.named(found->event, file->path());
+                    next = std::move(found);
+                }
+            }
+        }
+        return next;
+    }
+
     std::optional<CalendarEvent> event(const QString& identifier, const QDateTime& occurrence) override
     {
         const std::lock_guard lock(m_mutex);

@@ -1,3 +1,4 @@
+#include "Tests/Support/FreshSandboxes.h"
 #include "Tests/Support/Sandbox.h"
 
 #include <QCoreApplication>
@@ -8,6 +9,7 @@ int main(int argc, char* argv[])
 {
     const kestrune::Sandbox sandbox;
     testing::InitGoogleMock(&argc, argv);
+    kestrune::runEachTestInAFreshSandbox();
     const QCoreApplication application(argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -104,6 +104,8 @@ std::optional<Node> openCacheFile(const QString& path)
 
 struct FileContents {
     QHash<QString, std::shared_ptr<KTCacheLocationEntry>> validEntries;
+    /// What the file knows of the locations that changed: the actions of the bundles that did not are taken from it.
+    QHash<QString, Node> staleEntries;
     bool isDirty = false;
 };
 
@@ -122,6 +124,7 @@ FileContents readCacheFile(const QString& path, const QStringList& expectedLocat
         } else {
             Log::message("Cache location entry for %@ in cache file at %@ is not valid: %@", location, path,
                 error.description());
+            contents.staleEntries.insert(location, file[location]);
         }
         contents.isDirty = true;
     }
@@ -133,7 +136,7 @@ FileContents readInstallersCacheFile(const QStringList& expectedLocations)
     const QString path = KTCache::readOnlySystemCacheFileURL().toLocalFile();
     const auto entries = readCacheFile(path, expectedLocations).validEntries;
     if (entries.size() == expectedLocations.size())
-        return { entries, true };
+        return { entries, {}, true };
     Log::message("Failed to use read-only system cache from installer at %@.", path);
     return {};
 }
@@ -190,7 +193,9 @@ KTCache::KTCache(const QUrl& cacheFileURL, const QList<QUrl>& actionLocations) :
     m_cacheIsDirty = contents.isDirty;
     for (const QString& location : locations) {
         const auto entry = contents.validEntries.value(location);
-        m_entries.append(entry ? entry : std::make_shared<KTDiskBasedCacheLocationEntry>(location));
+        m_entries.append(entry
+                ? entry
+                : std::make_shared<KTDiskBasedCacheLocationEntry>(location, contents.staleEntries.value(location)));
     }
 }
 

@@ -15,6 +15,10 @@ inline constexpr char Identifiers[] = "actionBundleIDListsByActionType";
 inline constexpr char Actions[] = "actions";
 inline constexpr char RootDate[] = "rootDirectoryModificationDateInterval";
 inline constexpr char KestruneDate[] = "kestruneDirectoryModificationDateInterval";
+/// The bundles of the folder that give no action, each with its stamp: they are read again once they change.
+inline constexpr char Rejected[] = "rejectedBundles";
+/// In an action's caching dictionary: the stamp of its bundle when that was read.
+inline constexpr char BundleStamp[] = "BundleStamp";
 } // namespace KTCacheLocationKey
 
 /// The actions of one location: a folder of action bundles, or an application that holds such a folder.
@@ -55,6 +59,18 @@ protected:
     /// When the location's folders last changed, in seconds since 1970, under the keys that the cache file uses.
     /// Nil for a folder that is not there.
     QList<Dictionary::Entry> modificationDates() const;
+
+    /// What tells whether the files that a bundle's caching dictionary is made from have changed: the identity, size
+    /// and date of the bundle's folder, its "Contents" and "Resources" folders, its Info.plist and the file of its
+    /// translated Info strings. An edit in place, a copy over it (as an installer makes) and a replacement all change
+    /// it. It takes a few calls of stat and opens no file, so that each action of a cache file can be checked at
+    /// every start. Taken before the bundle is read, so that a change during the reading shows at the next start.
+    static QString bundleStamp(const QString& bundlePath);
+    /// A proxy made from the bundle's caching dictionary, which records the stamp; null, and logged, for a bundle
+    /// that gives no action.
+    static std::shared_ptr<KTProxyAction> readBundle(const QString& path, const QString& stamp);
+    /// The bundles of the type at the top of the folder, by name, links resolved.
+    static QStringList bundlesOfType(const QString& folderPath, KTActionType type);
 
 private:
     const QString m_locationPath;

@@ -1,5 +1,6 @@
 #include "Engine/Actions/Registry/Cache/KTDiskBasedCacheLocationEntry.h"
 
+#include "Engine/Actions/Loading/KTActionInfoKeys.h"
 #include "Engine/Actions/Loading/KTActionLoader.h"
 #include "Engine/Actions/Loading/KTProxyAction.h"
 #include "Platform/System/Bundle.h"
@@ -13,53 +14,34 @@ namespace kestrune {
 
 namespace {
 
-bool isOfType(const QString& path, KTActionType type)
-{
-    const QString extension = Files::extension(path);
-    for (const KTActionType knownType : KTActionTypes) {
-        if (extension == extensionOfActionType(knownType))
-            return knownType == type;
-    }
-    return TypeIdentifiers::conformsTo(TypeIdentifiers::typeOfFile(path), identifierOfActionType(type));
-}
-
-QStringList bundlesOfType(const QString& folderPath, KTActionType type)
-{
-    const QDir folder(folderPath);
-    if (!folder.isReadable())
-        Log::message("Error while finding actions at %@: %@", folderPath, "The folder cannot be read.");
-
-    QStringList paths;
-    for (const QFileInfo& item : folder.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
-        const QString path = item.isSymLink() ? item.canonicalFilePath() : item.filePath();
-        if (isOfType(path, type))
-            paths.append(path);
-    }
-    return paths;
-}
-
-std::shared_ptr<KTProxyAction> proxyForBundle(const QString& path)
-{
-    const auto bundle = Bundle::atPath(path);
-    const auto dictionary
-        = bundle ? KTActionLoader::sharedActionLoader().cachingDictionaryForActionBundle(*bundle) : std::nullopt;
-    if (!dictionary) {
-        Log::message("Not loading action at %@: Could not generate cache dictionary.", path);
-        return nullptr;
-    }
-    if (!dictionary->containsKey(KTActionKey::BundleIdentifier)) {
-        Log::message("Not loading action at %@: No bundleIdentifier.", path);
-        return nullptr;
-    }
-    return std::make_shared<KTProxyAction>(*dictionary);
-}
-
 } // namespace
 
-KTDiskBasedCacheLocationEntry::KTDiskBasedCacheLocationEntry(const QString& locationPath)
+KTDiskBasedCacheLocationEntry::KTDiskBasedCacheLocationEntry(
+    const QString& locationPath, const BinaryPropertyList::Node& stored)
     : KTCacheLocationEntry(locationPath)
     , m_modificationDates(modificationDates())
+    , m_stored(stored)
 {
+}
+
+std::shared_ptr<KTProxyAction> KTDiskBasedCacheLocationEntry::storedProxy(const QString& path, const QString& stamp)
+{
+    if (!m_storedByPath) {
+        m_storedByPath.emplace();
+        m_stored[KTCacheLocationKey::Actions].visitEntries([this](
+                                                               const BinaryPropertyList::Node::EntryReferences& entry) {
+            const QString bundlePath = m_stored.at(entry.valueReference)[KTCachingKey::BundlePath].value().toString();
+            if (!bundlePath.isEmpty())
+                m_storedByPath->insert(bundlePath, entry.valueReference);
+        });
+    }
+    const auto stored = m_storedByPath->constFind(path);
+    if (stored == m_storedByPath->cend())
+        return nullptr;
+    const BinaryPropertyList::Node dictionary = m_stored.at(*stored);
+    if (dictionary[KTCacheLocationKey::BundleStamp].value() != Value(stamp))
+        return nullptr;
+    return std::make_shared<KTProxyAction>(dictionary.value().toDictionary());
 }
 
 std::shared_ptr<KTProxyAction> KTDiskBasedCacheLocationEntry::actionWithBundleIdentifier(const QString& identifier)
@@ -72,9 +54,18 @@ KTCacheLocationEntry::Proxies KTDiskBasedCacheLocationEntry::_generateActionsFor
 {
     Proxies actions;
     QHash<QString, std::shared_ptr<KTProxyAction>> byIdentifier;
+    const Dictionary storedRejected = m_stored[KTCacheLocationKey::Rejected].value().toDictionary();
     for (const QString& path : bundlesOfType(kestruneDirectoryPath(), type)) {
+        const QString stamp = bundleStamp(path);
+        if (storedRejected[path] == Value(stamp)) {
+            m_rejected.set(path, stamp);
+            continue;
+        }
+        auto action = storedProxy(path, stamp);
+        if (!action && !(action = readBundle(path, stamp)))
+            m_rejected.set(path, stamp);
         // The cache file has room for one action of an identifier, so the first one wins.
-        if (const auto action = proxyForBundle(path); action && !byIdentifier.contains(action->bundleIdentifier())) {
+        if (action && !byIdentifier.contains(action->bundleIdentifier())) {
             byIdentifier.insert(action->bundleIdentifier(), action);
             actions.append(action);
         }
@@ -103,6 +94,8 @@ Dictionary KTDiskBasedCacheLocationEntry::propertyListRepresentation()
         { KTCacheLocationKey::Actions, actions } };
     for (const auto& [key, date] : m_modificationDates)
         stored.set(key, date);
+    if (!m_rejected.isEmpty())
+        stored.set(KTCacheLocationKey::Rejected, m_rejected);
     return stored;
 }
 

@@ -1,8 +1,12 @@
 #include "Engine/Actions/Registry/Cache/KTValidatedCacheLocationEntry.h"
 
+#include "Engine/Actions/Loading/KTActionInfoKeys.h"
 #include "Engine/Actions/Loading/KTProxyAction.h"
 #include "Engine/Core/KTErrors.h"
 #include "Platform/Objects/Format.h"
+
+#include <QFileInfo>
+#include <QSet>
 
 namespace kestrune {
 
@@ -10,7 +14,14 @@ std::shared_ptr<KTValidatedCacheLocationEntry> KTValidatedCacheLocationEntry::cr
     const QString& locationPath, const BinaryPropertyList::Node& stored, Error* error)
 {
     std::shared_ptr<KTValidatedCacheLocationEntry> entry(new KTValidatedCacheLocationEntry(locationPath, stored));
-    if (const QString reason = entry->reasonForBeingStale(); !reason.isEmpty()) {
+    QString reason;
+    switch (entry->freshness(reason)) {
+    case Freshness::Current:
+        break;
+    case Freshness::FolderChanged:
+        entry->takeFolderChange();
+        break;
+    case Freshness::Stale:
         reportError(error, KTError(KTGeneralError, reason));
         return nullptr;
     }
@@ -36,18 +47,69 @@ KTValidatedCacheLocationEntry::KTValidatedCacheLocationEntry(
     }
 }
 
-QString KTValidatedCacheLocationEntry::reasonForBeingStale() const
+KTValidatedCacheLocationEntry::Freshness KTValidatedCacheLocationEntry::freshness(QString& reason) const
 {
+    bool hasFolderChanged = false;
     for (const auto& [key, current] : modificationDates()) {
         const Value recorded = m_stored[key].value();
-        if (!recorded.isNumber())
-            return formatString("Modification date key %@ not found.", key);
-        if (recorded != current)
-            return formatString("Location %@ has been modified.", locationPath());
+        if (!recorded.isNumber()) {
+            reason = formatString("Modification date key %@ not found.", key);
+            return Freshness::Stale;
+        }
+        hasFolderChanged |= recorded != current;
     }
-    if (!m_regularIdentifiers.areAllStored)
-        return "Cache format is not correct.";
-    return {};
+    if (!m_regularIdentifiers.areAllStored) {
+        reason = "Cache format is not correct.";
+        return Freshness::Stale;
+    }
+
+    // Few bundles give no action, and one of them that was mended must be listed: they are checked at once.
+    m_stored[KTCacheLocationKey::Rejected].visitEntries([&](const BinaryPropertyList::Node::EntryReferences& entry) {
+        if (reason.isEmpty() && entry.key
+            && m_stored.at(entry.valueReference).value(m_scalars) != Value(bundleStamp(*entry.key)))
+            reason = formatString("Action %@ has been modified.", *entry.key);
+    });
+    if (!reason.isEmpty())
+        return Freshness::Stale;
+    return hasFolderChanged ? Freshness::FolderChanged : Freshness::Current;
+}
+
+void KTValidatedCacheLocationEntry::takeFolderChange()
+{
+    // Taken before the folder is read, so that a change during the reading shows at the next start.
+    m_currentDates = modificationDates();
+    QHash<QString, qsizetype> placesByPath;
+    placesByPath.reserve(qsizetype(m_storedActions.size()));
+    for (qsizetype place = 0; place < qsizetype(m_storedActions.size()); ++place)
+        placesByPath.insert(valueForKeyForStoredAction(KTCachingKey::BundlePath, place).toString(), place);
+    const Dictionary storedRejected = m_stored[KTCacheLocationKey::Rejected].value().toDictionary();
+
+    std::vector<bool> isListed(m_storedActions.size());
+    m_listing.emplace();
+    for (const KTActionType type : KTActionTypes) {
+        for (const QString& path : bundlesOfType(kestruneDirectoryPath(), type)) {
+            if (const qsizetype place = placesByPath.value(path, -1); place >= 0) {
+                isListed[size_t(place)] = true;
+                (*m_listing)[size_t(type)].append({ path, place });
+                continue;
+            }
+            const QString stamp = bundleStamp(path);
+            const auto action = storedRejected[path] == Value(stamp) ? nullptr : readBundle(path, stamp);
+            if (!action) {
+                m_rejected.set(path, stamp);
+                continue;
+            }
+            m_addedByPath.insert(path, action);
+            if (type == KTActionType::Regular && !m_addedByIdentifier.contains(action->bundleIdentifier()))
+                m_addedByIdentifier.insert(action->bundleIdentifier(), action);
+            (*m_listing)[size_t(type)].append({ path, -1 });
+        }
+    }
+    for (size_t place = 0; place < m_storedActions.size(); ++place) {
+        if (!isListed[place])
+            m_storedActions[place].state = StoredAction::State::Changed;
+    }
+    m_hasChanges = true;
 }
 
 qsizetype KTValidatedCacheLocationEntry::placeOfIdentifier(const QString& identifier) const
@@ -106,7 +168,154 @@ std::shared_ptr<KTProxyAction> KTValidatedCacheLocationEntry::regularActionAt(qs
 
 std::shared_ptr<KTProxyAction> KTValidatedCacheLocationEntry::actionWithBundleIdentifier(const QString& identifier)
 {
-    return regularActionAt(placeOfIdentifier(identifier));
+    const qsizetype place = placeOfIdentifier(identifier);
+    if (place >= 0 && isCurrent(place))
+        return regularActionAt(place);
+    if (place >= 0) {
+        const auto& reread = m_storedActions[size_t(place)].reread;
+        if (reread && reread->bundleIdentifier() == identifier && m_storedActions[size_t(place)].isRegular)
+            return reread;
+    }
+    if (const auto added = m_addedByIdentifier.value(identifier))
+        return added;
+    // A bundle whose identifier was changed in place is found once the actions have been listed: checking every
+    // bundle at each look-up of an action of another location would cost a run as much as a listing.
+    return m_rereadByIdentifier.value(identifier);
+}
+
+bool KTValidatedCacheLocationEntry::isCurrent(qsizetype place)
+{
+    StoredAction& action = m_storedActions[size_t(place)];
+    if (action.state == StoredAction::State::Unchecked) {
+        const QString path = valueForKeyForStoredAction(KTCachingKey::BundlePath, place).toString();
+        const QString stamp = path.isEmpty() ? QString() : bundleStamp(path);
+        if (!path.isEmpty() && valueForKeyForStoredAction(KTCacheLocationKey::BundleStamp, place) == Value(stamp)) {
+            action.state = StoredAction::State::Current;
+        } else {
+            action.state = StoredAction::State::Changed;
+            m_hasChanges = true;
+            // One that is gone has changed its folder too, unless it was a link to a bundle elsewhere.
+            if (!path.isEmpty() && QFileInfo::exists(path) && !(action.reread = readBundle(path, stamp)))
+                m_rejected.set(path, stamp);
+        }
+    }
+    return action.state == StoredAction::State::Current;
+}
+
+void KTValidatedCacheLocationEntry::checkEveryAction()
+{
+    if (std::exchange(m_hasCheckedEveryAction, true))
+        return;
+    for (qsizetype place = 0; place < qsizetype(m_storedActions.size()); ++place)
+        isCurrent(place);
+    if (!m_hasChanges)
+        return;
+    for (const auto& [action, place] : currentActionsOfType(KTActionType::Regular)) {
+        if (place < 0)
+            m_rereadByIdentifier.insert(action->bundleIdentifier(), action);
+    }
+}
+
+QList<std::pair<std::shared_ptr<KTProxyAction>, qsizetype>> KTValidatedCacheLocationEntry::currentActionsOfType(
+    KTActionType type)
+{
+    checkEveryAction();
+    const bool isRegular = type == KTActionType::Regular;
+    const Identifiers identifiers = isRegular ? m_regularIdentifiers : identifiersOfType(type);
+    QList<std::pair<std::shared_ptr<KTProxyAction>, qsizetype>> actions;
+    actions.reserve(identifiers.list.size());
+    QSet<QString> taken;
+    const auto add = [&](const std::shared_ptr<KTProxyAction>& action, qsizetype place) {
+        if (!action)
+            return;
+        // As in a folder that is read, the first action of an identifier wins. The file's own are all different.
+        if (m_hasChanges) {
+            const qsizetype count = taken.size();
+            if (taken.insert(action->bundleIdentifier()); taken.size() == count)
+                return;
+        }
+        actions.append({ action, place });
+    };
+    const auto addStored = [&](qsizetype place) {
+        if (!isCurrent(place))
+            add(m_storedActions[size_t(place)].reread, -1);
+        else if (isRegular)
+            add(regularActionAt(place), place);
+        else
+            add(std::make_shared<KTProxyAction>(weakFrom(this), m_storedActions[size_t(place)].identifier, place),
+                place);
+    };
+    if (m_listing) {
+        for (const auto& [path, place] : (*m_listing)[size_t(type)]) {
+            if (place >= 0)
+                addStored(place);
+            else
+                add(m_addedByPath.value(path), -1);
+        }
+        return actions;
+    }
+    for (const auto& [identifier, place] : identifiers.list) {
+        if (place >= 0)
+            addStored(place);
+        else if (isRegular)
+            add(regularActionAt(place), place);
+        else
+            add(std::make_shared<KTProxyAction>(weakFrom(this), identifier, place), place);
+    }
+    return actions;
+}
+
+Dictionary KTValidatedCacheLocationEntry::propertyListRepresentation()
+{
+    if (!m_hasChanges)
+        return m_stored.value().toDictionary();
+
+    // An action not checked yet is written as the file has it: the next start checks it. No proxy is made for that.
+    Dictionary identifiersByType;
+    Dictionary actions;
+    for (const KTActionType type : KTActionTypes) {
+        Array identifiers;
+        const auto add = [&](const QString& identifier, const auto& dictionary) {
+            if (!identifier.isEmpty() && !actions.containsKey(identifier)) {
+                identifiers.append(identifier);
+                actions.set(identifier, dictionary());
+            }
+        };
+        const auto addRead = [&](const std::shared_ptr<KTProxyAction>& action) {
+            if (action)
+                add(action->bundleIdentifier(), [&] { return Value(action->cacheDictionary()); });
+        };
+        const auto addStored = [&](qsizetype place) {
+            const StoredAction& action = m_storedActions[size_t(place)];
+            if (action.state == StoredAction::State::Changed)
+                addRead(action.reread);
+            else
+                add(action.identifier, [&] { return m_stored.at(action.reference).value(); });
+        };
+        if (m_listing) {
+            for (const auto& [path, place] : (*m_listing)[size_t(type)])
+                place >= 0 ? addStored(place) : addRead(m_addedByPath.value(path));
+        } else {
+            const Identifiers stored = type == KTActionType::Regular ? m_regularIdentifiers : identifiersOfType(type);
+            for (const auto& [identifier, place] : stored.list) {
+                if (place >= 0)
+                    addStored(place);
+            }
+        }
+        identifiersByType.set(identifierOfActionType(type), identifiers);
+    }
+
+    Dictionary rejected = m_stored[KTCacheLocationKey::Rejected].value().toDictionary();
+    rejected.addEntries(m_rejected);
+    Dictionary written { { KTCacheLocationKey::Identifiers, identifiersByType },
+        { KTCacheLocationKey::Actions, actions } };
+    if (!rejected.isEmpty())
+        written.set(KTCacheLocationKey::Rejected, rejected);
+    for (const char* key : { KTCacheLocationKey::RootDate, KTCacheLocationKey::KestruneDate })
+        written.set(key, m_stored[key].value());
+    for (const auto& [key, date] : m_currentDates)
+        written.set(key, date);
+    return written;
 }
 
 Value KTValidatedCacheLocationEntry::valueForKeyForStoredAction(const QString& key, qsizetype storedAction) const
@@ -128,14 +337,10 @@ QStringList KTValidatedCacheLocationEntry::stringsForKeyForStoredAction(
 
 KTCacheLocationEntry::Proxies KTValidatedCacheLocationEntry::_generateActionsForActionType(KTActionType type)
 {
-    const bool isRegular = type == KTActionType::Regular;
-    const Identifiers identifiers = isRegular ? m_regularIdentifiers : identifiersOfType(type);
+    checkEveryAction();
     Proxies actions;
-    actions.reserve(identifiers.list.size());
-    for (const auto& [identifier, place] : identifiers.list) {
-        actions.append(
-            isRegular ? regularActionAt(place) : std::make_shared<KTProxyAction>(weakFrom(this), identifier, place));
-    }
+    for (const auto& action : currentActionsOfType(type))
+        actions.append(action.first);
     return actions;
 }
 

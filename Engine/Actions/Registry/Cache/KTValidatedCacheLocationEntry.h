@@ -5,8 +5,13 @@
 
 namespace kestrune {
 
-/// A location that has not changed since the cache file was written. It answers from that file's bytes, one value at
-/// a time, and opens no bundle.
+/// A location whose folder has not changed since the cache file was written. It answers from that file's bytes, one
+/// value at a time, and opens no bundle but those that changed inside the folder.
+///
+/// Each action is checked against its bundle's stamp when it is first asked for, so that a process that looks up a few
+/// actions checks only those; one that lists them checks all. A changed bundle is read again and answers for itself,
+/// and the file is then rewritten. When bundles were added to the folder or removed from it, the folder is listed
+/// again, by name: only the new bundles are read.
 class KTValidatedCacheLocationEntry : public KTCacheLocationEntry {
 public:
     /// From the location's dictionary in a cache file. Null, and the reason, when that is out of date.
@@ -16,8 +21,8 @@ public:
     std::shared_ptr<KTProxyAction> actionWithBundleIdentifier(const QString& identifier) override;
     Value valueForKeyForStoredAction(const QString& key, qsizetype storedAction) const override;
     QStringList stringsForKeyForStoredAction(const QString& key, qsizetype storedAction) const override;
-    bool needsWrite() const override { return false; }
-    Dictionary propertyListRepresentation() override { return m_stored.value().toDictionary(); }
+    bool needsWrite() const override { return m_hasChanges; }
+    Dictionary propertyListRepresentation() override;
 
 protected:
     Proxies _generateActionsForActionType(KTActionType type) override;
@@ -34,18 +39,32 @@ private:
 
     /// An action that the file stores, with its proxy once that is asked for, if it is a regular action.
     struct StoredAction {
+        enum class State : char { Unchecked, Current, Changed };
+
         QString identifier;
         /// Of its caching dictionary in the file.
         quint64 reference = 0;
         bool isRegular = false;
+        State state = State::Unchecked;
         std::shared_ptr<KTProxyAction> proxy;
+        /// What its bundle now gives, once it has changed: null when that is no action.
+        std::shared_ptr<KTProxyAction> reread;
     };
 
-    QString reasonForBeingStale() const;
+    enum class Freshness { Current, FolderChanged, Stale };
+    Freshness freshness(QString& reason) const;
+    /// Lists the folder that changed: stored actions whose bundles are gone are dropped, and new bundles read.
+    void takeFolderChange();
     Identifiers identifiersOfType(KTActionType type) const;
     /// -1 when the file stores no action of the identifier.
     qsizetype placeOfIdentifier(const QString& identifier) const;
     std::shared_ptr<KTProxyAction> regularActionAt(qsizetype place);
+    /// Whether the stored action's bundle is as the file says. One that changed is read again.
+    bool isCurrent(qsizetype place);
+    /// Checks every stored action, and files the regular ones that were read again by their identifiers.
+    void checkEveryAction();
+    /// The actions of a type as the bundles now give them, each with its stored place, or -1 for one read again.
+    QList<std::pair<std::shared_ptr<KTProxyAction>, qsizetype>> currentActionsOfType(KTActionType type);
 
     const BinaryPropertyList::Node m_stored;
     /// In the file's order. Each identifier is read from the file once, here; a proxy names its action by its place.
@@ -61,6 +80,19 @@ private:
     /// So that the proxies share the strings that their actions share in the file, such as the names of categories,
     /// and the lists of them: thousands of actions name a few categories and applications.
     mutable BinaryPropertyList::Node::Scalars m_scalars;
+    bool m_hasCheckedEveryAction = false;
+    /// Whether a bundle changed, so that the file must be written again.
+    bool m_hasChanges = false;
+    /// The regular actions read again, by identifier, but for those that a current stored action already has.
+    QHash<QString, std::shared_ptr<KTProxyAction>> m_rereadByIdentifier;
+    /// The bundles read again that gave no action, with their stamps.
+    Dictionary m_rejected;
+    /// Once the folder has changed: its bundles of each type in their order, each with its stored place or -1 for a
+    /// new one; the new ones' actions by path, and the regular ones by identifier; the folders' dates of now.
+    std::optional<std::array<QList<std::pair<QString, qsizetype>>, std::size(KTActionTypes)>> m_listing;
+    QHash<QString, std::shared_ptr<KTProxyAction>> m_addedByPath;
+    QHash<QString, std::shared_ptr<KTProxyAction>> m_addedByIdentifier;
+    QList<Dictionary::Entry> m_currentDates;
 };
 
 } // namespace kestrune

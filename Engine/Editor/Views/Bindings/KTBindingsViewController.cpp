@@ -11,6 +11,7 @@
 #include <QBoxLayout>
 #include <QDropEvent>
 #include <QHeaderView>
+#include <QLabel>
 #include <QStyle>
 
 namespace kestrune {
@@ -35,6 +36,35 @@ Array completeBindingsOf(KTAction& action)
     // This makes the action forget a tree that it built without the two.
     action.setParameterProperties(properties);
     return action.bindings();
+}
+
+/// What the action's view calls the parameter: the label beside its control, else its key in words ("inputMethod"
+/// reads "Input method"). The input and the result have their names already.
+QString readableNameOf(KTAction& action, const Dictionary& entry)
+{
+    const QString name = entry[KTParameterPropertyKey::Name].toString();
+    const QString key = entry[KTParameterPropertyKey::ParameterKey].toString();
+    if (key.isEmpty() || key == KTActionInputParameter || key == KTActionOutputParameter || name != key)
+        return name;
+    if (QWidget* view = action.isViewLoaded() ? action.view() : nullptr) {
+        for (const QLabel* label : view->findChildren<QLabel*>()) {
+            const QWidget* buddy = label->buddy();
+            const bool isBeside = buddy ? buddy->objectName() == key : label->property("buddy").toString() == key;
+            QString text = label->text().remove(u'&').trimmed();
+            if (text.endsWith(u':'))
+                text.chop(1);
+            if (isBeside && !text.isEmpty())
+                return text;
+        }
+    }
+    QString words;
+    for (const QChar letter : key) {
+        if (letter.isUpper() && !words.isEmpty())
+            words += u' ' + letter.toLower();
+        else
+            words += words.isEmpty() ? letter.toUpper() : QChar(letter);
+    }
+    return words.replace(u'_', u' ');
 }
 
 } // namespace
@@ -66,7 +96,7 @@ void KTBindingsViewController::setAction(const std::shared_ptr<KTAction>& action
         groupRow->setFont(NameColumn, heading);
         groupRow->setFirstColumnSpanned(true);
         for (const Value& entry : group["children"].toArray()) {
-            auto* row = new QTreeWidgetItem(groupRow, { entry[KTParameterPropertyKey::Name].toString() });
+            auto* row = new QTreeWidgetItem(groupRow, { readableNameOf(*action, entry.toDictionary()) });
             auto* cell = new KTBindingsPopUpButtonCell(action, entry.toDictionary());
             cell->setAccessibleName(row->text(NameColumn));
             setItemWidget(row, VariableNameColumn, spaced(cell));

@@ -12,6 +12,7 @@
 #include "Engine/Editor/Views/KTWorkflowView.h"
 #include "Engine/Workflow/KTWorkflow.h"
 
+#include <QApplication>
 #include <QPainter>
 
 namespace kestrune {
@@ -256,7 +257,13 @@ bool KTActionView::shouldShowOutputConnection() const
 void KTActionView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    shape().draw(painter, palette(),
+    // A selection that does not have the keyboard is drawn muted, so that a user can tell where keys go.
+    QPalette look = palette();
+    const QWidget* focus = QApplication::focusWidget();
+    const bool hasKeyboard = focus && (focus == m_workflowView || focus == this || isAncestorOf(focus));
+    if (m_isSelected && !hasKeyboard)
+        look.setColor(QPalette::Highlight, look.color(QPalette::Mid));
+    shape().draw(painter, look,
         {
             .headerHeight = headerHeight(),
             // Without a view between them, the two lines would be one.

@@ -188,6 +188,8 @@ private:
     void popUpOptionsMenu(QPoint globalPosition);
     void dragSelectedActions();
     void endRenaming(const QString& text);
+    /// Can be undone.
+    void setComment(const QString& comment);
 
     const std::shared_ptr<KTAction> m_action;
     KTWorkflowView* m_workflowView;

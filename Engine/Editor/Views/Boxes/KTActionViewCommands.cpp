@@ -5,12 +5,15 @@
 #include "Engine/Editor/Views/Boxes/KTActionView.h"
 #include "Engine/Editor/Views/KTWorkflowView.h"
 #include "Engine/Workflow/KTWorkflow.h"
+#include "Platform/Objects/UndoManager.h"
 #include "Platform/System/Files.h"
+#include "Platform/Widgets/Alert.h"
 #include "Platform/Widgets/Beep.h"
 #include "Platform/Widgets/ModifierKeys.h"
 
 #include <QDesktopServices>
 #include <QMenu>
+#include <QPointer>
 
 // A box's commands and its menu.
 
@@ -185,15 +188,42 @@ void KTActionView::rename()
 void KTActionView::endRenaming(const QString& text)
 {
     if (text != m_action->name() && text != m_action->comment())
-        m_action->setComment(text);
+        setComment(text);
     setTitle(m_action->name());
+}
+
+void KTActionView::setComment(const QString& comment)
+{
+    const QString previous = m_action->comment();
+    m_action->setComment(comment);
+    const auto undoManager = m_workflowView ? m_workflowView->_undoManager() : nullptr;
+    if (!undoManager)
+        return;
+    // The box may have been made anew by the time this is undone, as when its removal was undone.
+    undoManager->registerUndo([view = QPointer(m_workflowView), action = std::weak_ptr(m_action), previous] {
+        const auto renamed = action.lock();
+        if (KTActionView* box = view && renamed ? view->viewForAction(renamed) : nullptr)
+            box->setComment(previous);
+        else if (renamed)
+            renamed->setComment(previous);
+    });
+    if (!undoManager->isUndoing() && !undoManager->isRedoing())
+        undoManager->setActionName(KTLocalized("Rename Action"));
 }
 
 void KTActionView::showInTavrin()
 {
     // Opening a folder is all that every file manager can be asked for.
-    if (const QString path = m_action->bundlePath(); !path.isEmpty())
-        QDesktopServices::openUrl(QUrl::fromLocalFile(Files::parent(path)));
+    const QString path = m_action->bundlePath();
+    if (!path.isEmpty() && QDesktopServices::openUrl(QUrl::fromLocalFile(Files::parent(path))))
+        return;
+    Alert {
+        .message = KTLocalized("The action \\U201C%@\\U201D cannot be shown in Tavrin.", m_action->name()),
+        .informativeText = path.isEmpty()
+            ? KTLocalized("The action is not kept in a bundle of its own.")
+            : KTLocalized("No file manager could open the folder \\U201C%@\\U201D.", Files::parent(path)),
+    }
+        .begin(this);
 }
 
 void KTActionView::showInLibrary()

@@ -35,7 +35,7 @@ Chooser::KTPersonalityChooserDisplayController(QWidget* parent)
     , m_selectionImageView(new ImageView)
     , m_selectionTitleView(createLabel(true))
     , m_selectionDescriptionView(createLabel(false))
-    , m_openButton(new QPushButton(KTLocalized("Open an Existing Document…")))
+    , m_openButton(new QPushButton(u'&' + KTLocalized("Open an Existing Document…")))
     , m_closeButton(new QPushButton)
     , m_chooseButton(new QPushButton)
 {

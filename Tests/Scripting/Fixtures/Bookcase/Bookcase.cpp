@@ -66,23 +66,26 @@ ScriptableObject::Pointer book(FourCharCode kind, int id, const QString& name, c
         });
 }
 
-/// Nothing for a class that is no kind of book.
-std::optional<ScriptableObject::List> booksOfClass(FourCharCode kind)
+ScriptableObject::List everyBook()
 {
-    static const ScriptableObject::List all {
+    return {
         book("book", 7, "Salt", "Ada", 320, "hard", 14, "Fiction"),
         book("book", 8, "Tides", "A\"B", 120, "papr", 10, "Fiction"),
         book("pbok", 9, "Owls", "Ada", 24, "hard", 1, "Children"),
         book("book", 10, "Ledger", Value::null(), 500, "papr", 20, {}),
     };
-    ScriptableObject::List books = all;
+}
+
+/// Nothing for a class that is no kind of book.
+std::optional<ScriptableObject::List> booksOfClass(ScriptableObject::List books, FourCharCode kind)
+{
     books.removeIf([&](const auto& one) { return kind != FourCharCode("book") && one->classCode() != kind; });
     return books.isEmpty() ? std::nullopt : std::optional(books);
 }
 
 class Shelf : public ScriptableObject {
 public:
-    explicit Shelf(QString name) : m_name(std::move(name)) { }
+    Shelf(QString name, List books) : m_name(std::move(name)), m_books(std::move(books)) { }
 
     FourCharCode classCode() const override { return "shlf"; }
     Descriptor specifier() const override { return shelfNamed(m_name); }
@@ -94,7 +97,7 @@ public:
 
     std::optional<List> elements(FourCharCode kind) const override
     {
-        auto books = booksOfClass(kind);
+        auto books = booksOfClass(m_books, kind);
         if (books)
             books->removeIf([&](const Pointer& one) { return one->property("shlf") != specifier(); });
         return books;
@@ -102,10 +105,13 @@ public:
 
 private:
     QString m_name;
+    List m_books;
 };
 
 class Root : public ScriptableObject {
 public:
+    explicit Root(List books) : m_books(std::move(books)) { }
+
     FourCharCode classCode() const override { return ClassCode::Application; }
     Descriptor specifier() const override { return {}; }
     std::optional<Descriptor> property(FourCharCode) const override { return std::nullopt; }
@@ -113,18 +119,25 @@ public:
     std::optional<List> elements(FourCharCode kind) const override
     {
         if (kind == FourCharCode("shlf"))
-            return List { std::make_shared<Shelf>("Fiction"), std::make_shared<Shelf>("Children") };
-        return booksOfClass(kind);
+            return List { std::make_shared<Shelf>("Fiction", m_books), std::make_shared<Shelf>("Children", m_books) };
+        return booksOfClass(m_books, kind);
     }
 
     std::optional<Descriptor> perform(const Descriptor& event) override { return event.descriptorForKeyword("echo"); }
+
+private:
+    List m_books;
 };
 
 } // namespace
 
 class BookcaseApplication : public ScriptableApplication {
 public:
-    ScriptableObject::Pointer rootObject() override { return std::make_shared<Root>(); }
+    ScriptableObject::Pointer rootObject() override { return std::make_shared<Root>(m_books); }
+
+private:
+    /// Each instance has books of its own, which scripts can change.
+    const ScriptableObject::List m_books = everyBook();
 };
 KT_REGISTER_CLASS(BookcaseApplication, ScriptableApplication)
 

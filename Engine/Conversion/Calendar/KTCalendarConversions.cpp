@@ -1,7 +1,8 @@
-#include "Engine/Conversion/Calendar/KTCalendarConversionAction.h"
+#include "Engine/Conversion/Calendar/KTCalendarConversions.h"
 
-#include "Engine/Conversion/Actions/KTConversionActionSupport.h"
 #include "Engine/Conversion/Calendar/KTCalendarFramework.h"
+#include "Engine/Conversion/Calendar/KTConvertCalendarStoreObjectToHoravelObject.h"
+#include "Engine/Conversion/Calendar/KTConvertEventKitObjectToHoravelObject.h"
 #include "Engine/Core/KTDescriptorExtensions.h"
 #include "Engine/Core/KTErrors.h"
 #include "Engine/Core/KTFramework.h"
@@ -9,9 +10,9 @@
 #include "Platform/Stores/CalendarItems.h"
 #include "Platform/System/Clock.h"
 
-namespace kestrune {
+#include <QFileInfo>
 
-KT_REGISTER_ACTION(KTCalendarConversionAction, KTAction)
+namespace kestrune {
 
 namespace {
 
@@ -46,8 +47,8 @@ std::shared_ptr<ScriptingApplication> calendarApplication()
     static std::mutex mutex;
     static std::shared_ptr<ScriptingApplication> application;
     const std::lock_guard lock(mutex);
-    // An application that is not there yet is looked for again next time.
-    if (!application)
+    // An application that is not there yet, or is there no more, is looked for again next time.
+    if (!application || !QFileInfo::exists(application->bundle()->path()))
         application = ScriptingApplication::withBundleIdentifier(CalendarApplicationIdentifier);
     return application;
 }
@@ -297,98 +298,137 @@ template <Contents wanted> Value eventKitItemsFiltered(const Value& input, Error
     return output;
 }
 
-using Recipe = KTCalendarConversionAction::Recipe;
+/// Which of the four bases a row's class derives from.
+enum class Base { CalendarStore, CalendarStoreToHoravel, EventKit, EventKitToHoravel };
+
+struct Recipe {
+    const char* className;
+    Base base;
+    const char* acceptedType;
+    const char* providedType;
+    Value (*convert)(const Value& input, Error* error);
+};
+
 constexpr auto CalendarStore = KTCalendarFramework::Kind::CalendarStore;
 constexpr auto EventKit = KTCalendarFramework::Kind::EventKit;
-
 /// In the order in which a search prefers them.
 constexpr Recipe Recipes[] {
-    { "KTConvertHoravelItemObjectToCalendarStoreItem", HoravelItem, CalendarStoreItem,
+    { "KTConvertHoravelItemObjectToCalendarStoreItem", Base::CalendarStore, HoravelItem, CalendarStoreItem,
         scriptedToFramework<CalendarStore, Scripted::Item> },
-    { "KTConvertHoravelEventObjectToCalendarStoreEvent", HoravelEvent, CalendarStoreEvent,
+    { "KTConvertHoravelEventObjectToCalendarStoreEvent", Base::CalendarStore, HoravelEvent, CalendarStoreEvent,
         scriptedToFramework<CalendarStore, Scripted::Event> },
-    { "KTConvertHoravelToDoObjectToCalendarStoreToDo", HoravelToDo, CalendarStoreToDo,
+    { "KTConvertHoravelToDoObjectToCalendarStoreToDo", Base::CalendarStore, HoravelToDo, CalendarStoreToDo,
         scriptedToFramework<CalendarStore, Scripted::ToDo> },
-    { "KTConvertHoravelCalendarObjectToCalendarStoreCalendar", HoravelCalendar, CalendarStoreCalendar,
-        scriptedToFramework<CalendarStore, Scripted::Calendar> },
-    { "KTConvertCalendarStoreItemToHoravelItemObject", CalendarStoreItem, HoravelItem, frameworkToScripted<findItem> },
-    { "KTConvertCalendarStoreEventToHoravelEventObject", CalendarStoreEvent, HoravelEvent,
+    { "KTConvertHoravelCalendarObjectToCalendarStoreCalendar", Base::CalendarStore, HoravelCalendar,
+        CalendarStoreCalendar, scriptedToFramework<CalendarStore, Scripted::Calendar> },
+    { "KTConvertCalendarStoreItemToHoravelItemObject", Base::CalendarStoreToHoravel, CalendarStoreItem, HoravelItem,
+        frameworkToScripted<findItem> },
+    { "KTConvertCalendarStoreEventToHoravelEventObject", Base::CalendarStoreToHoravel, CalendarStoreEvent, HoravelEvent,
         frameworkToScripted<findInCalendars<EventClass>> },
-    { "KTConvertCalendarStoreToDoToHoravelToDoObject", CalendarStoreToDo, HoravelToDo,
+    { "KTConvertCalendarStoreToDoToHoravelToDoObject", Base::CalendarStoreToHoravel, CalendarStoreToDo, HoravelToDo,
         frameworkToScripted<findInCalendars<ToDoClass>> },
-    { "KTConvertCalendarStoreCalendarToHoravelCalendarObject", CalendarStoreCalendar, HoravelCalendar,
-        frameworkToScripted<findCalendar> },
-    { "KTConvertCalendarStoreCalendarToCalendarStoreEvent", CalendarStoreCalendar, CalendarStoreEvent,
-        calendarContents<CalendarStore, Contents::Events> },
-    { "KTConvertCalendarStoreCalendarToCalendarStoreToDo", CalendarStoreCalendar, CalendarStoreToDo,
-        calendarContents<CalendarStore, Contents::ToDos> },
-    { "KTConvertHoravelItemObjectToEventKitItem", HoravelItem, EventKitItem,
+    { "KTConvertCalendarStoreCalendarToHoravelCalendarObject", Base::CalendarStoreToHoravel, CalendarStoreCalendar,
+        HoravelCalendar, frameworkToScripted<findCalendar> },
+    { "KTConvertCalendarStoreCalendarToCalendarStoreEvent", Base::CalendarStore, CalendarStoreCalendar,
+        CalendarStoreEvent, calendarContents<CalendarStore, Contents::Events> },
+    { "KTConvertCalendarStoreCalendarToCalendarStoreToDo", Base::CalendarStore, CalendarStoreCalendar,
+        CalendarStoreToDo, calendarContents<CalendarStore, Contents::ToDos> },
+    { "KTConvertHoravelItemObjectToEventKitItem", Base::EventKit, HoravelItem, EventKitItem,
         scriptedToFramework<EventKit, Scripted::Item> },
-    { "KTConvertHoravelEventObjectToEventKitEvent", HoravelEvent, EventKitEvent,
+    { "KTConvertHoravelEventObjectToEventKitEvent", Base::EventKit, HoravelEvent, EventKitEvent,
         scriptedToFramework<EventKit, Scripted::Event> },
-    { "KTConvertHoravelToDoObjectToEventKitReminder", HoravelToDo, EventKitReminder,
+    { "KTConvertHoravelToDoObjectToEventKitReminder", Base::EventKit, HoravelToDo, EventKitReminder,
         scriptedToFramework<EventKit, Scripted::ToDo> },
-    { "KTConvertHoravelCalendarObjectToEventKitCalendar", HoravelCalendar, EventKitCalendar,
+    { "KTConvertHoravelCalendarObjectToEventKitCalendar", Base::EventKit, HoravelCalendar, EventKitCalendar,
         scriptedCalendarsToEventKit },
-    { "KTConvertEventKitItemToHoravelItemObject", EventKitItem, HoravelItem, eventKitItemsToScripted },
-    { "KTConvertEventKitItemToEventKitCalendar", EventKitItem, EventKitCalendar,
+    { "KTConvertEventKitItemToHoravelItemObject", Base::EventKitToHoravel, EventKitItem, HoravelItem,
+        eventKitItemsToScripted },
+    { "KTConvertEventKitItemToEventKitCalendar", Base::EventKit, EventKitItem, EventKitCalendar,
         eventKitItemsFiltered<Contents::ToDos> },
-    { "KTConvertEventKitItemToEventKitEvent", EventKitItem, EventKitEvent, eventKitItemsFiltered<Contents::Events> },
-    { "KTConvertEventKitEventToHoravelEventObject", EventKitEvent, HoravelEvent,
+    { "KTConvertEventKitItemToEventKitEvent", Base::EventKit, EventKitItem, EventKitEvent,
+        eventKitItemsFiltered<Contents::Events> },
+    { "KTConvertEventKitEventToHoravelEventObject", Base::EventKitToHoravel, EventKitEvent, HoravelEvent,
         frameworkToScripted<findInCalendars<EventClass>> },
-    { "KTConvertEventKitReminderToHoravelToDoObject", EventKitReminder, HoravelToDo,
+    { "KTConvertEventKitReminderToHoravelToDoObject", Base::EventKitToHoravel, EventKitReminder, HoravelToDo,
         frameworkToScripted<findInCalendars<ToDoClass>> },
-    { "KTConvertEventKitCalendarToHoravelCalendarObject", EventKitCalendar, HoravelCalendar,
+    { "KTConvertEventKitCalendarToHoravelCalendarObject", Base::EventKitToHoravel, EventKitCalendar, HoravelCalendar,
         frameworkToScripted<findCalendar> },
-    { "KTConvertEventKitCalendarToEventKitEvent", EventKitCalendar, EventKitEvent,
+    { "KTConvertEventKitCalendarToEventKitEvent", Base::EventKit, EventKitCalendar, EventKitEvent,
         calendarContents<EventKit, Contents::Events> },
-    { "KTConvertEventKitCalendarToEventKitReminder", EventKitCalendar, EventKitReminder,
+    { "KTConvertEventKitCalendarToEventKitReminder", Base::EventKit, EventKitCalendar, EventKitReminder,
         calendarContents<EventKit, Contents::ToDos> },
 };
 
+template <Base base> struct BaseClassOf;
+template <> struct BaseClassOf<Base::CalendarStore> {
+    using Type = KTConvertCalendarObject;
+};
+template <> struct BaseClassOf<Base::CalendarStoreToHoravel> {
+    using Type = KTConvertCalendarStoreObjectToHoravelObject;
+};
+template <> struct BaseClassOf<Base::EventKit> {
+    using Type = KTConvertEventKitObject;
+};
+template <> struct BaseClassOf<Base::EventKitToHoravel> {
+    using Type = KTConvertEventKitObjectToHoravelObject;
+};
+
+/// A row of the table as a class of its own, which a conversion bundle can name.
+template <std::size_t index> class CalendarConversion final : public BaseClassOf<Recipes[index].base>::Type {
+public:
+    using BaseClass = typename BaseClassOf<Recipes[index].base>::Type;
+    static constexpr const Recipe& recipe = Recipes[index];
+
+    void initWithDefinition(const Dictionary& definition, bool fromArchive) override
+    {
+        BaseClass::initWithDefinition(definition, recipe.providedType, recipe.acceptedType, fromArchive);
+    }
+    QString className() const override { return recipe.className; }
+    Value runWithInput(const Value& input, Error* error) override { return recipe.convert(input, error); }
+};
+
+using Factory = std::shared_ptr<KTAction> (*)();
+
+template <std::size_t... indexes> auto registerClasses(std::index_sequence<indexes...>)
+{
+    (ClassRegistry::add(ClassInfo::of<CalendarConversion<indexes>, typename CalendarConversion<indexes>::BaseClass>(
+         Recipes[indexes].className,
+         ActionRegistration::declaredFunctions<CalendarConversion<indexes>,
+             typename CalendarConversion<indexes>::BaseClass>())),
+        ...);
+    return std::array<Factory, sizeof...(indexes)> { [] {
+        return std::static_pointer_cast<KTAction>(KTAction::create<CalendarConversion<indexes>>());
+    }... };
+}
+
+const auto factories = registerClasses(std::make_index_sequence<std::size(Recipes)>());
+
 } // namespace
 
-QList<std::shared_ptr<KTAction>> KTCalendarConversionAction::all()
+Value KTCalendarConversions::scriptedItemsNamed(const Value& input, const QString& itemsName)
+{
+    if (itemsName == "events")
+        return frameworkToScripted<findInCalendars<EventClass>>(input, nullptr);
+    if (itemsName == "todos")
+        return frameworkToScripted<findInCalendars<ToDoClass>>(input, nullptr);
+    return itemsName == "calendars" ? frameworkToScripted<findCalendar>(input, nullptr) : Value();
+}
+
+QList<std::shared_ptr<KTAction>> KTCalendarConversions::all()
 {
     QList<std::shared_ptr<KTAction>> actions;
-    for (const Recipe& recipe : Recipes)
-        actions.append(create(recipe));
+    for (const Factory make : factories)
+        actions.append(make());
     return actions;
 }
 
-std::shared_ptr<KTAction> KTCalendarConversionAction::named(const QString& className)
+std::shared_ptr<KTAction> KTCalendarConversions::named(const QString& className)
 {
-    for (const Recipe& recipe : Recipes) {
-        if (className == recipe.className)
-            return create(recipe);
+    for (std::size_t index = 0; index < std::size(Recipes); ++index) {
+        if (className == Recipes[index].className)
+            return factories[index]();
     }
     return nullptr;
-}
-
-std::shared_ptr<KTCalendarConversionAction> KTCalendarConversionAction::create(const Recipe& recipe)
-{
-    auto action = std::make_shared<KTCalendarConversionAction>(recipe);
-    action->initWithDefinition({}, false);
-    return action;
-}
-
-void KTCalendarConversionAction::initWithDefinition(const Dictionary& definition, bool fromArchive)
-{
-    KTAction::initWithDefinition(definition, fromArchive);
-    if (fromArchive)
-        return;
-    setName(KTLocalized("Convert %@ to %@", m_recipe.acceptedType, m_recipe.providedType));
-    declareConversion(*this, m_recipe.acceptedType, m_recipe.providedType);
-}
-
-std::shared_ptr<KTAction> KTCalendarConversionAction::createBlankInstance() const
-{
-    return std::make_shared<KTCalendarConversionAction>(m_recipe);
-}
-
-Value KTCalendarConversionAction::runWithInput(const Value& input, Error* error)
-{
-    return m_recipe.convert(input, error);
 }
 
 } // namespace kestrune
