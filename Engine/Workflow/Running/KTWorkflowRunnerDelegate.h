@@ -44,7 +44,7 @@ public:
 
     /// Just before `workflowRunnerDidRunAction`, with the action's output as `KTAction::output` gives it: what a shell
     /// action printed comes as its items. A receiver that does not answer it is not sent it again, so that the items
-    /// are not made for no one.
+    /// are not made for no one; so one that answers it does not call this default.
     virtual void workflowRunnerDidRunActionWithUUID(KTRunner&, const QString& /*uuid*/, const Value& /*output*/)
     {
         m_answersActionOutputs = false;
