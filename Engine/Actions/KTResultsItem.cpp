@@ -4,10 +4,9 @@
 #include "Engine/Core/KTStringExtensions.h"
 #include "Platform/Objects/Format.h"
 #include "Platform/Scripting/Descriptor.h"
+#include "Platform/System/FileNames.h"
 #include "Platform/System/Files.h"
 #include "Platform/System/Icons.h"
-
-#include <QFileInfo>
 
 namespace kestrune {
 
@@ -36,7 +35,7 @@ QString KTResultsItem::iconPath() const
     if (!m_iconPath) {
         const QString path
             = Files::expandTilde(m_object.is<Descriptor>() ? humanReadableName() : m_object.description());
-        m_iconPath = path.startsWith(u'/') && QFileInfo::exists(path) ? path : QString();
+        m_iconPath = path.startsWith(u'/') && FileNames::status(path, true) ? path : QString();
     }
     return *m_iconPath;
 }

@@ -158,13 +158,15 @@ std::optional<QByteArray> KTShellScriptAction::standardInputFor(const Value& inp
     QList<QByteArray> items;
     if (!appendItems(items, input, error))
         return std::nullopt;
-    // Each item of a list ends with the separator, so that empty items are kept; a text ends with it once.
+    // Each item ends with the separator, so that empty items are kept; one that ends with it already, such as a typed
+    // text whose last line is ended, is not given another.
     const QByteArray separator = FileNames::bytes(inputFieldSeparator());
     QByteArray bytes;
-    for (const QByteArray& item : items)
-        bytes += item + separator;
-    if (input.isString() && items.first().endsWith(separator))
-        bytes.chop(separator.size());
+    for (const QByteArray& item : items) {
+        bytes += item;
+        if (item.isEmpty() || !item.endsWith(separator))
+            bytes += separator;
+    }
     return bytes;
 }
 

@@ -6,15 +6,15 @@ namespace kestrune {
 
 /// An action whose work is the program "Contents/Resources/main.command" of its bundle.
 ///
-/// The input goes to the program's standard input, each item followed by a line feed (a text given alone ends with
-/// one), and the parameters into its environment: numbers in decimal, booleans as 1 or 0, dates in ISO form and lists
-/// an item to a line. The bundle's folder is `BUNDLE_PATH`, and the folder that the run gives the action for its files,
-/// which goes when the run ends, is `TEMPORARY_ITEMS_PATH`. Texts and file names are written as the bytes they stand
-/// for (`FileNames::bytes`), data as it is. An item that is none of these (a record, an object) fails the action before
-/// its program starts. What the program prints is the output: data, for an action that provides data, else texts. A
-/// run keeps the texts as the bytes they are, a `KTShellScriptOutput`, which the next shell action reads as they are
-/// and everyone else as the list of texts. An action that declares "*" provides texts. An exit status other than 0
-/// fails the action with what the program wrote to standard error.
+/// The input goes to the program's standard input, each item followed by a line feed unless it ends with one, and
+/// the parameters into its environment: numbers in decimal, booleans as 1 or 0, dates in ISO form and lists an item to
+/// a line. The bundle's folder is `BUNDLE_PATH`, and the folder that the run gives the action for its files, which goes
+/// when the run ends, is `TEMPORARY_ITEMS_PATH`. Texts and file names are written as the bytes they stand for
+/// (`FileNames::bytes`), data as it is. An item that is none of these (a record, an object) fails the action before its
+/// program starts. What the program prints is the output: data, for an action that provides data, else texts. A run
+/// keeps the texts as the bytes they are, a `KTShellScriptOutput`, which the next shell action reads as they are and
+/// everyone else as the list of texts. An action that declares "*" provides texts. An exit status other than 0 fails
+/// the action with what the program wrote to standard error.
 class KTShellScriptAction : public KTBundleAction {
 public:
     /// What follows each item of the input.

@@ -6,6 +6,7 @@
 #include "Engine/Core/KTMessageTracerUtilities.h"
 #include "Platform/Objects/Exception.h"
 #include "Platform/Scripting/Descriptor.h"
+#include "Platform/System/FileNames.h"
 #include "Platform/System/MainThread.h"
 #include "Platform/System/TypeIdentifiers.h"
 
@@ -206,7 +207,7 @@ QString KTConverter::bestGuessOfTypeOfData(const Value& data)
     if (sample.is<AttributedText>())
         return TypeId::CocoaAttributedString;
     if (const auto text = sample.asString())
-        return text->startsWith('/') && QFile::exists(*text) ? TypeId::CocoaPath : TypeId::CocoaString;
+        return text->startsWith('/') && FileNames::status(*text, true) ? TypeId::CocoaPath : TypeId::CocoaString;
     return {};
 }
 

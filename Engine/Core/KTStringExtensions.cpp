@@ -1,6 +1,7 @@
 #include "Engine/Core/KTStringExtensions.h"
 
 #include "Engine/Core/KTCollectionExtensions.h"
+#include "Platform/System/FileNames.h"
 #include "Platform/System/Files.h"
 
 #include <QFileInfo>
@@ -83,8 +84,9 @@ QStringList splitURLs(const QString& text)
 
 std::optional<QUrl> bestGuessAtURL(const QString& text)
 {
-    if (const QFileInfo item(Files::expandTilde(text)); item.exists())
-        return QUrl::fromLocalFile(item.absoluteFilePath());
+    // By the bytes of the name, which may not be UTF-8.
+    if (const QString path = FileNames::absolutePath(Files::expandTilde(text)); FileNames::status(path, true))
+        return FileNames::urlForPath(path);
     if (auto url = parseURL(text, QUrl::StrictMode); url || text.startsWith(feedsPrefix))
         return url;
     return parseURL(text, QUrl::TolerantMode);
@@ -97,7 +99,7 @@ std::optional<QString> bestGuessAtPath(const QString& text)
     const auto url = parseURL(text, QUrl::TolerantMode);
     // The same path on another machine is not this file, and no path holds a null character.
     const bool isHere = url && (url->host().isEmpty() || url->host() == "localhost");
-    const QString path = isHere ? url->path() : QString();
+    const QString path = isHere ? FileNames::pathOfUrl(*url) : QString();
     if (!isHere || path.contains(QChar()))
         return std::nullopt;
     return path.size() > 1 && path.endsWith(u'/') ? path.chopped(1) : path;

@@ -4,11 +4,11 @@
 #include "Engine/PredicateEditorSupport/_KTLumistoItemsRowTemplateFactory.h"
 #include "Platform/Predicates/MetadataQuery.h"
 #include "Platform/Stores/MediaBrowserPhoto.h"
+#include "Platform/System/FileNames.h"
 #include "Platform/System/Files.h"
 #include "Platform/System/Log.h"
 
 #include <QDir>
-#include <QFileInfo>
 
 #include <numeric>
 
@@ -175,7 +175,7 @@ std::optional<Selection> byQuery(
     QString missing;
     for (const qsizetype place : selection) {
         paths.append(batch[place].path);
-        if (!QFileInfo::exists(batch[place].path))
+        if (!FileNames::status(batch[place].path, true))
             missing = batch[place].path;
     }
     if (!missing.isEmpty()) {

@@ -13,10 +13,9 @@
 #include "Platform/Objects/Assertion.h"
 #include "Platform/Objects/Exception.h"
 #include "Platform/Objects/PropertyList.h"
+#include "Platform/System/FileNames.h"
 #include "Platform/System/FileWrapper.h"
 #include "Platform/System/Files.h"
-
-#include <QFileInfo>
 
 #include <unistd.h>
 
@@ -148,16 +147,18 @@ bool KTWorkflow::readFromURL(const QUrl& url, Error* error)
     if (!requireParameter(!url.isEmpty(), "absoluteURL"))
         return false;
 
-    const QString path = url.toLocalFile();
-    const QString fileName = Files::lastComponent(url.path());
-    if (::access(QFile::encodeName(path).constData(), R_OK) != 0) {
+    // By the bytes of the path, which may not be UTF-8.
+    const QString path = FileNames::pathOfUrl(url);
+    const QString fileName = Files::lastComponent(path);
+    if (::access(FileNames::bytes(path).constData(), R_OK) != 0) {
         const int number = errno;
         return fail(error,
             Error::fromErrno(number, KTLocalized("The document \\U201C%@\\U201D could not be opened.", fileName)));
     }
 
     // The rest of a bundle may be large, and is not needed until it is saved.
-    const auto data = Files::read(QFileInfo(path).isDir() ? Files::join(path, DocumentPath) : path);
+    const auto status = FileNames::status(path, true);
+    const auto data = Files::read(status && S_ISDIR(status->st_mode) ? Files::join(path, DocumentPath) : path);
     if (!readDocument(data.value_or(QByteArray()), fileName, error))
         return false;
     setFileURL(url);

@@ -5,8 +5,7 @@
 #include "Hosts/Command/RunnerProcessReporter.h"
 #include "Hosts/Command/Verb.h"
 #include "Hosts/Support/RunOutput.h"
-
-#include <QFileInfo>
+#include "Platform/System/FileNames.h"
 
 namespace kestrune {
 namespace {
@@ -64,12 +63,12 @@ ExitCode run(const QStringList& arguments)
         return WrongUsage;
     }
 
-    const QString path = QFileInfo(request->document).absoluteFilePath();
+    const QString path = FileNames::absolutePath(request->document);
     if (request->usesRunnerProcess)
         return runInRunnerProcess(path, *request);
 
     Error error;
-    const auto workflow = KTWorkflow::createWithContentsOfURL(QUrl::fromLocalFile(path), &error);
+    const auto workflow = KTWorkflow::createWithContentsOfURL(FileNames::urlForPath(path), &error);
     if (!workflow) {
         printError(error);
         return Failure;

@@ -13,6 +13,8 @@ namespace kestrune {
 
 RunReporter::RunReporter(bool isVerbose) : m_isVerbose(isVerbose)
 {
+    // The output is read from the workflow at the end.
+    ignoreActionOutputs();
     // An action's programs are in process groups of their own, so only a stop ends them.
     for (const int signal : { SIGINT, SIGTERM, SIGHUP })
         m_signalHandlers.push_back(Termination::handleSignal(signal, [this, signal] { interrupt(signal); }));

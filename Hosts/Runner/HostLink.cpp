@@ -10,6 +10,7 @@
 #include "Engine/Workflow/Running/KTDocumentFile.h"
 #include "Engine/Workflow/Running/KTWorkflowRunner.h"
 #include "Platform/Objects/Archive.h"
+#include "Platform/System/FileNames.h"
 #include "Platform/System/Sockets/SocketConnection.h"
 #include "Platform/System/Termination.h"
 
@@ -51,6 +52,8 @@ HostLink::HostLink(std::shared_ptr<SocketConnection> host, const Dictionary& sta
     , m_earlyCommands(earlyCommands)
     , m_runner(std::make_shared<KTWorkflowRunner>())
 {
+    // The outputs that the host asks for are sent with each action's report and at the end.
+    ignoreActionOutputs();
 }
 
 void HostLink::run(const Dictionary& propertyList)
@@ -91,7 +94,7 @@ bool HostLink::loadWorkflow(const Dictionary& propertyList, Error* error)
         return false;
 
     if (!path.isEmpty())
-        workflow->setFileURL(QUrl::fromLocalFile(path));
+        workflow->setFileURL(FileNames::urlForPath(path));
     // After the workflow, whose bundles may bring the input's type.
     if (m_archivedInput.isData()) {
         const auto input = Archive::decode(m_archivedInput.toData(), error);

@@ -1,12 +1,14 @@
 #include "Platform/Desktop/AddedItemsWatcher.h"
 
 #include "Platform/System/Clock.h"
+#include "Platform/System/FileNames.h"
 #include "Platform/System/Files.h"
 #include "Platform/System/Log.h"
 
-#include <QDirIterator>
+#include <QDir>
 
 #include <csignal>
+#include <dirent.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -15,7 +17,16 @@ namespace {
 
 using Event = FolderMonitor::Event;
 
-constexpr QDir::Filters everything = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+/// The names of all that the folder holds, by their bytes, which may not be UTF-8.
+QStringList namesIn(const QString& folder)
+{
+    QStringList names;
+    FileNames::walk({ folder }, [&](const FileNames::Entry& entry) {
+        names.append(FileNames::text(entry.name));
+        return false;
+    });
+    return names;
+}
 
 bool isProvisional(const QString& name)
 {
@@ -23,23 +34,32 @@ bool isProvisional(const QString& name)
     return name.startsWith('.') || name.endsWith('~') || extensions.contains(Files::extension(name));
 }
 
-/// The item and all that is below it, without following links.
-QFileInfoList treeAt(const QString& path)
+bool isFolder(const QString& path)
 {
-    QFileInfoList items { QFileInfo(path) };
-    if (items.first().isDir() && !items.first().isSymLink()) {
-        for (QDirIterator iterator(path, everything, QDirIterator::Subdirectories); iterator.hasNext();)
-            items.append(iterator.nextFileInfo());
-    }
-    items.removeIf([](const QFileInfo& item) { return item.isSymLink(); });
-    return items;
+    const auto status = FileNames::status(path, false);
+    return status && S_ISDIR(status->st_mode);
+}
+
+/// The files of the item and of all that is below it, without following links.
+QStringList filesAt(const QString& path)
+{
+    const auto status = FileNames::status(path, false);
+    if (!status || !S_ISDIR(status->st_mode))
+        return status && S_ISREG(status->st_mode) ? QStringList { path } : QStringList();
+    QStringList files;
+    FileNames::walk({ path }, [&](const FileNames::Entry& entry) {
+        if (entry.type == DT_REG)
+            files.append(entry.path);
+        return true;
+    });
+    return files;
 }
 
 /// The kernel refuses a lease on a file that anyone has open for writing. Nothing when it grants none at all: for
 /// another user's file, and on some file systems.
 std::optional<bool> isOpenForWriting(const QString& path)
 {
-    const int file = open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    const int file = FileNames::open(path, O_RDONLY | O_NONBLOCK | O_NOFOLLOW);
     if (file < 0)
         return std::nullopt;
     // A writer that turns up meanwhile causes a signal, and this one is ignored by default.
@@ -63,7 +83,7 @@ void AddedItemsWatcher::start()
 {
     const auto nearestFolder = [this] {
         QString folder = m_folder;
-        while (!QFileInfo(folder).isDir() && folder.lastIndexOf('/') >= 0 && folder != u"/")
+        while (!isFolder(folder) && folder.lastIndexOf('/') >= 0 && folder != u"/")
             folder = Files::parent(folder);
         return folder;
     };
@@ -77,7 +97,7 @@ void AddedItemsWatcher::start()
     }
 
     m_awaitedIn = watched == m_folder ? QString() : watched;
-    const QStringList names = QDir(m_folder).entryList(everything);
+    const QStringList names = namesIn(m_folder);
     m_knownNames = { names.begin(), names.end() };
     m_knownNames.removeIf(isProvisional);
     m_arrivals.clear();
@@ -122,7 +142,7 @@ void AddedItemsWatcher::handleOwnItem(const Event& event)
 
 void AddedItemsWatcher::findUnseenItems()
 {
-    const QStringList names = QDir(m_folder).entryList(everything);
+    const QStringList names = namesIn(m_folder);
     m_knownNames.intersect({ names.begin(), names.end() });
     m_arrivals.clear();
     for (const QString& name : names)
@@ -160,10 +180,13 @@ void AddedItemsWatcher::touch(const QString& name, const Event& event)
 void AddedItemsWatcher::watchTree(const QString& path)
 {
     // A folder is watched before it is listed, so that nothing can appear in it unnoticed.
-    if (QFileInfo(path).isSymLink() || !m_monitor.watch(path))
+    if (!isFolder(path) || !m_monitor.watch(path))
         return;
-    for (const QString& name : QDir(path).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot))
-        watchTree(Files::join(path, name));
+    FileNames::walk({ path }, [&](const FileNames::Entry& entry) {
+        if (entry.type == DT_DIR)
+            watchTree(entry.path);
+        return false;
+    });
 }
 
 void AddedItemsWatcher::scheduleCheck()
@@ -195,9 +218,8 @@ void AddedItemsWatcher::reportCompleteItems()
 
 bool AddedItemsWatcher::isBeingWritten(const QString& path, const Arrival& arrival) const
 {
-    return std::ranges::any_of(treeAt(path), [&](const QFileInfo& item) {
-        return item.isFile() && isOpenForWriting(item.filePath()).value_or(arrival.openFiles.contains(item.filePath()));
-    });
+    return std::ranges::any_of(filesAt(path),
+        [&](const QString& file) { return isOpenForWriting(file).value_or(arrival.openFiles.contains(file)); });
 }
 
 } // namespace kestrune

@@ -1,9 +1,9 @@
 #include "Platform/Desktop/FolderMonitor.h"
 
 #include "Platform/Objects/Exception.h"
+#include "Platform/System/FileNames.h"
 #include "Platform/System/Files.h"
 
-#include <QFile>
 #include <QSocketNotifier>
 
 #include <sys/inotify.h>
@@ -51,7 +51,7 @@ bool FolderMonitor::watch(const QString& folder, Error* error)
     quint32 mask = IN_ONLYDIR | IN_EXCL_UNLINK;
     for (const auto& [bits, kind] : kindsByMask)
         mask |= bits;
-    const int watch = inotify_add_watch(m_descriptor, QFile::encodeName(folder).constData(), mask);
+    const int watch = inotify_add_watch(m_descriptor, FileNames::bytes(folder).constData(), mask);
     if (watch < 0)
         return failure(errno);
     m_folders.insert(watch, folder);
@@ -75,7 +75,8 @@ void FolderMonitor::readEvents()
     for (ssize_t offset = 0; offset < size;) {
         const auto* event = reinterpret_cast<const inotify_event*>(buffer + offset);
         offset += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
-        const QString name = event->len ? QFile::decodeName(event->name) : QString();
+        // By its bytes, which may not be UTF-8.
+        const QString name = event->len ? FileNames::text(event->name) : QString();
         logExceptions([&] { dispatch(event->wd, event->mask, event->cookie, name); });
     }
 }

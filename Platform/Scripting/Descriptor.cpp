@@ -1,6 +1,7 @@
 #include "Platform/Scripting/Descriptor.h"
 
 #include "Platform/Scripting/DescriptorContent.h"
+#include "Platform/System/FileNames.h"
 #include "Platform/System/Files.h"
 
 #include <QDir>
@@ -14,7 +15,7 @@ namespace {
 
 QString absolutePath(const QString& path)
 {
-    return QDir::cleanPath(QFileInfo(Files::expandTilde(path)).absoluteFilePath());
+    return FileNames::absolutePath(Files::expandTilde(path));
 }
 
 void setField(QList<Descriptor::Field>& fields, Descriptor::Field field)
@@ -82,7 +83,7 @@ std::optional<Descriptor> Descriptor::alias(const QString& path)
     if (path.isEmpty())
         return std::nullopt;
     const QString absolute = absolutePath(path);
-    return QFileInfo::exists(absolute) ? std::optional(make(DescriptorType::Alias, absolute)) : std::nullopt;
+    return FileNames::status(absolute, true) ? std::optional(make(DescriptorType::Alias, absolute)) : std::nullopt;
 }
 
 Descriptor Descriptor::file(const QString& path)

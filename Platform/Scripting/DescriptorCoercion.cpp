@@ -1,5 +1,6 @@
 #include "Platform/Scripting/DescriptorContent.h"
 #include "Platform/System/Clock.h"
+#include "Platform/System/FileNames.h"
 
 #include <QLocale>
 
@@ -257,7 +258,7 @@ Value Descriptor::toValue() const
     case DescriptorType::Alias.value:
         return *payload<QString>();
     case DescriptorType::File.value:
-        return QUrl::fromLocalFile(filePath());
+        return FileNames::urlForPath(filePath());
     case DescriptorType::Date.value:
         return dateValue();
     case DescriptorType::Data.value:

@@ -1,6 +1,7 @@
 #include "Platform/Stores/ParsedFiles.h"
 
 #include "Platform/System/Clock.h"
+#include "Platform/System/FileNames.h"
 #include "Platform/System/Files.h"
 #include "Platform/System/Log.h"
 
@@ -23,11 +24,12 @@ QStringList pathsIn(const QString& folder, const QStringList& patterns, QDir::Fi
 
 std::optional<FileVersion> FileVersion::of(const QString& path)
 {
-    struct stat status { };
-    if (stat(QFile::encodeName(path).constData(), &status) != 0)
+    // By the bytes of the name, which may not be UTF-8.
+    const auto status = FileNames::status(path, true);
+    if (!status)
         return std::nullopt;
-    return FileVersion { status.st_ino, status.st_size, status.st_ctim.tv_sec * 1'000'000'000 + status.st_ctim.tv_nsec,
-        Clock::current()->timeZone().id() };
+    return FileVersion { status->st_ino, status->st_size,
+        status->st_ctim.tv_sec * 1'000'000'000 + status->st_ctim.tv_nsec, Clock::current()->timeZone().id() };
 }
 
 QStringList foldersIn(const QString& folder)

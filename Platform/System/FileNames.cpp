@@ -188,7 +188,7 @@ void walk(const QStringList& folders, const std::function<bool(const Entry&)>& v
             if (type == DT_UNKNOWN) {
                 struct stat itself { };
                 if (fstatat(current.descriptor.number(), entry->d_name, &itself, AT_SYMLINK_NOFOLLOW) == 0)
-                    type = S_ISDIR(itself.st_mode) ? DT_DIR : S_ISLNK(itself.st_mode) ? DT_LNK : DT_REG;
+                    type = IFTODT(itself.st_mode);
             }
             const Entry found { current.descriptor.number(), joined(current.path, text(name)), name, type };
             if (visit(found) && type == DT_DIR) {

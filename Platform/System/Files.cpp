@@ -2,6 +2,7 @@
 
 #include "Platform/Objects/Format.h"
 #include "Platform/System/FileDescriptor.h"
+#include "Platform/System/FileNames.h"
 #include "Platform/System/StagedItem.h"
 
 #include <QDir>
@@ -42,14 +43,15 @@ Error failure(int number, const char* format, const QString& path)
 
 fs::path native(const QString& path)
 {
-    return QFile::encodeName(path).toStdString();
+    // By the bytes of the name, which may not be UTF-8.
+    return FileNames::bytes(path).toStdString();
 }
 
 /// The content, or nothing with `errno` set.
 std::optional<QByteArray> readRegularFile(const QString& path)
 {
     // Without O_NONBLOCK, opening a named pipe would wait for a writer.
-    const FileDescriptor file(::open(QFile::encodeName(path), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    const FileDescriptor file(::open(FileNames::bytes(path), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     struct stat status { };
     if (!file || ::fstat(file.number(), &status) != 0)
         return std::nullopt;
@@ -173,7 +175,7 @@ static bool writeStaged(const QString& path, const QByteArray& content, std::opt
     StagedItem staged(path);
     removeAbandonedItemsOnce(staged);
     struct stat existing { };
-    if (!mode && ::stat(QFile::encodeName(staged.destination()), &existing) == 0)
+    if (!mode && ::stat(FileNames::bytes(staged.destination()), &existing) == 0)
         mode = existing.st_mode & ACCESSPERMS;
 
     if (StagedItem::writeFile(staged.path(), content, mode) && staged.commit())
@@ -195,13 +197,14 @@ bool createFolder(const QString& path, Error* error)
 {
     std::error_code code;
     fs::create_directories(native(path), code);
-    return QFileInfo(path).isDir()
+    const auto found = FileNames::status(path, true);
+    return (found && S_ISDIR(found->st_mode))
         || fail(error, failure(code ? code.value() : ENOTDIR, "The folder “%@” could not be made.", path));
 }
 
 bool createPrivateFolder(const QString& path)
 {
-    const QByteArray name = QFile::encodeName(path);
+    const QByteArray name = FileNames::bytes(path);
     ::mkdir(name, S_IRWXU);
     struct stat status { };
     if (::lstat(name, &status) != 0 || !S_ISDIR(status.st_mode) || status.st_uid != ::geteuid())

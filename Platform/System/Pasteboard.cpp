@@ -1,6 +1,7 @@
 #include "Platform/System/Pasteboard.h"
 
 #include "Platform/Objects/PropertyList.h"
+#include "Platform/System/FileNames.h"
 
 #include <QDir>
 #include <QStringDecoder>
@@ -52,7 +53,7 @@ QStringList filePaths(const QMimeData& pasteboard)
         if (url.host() == "localhost" || url.host().compare(QSysInfo::machineHostName(), Qt::CaseInsensitive) == 0)
             url.setHost({});
         if (url.isLocalFile() && url.host().isEmpty() && !url.path().isEmpty())
-            paths.append(QDir::cleanPath(url.toLocalFile()));
+            paths.append(QDir::cleanPath(FileNames::pathOfUrl(url)));
     }
     return paths;
 }
@@ -149,7 +150,7 @@ bool setPropertyList(QMimeData& pasteboard, const QString& type, const Value& va
     if (type == PasteboardType::String)
         pasteboard.setText(value.toString());
     else if (type == PasteboardType::Filenames)
-        setURLs(pasteboard, value.toStringList(), QUrl::fromLocalFile);
+        setURLs(pasteboard, value.toStringList(), FileNames::urlForPath);
     else if (type == PasteboardType::URL)
         setURLs(pasteboard, value.toStringList(), [](const QString& text) { return QUrl(text); });
     else if (type == PasteboardType::URLsWithTitles)

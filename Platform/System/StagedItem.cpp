@@ -1,6 +1,7 @@
 #include "Platform/System/StagedItem.h"
 
 #include "Platform/System/FileDescriptor.h"
+#include "Platform/System/FileNames.h"
 #include "Platform/System/Files.h"
 
 #include <QCryptographicHash>
@@ -46,7 +47,7 @@ bool isAbandoned(const QString& path)
     static const QRegularExpression ending("-([1-9][0-9]{0,8})-[0-9a-z]+$");
     const QRegularExpressionMatch match = ending.match(path);
     struct stat status { };
-    return match.hasMatch() && ::lstat(QFile::encodeName(path), &status) == 0 && status.st_uid == ::geteuid()
+    return match.hasMatch() && ::lstat(FileNames::bytes(path), &status) == 0 && status.st_uid == ::geteuid()
         && ::kill(match.captured(1).toInt(), 0) != 0 && errno == ESRCH;
 }
 
@@ -101,7 +102,7 @@ StagedItem::~StagedItem()
 
 bool StagedItem::commit()
 {
-    if (!replace(QFile::encodeName(m_path), QFile::encodeName(m_destination)))
+    if (!replace(FileNames::bytes(m_path), FileNames::bytes(m_destination)))
         return false;
     // The item is in place whether or not this succeeds.
     syncFolder(Files::parent(m_destination));
@@ -121,14 +122,14 @@ void StagedItem::removeAbandonedItems() const
 bool StagedItem::writeFile(const QString& path, const QByteArray& content, std::optional<unsigned> mode)
 {
     const FileDescriptor file(
-        ::open(QFile::encodeName(path), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode ? 0600 : 0666));
+        ::open(FileNames::bytes(path), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode ? 0600 : 0666));
     return file && file.writeAll(content) && (!mode || ::fchmod(file.number(), *mode) == 0 || errno == EPERM)
         && ::fsync(file.number()) == 0;
 }
 
 bool StagedItem::syncFolder(const QString& path)
 {
-    const FileDescriptor folder(::open(QFile::encodeName(path), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const FileDescriptor folder(::open(FileNames::bytes(path), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     return folder && (::fsync(folder.number()) == 0 || errno == EINVAL);
 }
 

@@ -1,5 +1,6 @@
 #include "Engine/Actions/KTResultsItem.h"
 #include "Platform/Scripting/Descriptor.h"
+#include "Platform/System/FileNames.h"
 #include "Platform/System/TypeIdentifiers.h"
 #include "Tests/Actions/ActionTesting.h"
 
@@ -78,6 +79,14 @@ TEST(Output, AnItemThatNamesAFileHasItsIcon)
     EXPECT_EQ(file.imageTitle(), "note.txt");
     EXPECT_TRUE(file.icon());
     EXPECT_FALSE(KTResultsItem("~/missing.txt").icon());
+
+    // Also when the name is not UTF-8.
+    ASSERT_EQ(runProgram("/bin/sh", { "-c", R"sh(: >"$0/$(printf 'caf\351.txt')")sh", QDir::homePath() }).exitCode, 0);
+    const QString latin = QDir::homePath() + "/" + FileNames::text("caf\xe9.txt");
+    const KTResultsItem latinFile(latin);
+    EXPECT_EQ(latinFile.iconPath(), latin);
+    EXPECT_EQ(latinFile.imageTitle(), FileNames::text("caf\xe9.txt"));
+    EXPECT_TRUE(latinFile.icon());
 }
 
 } // namespace

@@ -59,7 +59,7 @@ bool hasEnded(pid_t process)
     return isInState(process, 'Z');
 }
 
-// Each item is written as the bytes it stands for; a list in a list gives its items.
+// Each item is written as the bytes it stands for, and ends with a line feed; a list in a list gives its items.
 TEST(ShellScript, InputBecomesBytes)
 {
     const QString latin = FileNames::text("caf\xe9.txt");
@@ -72,6 +72,9 @@ TEST(ShellScript, InputBecomesBytes)
         { Value(), "" },
         { Array { 1, "a", 2.5, true }, "1\na\n2.5\n1\n" },
         { Array { Array { "a" }, Array { "b", "c" } }, "a\nb\nc\n" },
+        // An empty item is kept; a text that ends its lines itself, as a typed one may, gets no empty line after it.
+        { Array { "a", "", "" }, "a\n\n\n" },
+        { Array { "a\nb\n", "c" }, "a\nb\nc\n" },
         { Array { latin, QString(QChar(0)) }, QByteArray("caf\xe9.txt\n\0\n", 11) },
         { FileNames::urlForPath("/tmp/" + latin), "/tmp/caf\xe9.txt\n" },
         { Descriptor::list({ Descriptor::text("d"), Descriptor::text("e") }), "d\ne\n" },

@@ -1,5 +1,8 @@
 #include "Engine/Conversion/KTBuiltInConversions.h"
+#include "Engine/Conversion/KTConverter.h"
+#include "Platform/System/FileNames.h"
 #include "Platform/System/Locations.h"
+#include "Platform/System/TypeIdentifiers.h"
 #include "Tests/Conversion/ConversionTesting.h"
 
 namespace kestrune {
@@ -108,6 +111,29 @@ TEST_F(BuiltInConversions, OnlyLocalURLsBecomeFiles)
     check({
         { "URLToPath", urls, Array { file, file } },
         { "URLToAlias", urls, aliasList({ file, file }) },
+    });
+}
+
+// A name that is not UTF-8 is found, and handed on between texts, paths, URLs and aliases by its bytes.
+TEST_F(BuiltInConversions, KeepTheBytesOfANameThatIsNotUtf8)
+{
+    const QString latin = scratchPath(FileNames::text("caf\xe9 #1.txt"));
+    ASSERT_EQ(
+        runProgram("/bin/sh", { "-c", R"sh(: >"$0"/"$(printf 'caf\351 #1.txt')")sh", scratchPath() }).exitCode, 0);
+    const QUrl url = FileNames::urlForPath(latin);
+    const QString urlText = url.toString(QUrl::FullyEncoded);
+    ASSERT_TRUE(urlText.endsWith("/caf%E9%20%231.txt"));
+
+    EXPECT_EQ(KTConverter::bestGuessOfTypeOfData(Array { latin }), QString(TypeId::CocoaPath));
+    check({
+        { "StringToPath", Array { latin, urlText }, Array { latin, latin } },
+        { "StringToURL", Array { latin }, Array { url } },
+        { "URLToPath", Array { url, QUrl::fromEncoded(urlText.toLatin1()) }, Array { latin, latin } },
+        { "URLToString", Array { url }, Array { urlText } },
+        { "PathToAlias", Array { latin }, aliasList({ latin }) },
+        { "AliasToPath", aliasList({ latin }), Array { latin } },
+        { "AliasToURL", aliasList({ latin }), Array { url } },
+        { "URLToAlias", Array { url }, aliasList({ latin }) },
     });
 }
 

@@ -1,6 +1,7 @@
 #include "Engine/Core/SoftLinking/KTSoftLinking.h"
 #include "Engine/PredicateEditorSupport/_KTLumistoItemsRowTemplateFactory.h"
 #include "Platform/Scripting/Bridge/ScriptingApplication.h"
+#include "Platform/System/FileNames.h"
 #include "Platform/System/Locations.h"
 #include "Tests/Filters/FilterTesting.h"
 #include "Tests/StoreApplications/MediaFiles.h"
@@ -215,6 +216,38 @@ TEST_F(PhotoFilter, PairsThePicturesThatTheMediaBrowserLists)
         names.append(object.name);
     EXPECT_EQ(names, QStringList({ "Field", "Field original", "Harbour", "Loud", "Quay" }));
     EXPECT_EQ(namesOf(photos.filterPhotos(photosAt({ "Loud.JPG" }), Predicate::constant(true))), "Loud");
+}
+
+// A picture whose name is not UTF-8 is listed, and its own data found, by the bytes of its name.
+TEST_F(PhotoFilter, FindsAPictureWhoseNameIsNotUtf8)
+{
+    ASSERT_EQ(
+        runProgram("/bin/sh",
+            { "-c", R"sh(mkdir "$0/$(printf 'f\351te')" && cp "$0/Harbour.jpg" "$0/$(printf 'f\351te/caf\351.jpg')")sh",
+                picture("") })
+            .exitCode,
+        0);
+    const QString latin = FileNames::text("caf\xe9");
+    const MediaStore* store = KTNVMediaBrowserSoftLinking::NVPluginManager();
+    const MediaGroup root = store->rootMediaGroup(MediaType::Image);
+    QStringList groups;
+    for (const MediaGroup& group : store->childGroups(root)) {
+        groups.append(group.name);
+        if (group.name == FileNames::text("f\xe9te")) {
+            const QList<MediaObject> objects = store->mediaObjects(group);
+            ASSERT_EQ(objects.size(), 1);
+            EXPECT_EQ(objects.first().name, latin);
+            EXPECT_EQ(FileNames::bytes(objects.first().path), FileNames::bytes(picture("")) + "f\xe9te/caf\xe9.jpg");
+            ASSERT_TRUE(store->pictureMetadata(objects.first().path));
+            EXPECT_EQ(store->pictureMetadata(objects.first().path)->title, "Harbour");
+        }
+    }
+    EXPECT_TRUE(groups.contains(FileNames::text("f\xe9te"))) << groups.join(", ").toStdString();
+    Error error;
+    EXPECT_EQ(namesOf(photos.filterPhotos(photosAt({ FileNames::text("f\xe9te/caf\xe9.jpg") }),
+                  Predicate::compare("width", Greater, 1000), &error)),
+        latin)
+        << error;
 }
 
 /// Photos whose keywords exiftool wrote, in XMP and in IPTC (Tests/StoreApplications/Media says how).

@@ -2,10 +2,15 @@
 #include "Platform/Desktop/AddedItemsWatcher.h"
 #include "Platform/Desktop/AlarmApplications.h"
 #include "Platform/Desktop/AlarmScheduler.h"
+#include "Platform/System/FileNames.h"
 #include "Tests/Kinds/KindTesting.h"
 #include "Tests/Support/ManualClock.h"
 
 #include <QCoreApplication>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace kestrune {
 namespace {
@@ -74,6 +79,22 @@ TEST_F(AddedItems, WaitForWhoeverWritesThem)
     EXPECT_EQ(reports(), QStringList { "file,movie" });
     nested.close();
     EXPECT_EQ(reports(), QStringList { "tree" });
+}
+
+// A name that is not UTF-8 is reported by its bytes, once, and only when no one is writing it any more.
+TEST_F(AddedItems, KeepANameThatIsNotUtf8)
+{
+    const QByteArray folder = FileNames::bytes(m_folder);
+    const int file = ::open(folder + "/caf\xe9", O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
+    ASSERT_GE(file, 0);
+    EXPECT_EQ(reports(), QStringList());
+    ::close(file);
+    ASSERT_EQ(::mkdir(folder + "/f\xe9te", 0755), 0);
+    const QStringList reported = reports();
+    EXPECT_EQ(reported, QStringList { FileNames::text("caf\xe9,f\xe9te") });
+
+    writeFile(path("new"), {});
+    EXPECT_EQ(reports(), QStringList { "new" });
 }
 
 TEST_F(AddedItems, AreNoticedInAFolderThatCameBack)

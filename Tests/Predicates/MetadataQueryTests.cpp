@@ -172,7 +172,11 @@ TEST(MetadataQuery, ReadsHowAPhotoWasTaken)
     image->setExifData(exif);
     image->writeMetadata();
 
-    const QStringList taken { "taken.jpg" };
+    // A copy whose name is not UTF-8 is read as well.
+    ASSERT_EQ(
+        runProgram("/bin/sh", { "-c", R"sh(cp "$0/taken.jpg" "$0/$(printf 'caf\351.jpg')")sh", folder }).exitCode, 0);
+    const QString latin = FileNames::text("caf\xe9.jpg");
+    const QStringList taken { latin, "taken.jpg" };
     const std::pair<const char*, QStringList> cases[] = {
         { "kMDItemFNumber < 3", taken },
         { "kMDItemExposureTimeSeconds < 0.01", taken },
@@ -182,7 +186,7 @@ TEST(MetadataQuery, ReadsHowAPhotoWasTaken)
         { "kMDItemAcquisitionModel == 'kestrel*'c", taken },
         { "* == 'x2'cw", taken },
         { "kMDItemPixelWidth == 64 && kMDItemPixelHeight == 48 && kMDItemAcquisitionMake != 'x'",
-            { "plain.jpg", "taken.jpg" } },
+            { latin, "plain.jpg", "taken.jpg" } },
     };
     for (const auto& [text, expected] : cases)
         EXPECT_EQ(search(text, folder), expected) << text;

@@ -1,5 +1,6 @@
 #include "Engine/Variables/KTVariable.h"
 #include "Engine/Variables/KTVariableIdentifiers.h"
+#include "Platform/System/FileNames.h"
 #include "Platform/System/Files.h"
 #include "Platform/System/Locations.h"
 #include "Tests/Running/RunTesting.h"
@@ -50,13 +51,16 @@ TEST(RunCommand, HandsOnANameThatIsNotUtf8AsItIs)
     const QString folder = scratchPath("Names");
     const QString document
         = writeDocument("names.workflow", Array { shellEntry("while IFS= read -r f; do cat \"$f\"; done") });
+    // The document's own name need not be UTF-8 either.
     const QString script = R"sh(printf 'inside\n' >"$1/$(printf 'caf\351.txt')" &&
-        "$0" run "$2" "$1/$(printf 'caf\351.txt')" && printf '%s/caf\351.txt\n' "$1" | "$0" run "$2" -)sh";
+        "$0" run "$2" "$1/$(printf 'caf\351.txt')" && printf '%s/caf\351.txt\n' "$1" | "$0" run "$2" - &&
+        cp -R "$2" "$1/$(printf 'n\351.workflow')" && cd "$1" && "$0" run "$(printf 'n\351.workflow')" "caf$(printf '\351').txt" &&
+        "$0" run --runner-process "$1/$(printf 'n\351.workflow')" "$1/$(printf 'caf\351.txt')")sh";
     QDir().mkpath(folder);
     const ProgramResult result
         = runProgram("/bin/sh", { "-c", script, Locations::path(Folder::Programs, "kestrune"), folder, document });
     EXPECT_EQ(result.errors, "");
-    EXPECT_EQ(result.output, "inside\ninside\n");
+    EXPECT_EQ(result.output, "inside\ninside\ninside\ninside\n");
 }
 
 TEST(RunCommand, ExplainsEachFailure)
@@ -231,6 +235,12 @@ TEST(Examples, FileExamplesAgreeWithFindAndSha256sum)
         EXPECT_EQ(result.errors, "");
         EXPECT_EQ(result.output, expected.output) << name.toStdString();
     }
+    // Given itself, such a file is tested as the file it is.
+    const QByteArray latinFile = FileNames::bytes(folder) + "/caf\xe9 long.txt";
+    const ProgramResult given = runKestrune({ "run", sourcePath("Examples/Large Text Files.workflow"), "-" },
+        latinFile + "\n" + FileNames::bytes(folder) + "/b.txt\n");
+    EXPECT_EQ(given.errors, "");
+    EXPECT_EQ(given.output, latinFile + "\n");
 }
 
 TEST(Examples, ActionsWorkOnceInstalledInProcessAndOut)

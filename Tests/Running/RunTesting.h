@@ -12,6 +12,8 @@ class RunRecorder : public KTWorkflowRunnerDelegate {
 public:
     QStringList events;
     Error error;
+    /// The output that each action was reported with, by its UUID, in the order of the reports.
+    QList<std::pair<QString, Value>> outputs;
     /// Called from within the callback that has just been noted.
     std::function<void(const QString& event)> reaction;
 
@@ -29,6 +31,10 @@ public:
     void workflowRunnerDidResumeWithAction(KTRunner&, const std::shared_ptr<KTAction>& action) override;
     void workflowRunnerWillRunAction(KTRunner&, const std::shared_ptr<KTAction>& action) override;
     void workflowRunnerDidRunAction(KTRunner&, const std::shared_ptr<KTAction>& action) override;
+    void workflowRunnerDidRunActionWithUUID(KTRunner&, const QString& uuid, const Value& output) override
+    {
+        outputs.append({ uuid, output });
+    }
     void workflowRunnerProgressDidChange(KTRunner&, double progress, const std::shared_ptr<KTAction>&) override;
     void workflowRunnerDidLogMessage(
         KTRunner&, const QString& message, KTLogLevel level, const std::shared_ptr<KTAction>&) override;

@@ -3,6 +3,8 @@
 #include "Engine/Variables/KTVariable.h"
 #include "Platform/Scripting/Descriptor.h"
 #include "Platform/System/Bundle.h"
+#include "Platform/System/FileNames.h"
+#include "Platform/System/Files.h"
 #include "Platform/System/Locations.h"
 #include "Platform/System/TypeIdentifiers.h"
 #include "Tests/Running/RunTesting.h"
@@ -87,6 +89,41 @@ TEST(ShippedActions, AnUntypedShellActionRunsFirstAloneAndAfterAnother)
             Value(Array(types.isEmpty() ? QStringList { "X" } : QStringList { "X", "MORE" })));
         EXPECT_EQ(outputOf(TestRun({ text("in"), untyped("After") }, Value())), more({ "in" }));
     }
+}
+
+// Whoever is told that an action ran gets its items, the shell action's as any other's, while the next shell action
+// still reads the bytes as they were printed: here without a line end that items would have been given.
+TEST(ShippedActions, ARunReportsAShellActionsItemsAndPassesItsBytesOn)
+{
+    const auto printing = shell("printf 'a\\n\\351'");
+    const auto counting = shell("wc -c");
+    const TestRun run({ printing, counting }, Value());
+    EXPECT_EQ(outputOf(run), Value(Array { "3" }));
+    using Report = std::pair<QString, Value>;
+    EXPECT_EQ(run.recorder->outputs,
+        QList<Report>(
+            { { printing->UUID(), Array { "a", FileNames::text("\351") } }, { counting->UUID(), Array { "3" } } }));
+}
+
+// A file whose name is not UTF-8, listed by the user, is saved into the document and read back as the bytes of its
+// name, which XML can spell only in the encoded form, and the action hands on the file itself.
+TEST(ShippedActions, ListedFilesKeepANameThatIsNotUtf8)
+{
+    const QString latin = scratchPath(FileNames::text("caf\xe9.txt"));
+    ASSERT_EQ(runProgram("/bin/sh", { "-c", R"sh(: >"$0"/"$(printf 'caf\351.txt')")sh", scratchPath() }).exitCode, 0);
+    const auto workflow = KTWorkflow::create();
+    workflow->addActions({ shipped(Prefix + "SpecifiedFiles", Dictionary { { "fileNames", Array { latin } } }) });
+    const QUrl document = QUrl::fromLocalFile(scratchPath("Names.workflow"));
+    ASSERT_TRUE(workflow->writeToURL(document));
+    EXPECT_THAT(Files::read(document.toLocalFile() + "/Contents/document.wflow").value_or("").toStdString(),
+        testing::HasSubstr("utf-16be-base64"));
+
+    const auto read = KTWorkflow::createWithContentsOfURL(document);
+    ASSERT_TRUE(read);
+    const auto files = read->actions().value(0);
+    ASSERT_TRUE(files);
+    EXPECT_EQ(FileNames::bytes(files->parameters()["fileNames"].toStringList().value(0)), FileNames::bytes(latin));
+    EXPECT_EQ(outputOf(TestRun({ files->copy() }, Value())), Value(Array { latin }));
 }
 
 TEST(ShippedActions, SpecifiedItemsFollowTheInput)

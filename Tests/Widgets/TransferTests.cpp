@@ -1,3 +1,4 @@
+#include "Platform/System/FileNames.h"
 #include "Platform/Widgets/Clipboard.h"
 #include "Platform/Widgets/Drag.h"
 #include "Tests/Support/Views/ViewTesting.h"
@@ -12,6 +13,15 @@ TEST(Pasteboard, MapsWhatOtherProgramsOffer)
     QMimeData files;
     files.setData("text/uri-list", "file:///a/b%20c/\r\nfile://localhost/d\r\nfile://elsewhere/e\r\n");
     EXPECT_EQ(Pasteboard::propertyList(files, PasteboardType::Filenames), (Array { "/a/b c", "/d" }));
+
+    // A name that is not UTF-8 is dropped and dragged by its bytes.
+    QMimeData latin;
+    latin.setData("text/uri-list", "file:///a/caf%E9\r\n");
+    const Value latinPaths = Array { FileNames::text("/a/caf\xe9") };
+    EXPECT_EQ(Pasteboard::propertyList(latin, PasteboardType::Filenames), latinPaths);
+    QMimeData dragged;
+    ASSERT_TRUE(Pasteboard::setPropertyList(dragged, PasteboardType::Filenames, latinPaths));
+    EXPECT_EQ(dragged.data("text/uri-list").trimmed(), "file:///a/caf%E9");
 
     QMimeData link;
     const QString text = "https://example.org/\nBücher";

@@ -1,11 +1,10 @@
 #include "Bundles/Actions/Support/FileListAction.h"
 
 #include "Engine/Core/KTFramework.h"
+#include "Platform/System/FileNames.h"
 #include "Platform/System/Files.h"
 #include "Platform/System/Icons.h"
 #include "Platform/System/Pasteboard.h"
-
-#include <QFileInfo>
 
 namespace kestrune {
 
@@ -20,9 +19,10 @@ Value FileListAction::runWithInput(const Value& input, Error*)
 {
     Array output(input.toList());
     for (const QString& name : fileNames()) {
-        const QFileInfo file(Files::expandTilde(name));
-        if (file.exists())
-            output.append(file.absoluteFilePath());
+        // By the bytes of the name, which may not be UTF-8.
+        const QString path = FileNames::absolutePath(Files::expandTilde(name));
+        if (!name.isEmpty() && FileNames::status(path, true))
+            output.append(path);
         else
             logMessageWithLevel(KTLogLevelWarn, "%@", KTLocalized("\\U201C%@\\U201D does not exist.", name));
     }

@@ -7,6 +7,7 @@
 #include "Platform/Stores/MediaStore.h"
 #include "Platform/Stores/StoreModule.h"
 #include "Platform/System/ClassRegistry.h"
+#include "Platform/System/FileNames.h"
 #include "Platform/System/Files.h"
 #include "Platform/System/Locations.h"
 
@@ -63,6 +64,15 @@ const MediaStore* mediaStore()
 
 FileCache<PictureMetadata> metadataCache;
 
+/// By the bytes of the name, which may not be UTF-8; invalid when there is no such file.
+QDateTime modificationDateOf(const QString& path)
+{
+    const auto status = FileNames::status(path, true);
+    return status
+        ? QDateTime::fromMSecsSinceEpoch(qint64(status->st_mtim.tv_sec) * 1000 + status->st_mtim.tv_nsec / 1'000'000)
+        : QDateTime();
+}
+
 [[noreturn]] void failForMissing(const QString& path)
 {
     throw ScriptFailure { ScriptErrorNumber::FileNotFound, "The file " + quotedForScript(path) + " wasn't found." };
@@ -72,7 +82,7 @@ const PictureMetadata& metadataOf(const Photo& photo)
 {
     static const PictureMetadata none;
     const auto metadata = photo.metadata.get([&] {
-        if (!QFileInfo::exists(photo.path))
+        if (!FileNames::status(photo.path, true))
             failForMissing(photo.path);
         return metadataCache.content(photo.path,
             [](const QString& path) { return mediaStore() ? mediaStore()->pictureMetadata(path) : nullptr; });
@@ -84,10 +94,10 @@ const PictureMetadata& metadataOf(const Photo& photo)
 /// file itself, which serves as its own.
 QString thumbnailOf(const QString& path)
 {
-    const QByteArray address = QUrl::fromLocalFile(path).toEncoded();
+    const QByteArray address = FileNames::urlForPath(path).toEncoded();
     const QString name = QCryptographicHash::hash(address, QCryptographicHash::Md5).toHex() + ".png";
     const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
-    const QDateTime changed = QFileInfo(path).lastModified();
+    const QDateTime changed = modificationDateOf(path);
     for (const char* size : { "large", "normal" }) {
         const QFileInfo thumbnail(Files::join(cache, QString("thumbnails/%1/%2").arg(size, name)));
         if (thumbnail.isFile() && thumbnail.lastModified() >= changed)
@@ -99,7 +109,7 @@ QString thumbnailOf(const QString& path)
 QDateTime dateOf(const Photo& photo, QDateTime PictureMetadata::*field)
 {
     const QDateTime date = metadataOf(photo).*field;
-    return date.isValid() ? date : QFileInfo(photo.path).lastModified();
+    return date.isValid() ? date : modificationDateOf(photo.path);
 }
 
 // Classes.
@@ -134,10 +144,10 @@ const StoreClass<Photo> photoClass({
         { "lHgt", [](const Photo& photo) { return Descriptor::integer(metadataOf(photo).height); } },
         { "lSiz",
             [](const Photo& photo) {
-                const QFileInfo file(photo.path);
-                if (!file.exists())
+                const auto status = FileNames::status(photo.path, true);
+                if (!status)
                     failForMissing(photo.path);
-                return Descriptor::integer(file.size());
+                return Descriptor::integer(status->st_size);
             } },
     },
 });

@@ -1,12 +1,16 @@
 #include "Bundles/Applications/Support/StoreFolder.h"
 
+#include "Platform/System/FileNames.h"
 #include "Platform/System/Files.h"
 #include "Platform/System/Log.h"
 
 #include <QCollator>
-#include <QDirIterator>
+#include <QDir>
 #include <QMimeDatabase>
 #include <QSet>
+
+#include <dirent.h>
+#include <unistd.h>
 
 #include <mutex>
 
@@ -43,29 +47,42 @@ bool isHiddenBelow(const QString& folder, const QString& path)
     return relative.contains(u"/.");
 }
 
-QStringList listed(const QString& folder, QDir::Filters filters, QDirIterator::IteratorFlags flags,
-    const std::function<bool(const QFileInfo&)>& accepts)
+bool isReadable(const QString& path)
+{
+    return ::access(FileNames::bytes(path).constData(), R_OK) == 0;
+}
+
+bool isOfType(const QString& path, mode_t type, bool followsLinks)
+{
+    const auto status = FileNames::status(path, followsLinks);
+    return status && (status->st_mode & S_IFMT) == type;
+}
+
+/// What lies in the folder, or below it, that is not hidden and that `accepts` takes. A link to a folder is listed but
+/// not entered. Names are taken by their bytes, which may not be UTF-8.
+QStringList listed(const QString& folder, bool isDeep, const std::function<bool(const FileNames::Entry&)>& accepts)
 {
     const QString root = QDir::cleanPath(folder);
     QStringList paths;
-    // Without FollowSymlinks a link to a folder is listed but not entered.
-    QDirIterator items(root, filters | QDir::NoDotAndDotDot, flags);
-    while (items.hasNext()) {
-        const QFileInfo item = items.nextFileInfo();
-        if (!isHiddenBelow(root, item.filePath()) && accepts(item))
-            paths.append(item.filePath());
-    }
+    FileNames::walk({ root }, [&](const FileNames::Entry& entry) {
+        if (entry.name.startsWith('.'))
+            return false;
+        if (accepts(entry))
+            paths.append(entry.path);
+        return isDeep;
+    });
     return sortedPaths(paths);
 }
 
-std::function<bool(const QFileInfo&)> acceptingFiles(const std::function<bool(const QString&)>& accepts)
+std::function<bool(const FileNames::Entry&)> acceptingFiles(const std::function<bool(const QString&)>& accepts)
 {
-    return [accepts](const QFileInfo& item) {
-        if (!item.isFile() || !accepts(item.fileName()))
+    return [accepts](const FileNames::Entry& entry) {
+        if (entry.type == DT_DIR || !isOfType(entry.path, S_IFREG, true) || !accepts(Files::lastComponent(entry.path)))
             return false;
-        if (!item.isReadable())
-            logUnreadable(item.filePath());
-        return item.isReadable();
+        const bool readable = isReadable(entry.path);
+        if (!readable)
+            logUnreadable(entry.path);
+        return readable;
     };
 }
 
@@ -76,7 +93,7 @@ bool isReachable(const QString& root, const QString& cleanPath)
     if (!cleanPath.startsWith(root + u'/') || isHiddenBelow(root, cleanPath))
         return false;
     for (QString folder = Files::parent(cleanPath); folder.size() > root.size(); folder = Files::parent(folder)) {
-        if (QFileInfo(folder).isSymLink())
+        if (isOfType(folder, S_IFLNK, false))
             return false;
     }
     return true;
@@ -86,18 +103,17 @@ bool isReachable(const QString& root, const QString& cleanPath)
 
 QStringList files(const QString& folder, const std::function<bool(const QString&)>& accepts)
 {
-    return listed(folder, QDir::Files | QDir::Dirs, QDirIterator::Subdirectories, acceptingFiles(accepts));
+    return listed(folder, true, acceptingFiles(accepts));
 }
 
 QStringList filesIn(const QString& folder, const std::function<bool(const QString&)>& accepts)
 {
-    return listed(folder, QDir::Files, QDirIterator::NoIteratorFlags, acceptingFiles(accepts));
+    return listed(folder, false, acceptingFiles(accepts));
 }
 
 QStringList folders(const QString& folder)
 {
-    return listed(folder, QDir::Dirs, QDirIterator::Subdirectories,
-        [](const QFileInfo& item) { return item.isDir() && !item.isSymLink(); });
+    return listed(folder, true, [](const FileNames::Entry& entry) { return entry.type == DT_DIR; });
 }
 
 bool holdsMedia(const QString& fileName, const QString& mimePrefix)
@@ -110,15 +126,14 @@ bool holdsMedia(const QString& fileName, const QString& mimePrefix)
 bool isListable(const QString& folder, const QString& path)
 {
     const QString cleanPath = QDir::cleanPath(path);
-    const QFileInfo item(cleanPath);
-    return isReachable(QDir::cleanPath(folder), cleanPath) && item.isFile() && item.isReadable();
+    return isReachable(QDir::cleanPath(folder), cleanPath) && isOfType(cleanPath, S_IFREG, true)
+        && isReadable(cleanPath);
 }
 
 bool isListableFolder(const QString& folder, const QString& path)
 {
     const QString cleanPath = QDir::cleanPath(path);
-    const QFileInfo item(cleanPath);
-    return isReachable(QDir::cleanPath(folder), cleanPath) && item.isDir() && !item.isSymLink();
+    return isReachable(QDir::cleanPath(folder), cleanPath) && isOfType(cleanPath, S_IFDIR, false);
 }
 
 } // namespace kestrune::StoreFolder

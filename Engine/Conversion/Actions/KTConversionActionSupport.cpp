@@ -2,6 +2,7 @@
 
 #include "Engine/Actions/KTAction.h"
 #include "Engine/Core/KTFramework.h"
+#include "Platform/System/FileNames.h"
 
 namespace kestrune {
 
@@ -29,7 +30,9 @@ QString localPathOfURL(const QUrl& url)
 {
     const bool namesFile = url.isLocalFile() || url.scheme().isEmpty();
     const bool isOnThisMachine = url.host().isEmpty() || url.host() == "localhost";
-    return namesFile && isOnThisMachine ? url.path() : QString();
+    // By the bytes of the path, which may not be UTF-8.
+    const QString path = FileNames::text(QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()));
+    return namesFile && isOnThisMachine ? path : QString();
 }
 
 QString localPathOfItem(const Value& item)

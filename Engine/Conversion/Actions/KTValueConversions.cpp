@@ -5,6 +5,7 @@
 #include "Engine/Core/KTDescriptorPresentation.h"
 #include "Engine/Core/KTStringExtensions.h"
 #include "Engine/Core/KTTextExtensions.h"
+#include "Platform/System/FileNames.h"
 #include "Platform/System/Files.h"
 
 #include <QFile>
@@ -31,7 +32,7 @@ bool isFilledArray(const Value& input)
 
 Value ifExisting(const QString& path)
 {
-    return QFile::exists(path) ? Value(path) : Value();
+    return !path.isEmpty() && FileNames::status(path, true) ? Value(path) : Value();
 }
 
 Value guessedPath(const Value& item)

@@ -3,9 +3,8 @@
 #include "Engine/Core/KTErrors.h"
 #include "Engine/Core/KTFramework.h"
 #include "Platform/Objects/PropertyList.h"
+#include "Platform/System/FileNames.h"
 #include "Platform/System/Files.h"
-
-#include <QFileInfo>
 
 namespace kestrune::KTDocumentFile {
 
@@ -20,14 +19,15 @@ QString documentName(const QString& path)
 
 std::optional<Dictionary> readPropertyList(const QString& path, Error* error)
 {
-    const QFileInfo item(path);
-    if (!item.exists()) {
+    // By the bytes of the name, which may not be UTF-8.
+    const auto status = FileNames::status(path, true);
+    if (path.isEmpty() || !status) {
         const Error missing(ErrorDomain, NoSuchFileError,
             KTLocalized("The file \\U201C%@\\U201D does not exist.", Files::lastComponent(path)));
         reportError(error, missing.withDetail(ErrorKey::FilePath, path.isEmpty() ? Value() : path));
         return std::nullopt;
     }
-    const QString file = item.isDir() ? Files::join(path, "Contents/document.wflow") : path;
+    const QString file = S_ISDIR(status->st_mode) ? Files::join(path, "Contents/document.wflow") : path;
     auto propertyList = PropertyList::readFile(file).asDictionary();
     if (!propertyList)
         reportError(error, damagedError(path));

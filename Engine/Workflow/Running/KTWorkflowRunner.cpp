@@ -454,8 +454,10 @@ void KTWorkflowRunner::acceptReport(const OperationRef& operation, const Error& 
 
 void KTWorkflowRunner::reportActionDidRun(const ActionRef& action)
 {
-    // Asking for the output would make the items of what a shell action printed, which no one may need.
-    tellDelegate(&Receiver::workflowRunnerDidRunActionWithUUID, action->UUID(), action->outputAsStored());
+    // The items, as every receiver takes an action's output: what a shell action printed is made into them once, and
+    // the next shell action is still given the bytes.
+    if (const auto receiver = delegate(); receiver && receiver->m_answersActionOutputs)
+        tellDelegate(&Receiver::workflowRunnerDidRunActionWithUUID, action->UUID(), action->output());
     tellBoth(&Receiver::workflowRunnerDidRunAction, action);
 }
 

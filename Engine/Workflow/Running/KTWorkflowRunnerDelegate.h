@@ -42,12 +42,24 @@ public:
 
     // A runner's owner is not told the following; only its delegate is.
 
-    /// Just before `workflowRunnerDidRunAction`, with the output as the action stored it (`KTAction::outputAsStored`):
-    /// what a shell action printed is still its bytes, made into items only by a receiver that asks the action.
-    virtual void workflowRunnerDidRunActionWithUUID(KTRunner&, const QString& /*uuid*/, const Value& /*output*/) { }
+    /// Just before `workflowRunnerDidRunAction`, with the action's output as `KTAction::output` gives it: what a shell
+    /// action printed comes as its items. A receiver that does not answer it is not sent it again, so that the items
+    /// are not made for no one; so one that answers it does not call this default.
+    virtual void workflowRunnerDidRunActionWithUUID(KTRunner&, const QString& /*uuid*/, const Value& /*output*/)
+    {
+        m_answersActionOutputs = false;
+    }
     /// Around a conversion between two actions that has at least one step. A failed one has no "did".
     virtual void workflowRunnerWillRunConversion(KTRunner&, const std::shared_ptr<KTConversion>&) { }
     virtual void workflowRunnerDidRunConversion(KTRunner&, const std::shared_ptr<KTConversion>&) { }
+
+protected:
+    /// For a receiver that does not answer `workflowRunnerDidRunActionWithUUID`, which then is not sent it even once.
+    void ignoreActionOutputs() { m_answersActionOutputs = false; }
+
+private:
+    friend class KTWorkflowRunner;
+    bool m_answersActionOutputs = true;
 };
 
 } // namespace kestrune

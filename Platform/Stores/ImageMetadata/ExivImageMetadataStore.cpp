@@ -1,7 +1,6 @@
 #include "Platform/Stores/ImageMetadataStore.h"
 #include "Platform/Stores/StoreModule.h"
-
-#include <QFile>
+#include "Platform/System/FileNames.h"
 
 #include <exiv2/exiv2.hpp>
 
@@ -71,7 +70,8 @@ public:
     std::optional<ImageMetadata> metadataOfImage(const QString& path) const override
     {
         try {
-            const auto image = Exiv2::ImageFactory::open(QFile::encodeName(path).toStdString());
+            // By the bytes of the name, which may not be UTF-8.
+            const auto image = Exiv2::ImageFactory::open(FileNames::bytes(path).toStdString());
             return image.get() ? std::optional(metadataOf(*image)) : std::nullopt;
         } catch (const Exiv2::AnyError&) {
             return std::nullopt;

@@ -1,11 +1,13 @@
 #include "Platform/Stores/Media/PictureMetadataReading.h"
 #include "Platform/Stores/StoreModule.h"
+#include "Platform/System/FileNames.h"
 #include "Platform/System/Files.h"
 #include "Platform/System/Locations.h"
 
 #include <QCollator>
-#include <QDirIterator>
 #include <QMimeDatabase>
+
+#include <dirent.h>
 
 namespace kestrune {
 namespace {
@@ -50,6 +52,20 @@ template <class Item> QList<Item> sortedByName(QList<Item> items)
     return sorted;
 }
 
+bool isHidden(const QString& name)
+{
+    return name.startsWith(u'.');
+}
+
+/// Whether the entry is of that type, or a link to one.
+bool isOfType(const FileNames::Entry& entry, mode_t type)
+{
+    if (entry.type != DT_LNK && entry.type != DT_UNKNOWN)
+        return entry.type == (type == S_IFDIR ? DT_DIR : DT_REG);
+    const auto status = FileNames::status(entry.path, true);
+    return status && (status->st_mode & S_IFMT) == type;
+}
+
 /// The user's Music, Pictures and Videos folders, each folder in them a group. Hidden items are left out.
 class FolderMediaStore final : public MediaStore {
 public:
@@ -62,9 +78,13 @@ public:
     QList<MediaGroup> childGroups(const MediaGroup& group) const override
     {
         QList<MediaGroup> groups;
-        for (const QFileInfo& folder : QDir(group.path).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot))
-            groups.append(
-                { group.mediaType, MediaNames::NVFolderGroupTypeIdentifier, folder.fileName(), folder.filePath() });
+        // A link to a folder is a group too. Names are taken by their bytes, which may not be UTF-8.
+        FileNames::walk({ group.path }, [&](const FileNames::Entry& entry) {
+            const QString name = Files::lastComponent(entry.path);
+            if (!isHidden(name) && isOfType(entry, S_IFDIR))
+                groups.append({ group.mediaType, MediaNames::NVFolderGroupTypeIdentifier, name, entry.path });
+            return false;
+        });
         return sortedByName(groups);
     }
 
@@ -74,19 +94,23 @@ public:
         // The types of media go by the extension, and a library has few of them and many files.
         QHash<QString, bool> isMediaExtension;
         // A link to a folder may lead in a circle, so it is entered only as a group of its own.
-        QDirIterator items(group.path, QDir::AllEntries | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-        while (items.hasNext()) {
-            if (stop.stop_requested())
-                return {};
-            const QFileInfo item = items.nextFileInfo();
-            const QString extension = item.suffix().toLower();
-            auto known = isMediaExtension.constFind(extension);
-            if (known == isMediaExtension.cend())
-                known = isMediaExtension.insert(extension, holdsMedia("name." + extension, group.mediaType));
-            if (*known && item.isFile())
-                objects.append({ item.completeBaseName(), item.filePath() });
-        }
-        return sortedByName(objects);
+        FileNames::walk(
+            { group.path },
+            [&](const FileNames::Entry& entry) {
+                const QString name = Files::lastComponent(entry.path);
+                if (isHidden(name))
+                    return false;
+                const qsizetype dot = name.lastIndexOf(u'.');
+                const QString extension = dot < 0 ? QString() : name.sliced(dot + 1).toLower();
+                auto known = isMediaExtension.constFind(extension);
+                if (known == isMediaExtension.cend())
+                    known = isMediaExtension.insert(extension, holdsMedia("name." + extension, group.mediaType));
+                if (*known && isOfType(entry, S_IFREG))
+                    objects.append({ dot < 0 ? name : name.first(dot), entry.path });
+                return true;
+            },
+            stop);
+        return stop.stop_requested() ? QList<MediaObject>() : sortedByName(objects);
     }
 
     std::shared_ptr<const PictureMetadata> pictureMetadata(const QString& path) const override

@@ -1,6 +1,7 @@
 #include "Platform/Stores/Media/PictureMetadataReading.h"
 
 #include "Platform/System/Clock.h"
+#include "Platform/System/FileNames.h"
 #include "Platform/System/Log.h"
 
 #include <QDir>
@@ -124,7 +125,8 @@ std::shared_ptr<const PictureMetadata> readPictureMetadata(const QString& path)
 {
     prepareLibrary();
     try {
-        const auto image = Exiv2::ImageFactory::open(QFile::encodeName(path).toStdString());
+        // By the bytes of the name, which may not be UTF-8.
+        const auto image = Exiv2::ImageFactory::open(FileNames::bytes(path).toStdString());
         image->readMetadata();
 
         auto metadata = std::make_shared<PictureMetadata>();
