@@ -184,7 +184,8 @@ Dictionary HostLink::resultOf(const std::shared_ptr<KTAction>& action, bool incl
 {
     return {
         { Key::Action, indexOf(action) },
-        { Key::Output, includesOutput ? Message::archivedOutput(action->output(), error) : Value() },
+        // As stored: what a shell action printed goes as its bytes, which the host prints as they are.
+        { Key::Output, includesOutput ? Message::archivedOutput(action->outputAsStored(), error) : Value() },
         { Key::HasBeenRun, action->hasBeenRun() },
         { Key::IsStopped, action->isStopped() },
         { Key::ErrorNumber, action->errorNumber() },

@@ -1,6 +1,7 @@
 #include "Hosts/Support/RunOutput.h"
 
 #include "Engine/Actions/KTAction.h"
+#include "Engine/Actions/KTShellScriptOutput.h"
 #include "Engine/Core/KTErrors.h"
 #include "Platform/Scripting/Descriptor.h"
 #include "Platform/System/Completion.h"
@@ -47,6 +48,8 @@ void appendValue(QByteArray& bytes, const Value& value)
             appendValue(bytes, item);
     } else if (value.isData()) {
         bytes += value.toData();
+    } else if (const auto printed = value.as<KTShellScriptOutput>()) {
+        bytes += printed->bytes();
     } else if (const auto descriptor = value.as<Descriptor>()) {
         appendDescriptor(bytes, *descriptor);
     } else if (!value.isNil()) {
