@@ -284,8 +284,9 @@ void HostLink::workflowRunnerDidRunAction(KTRunner&, const std::shared_ptr<KTAct
     // Each output goes with its action's end, as in process; an action that runs once for each item has the list of
     // them only at the end of the run.
     ++m_runCounts[action.get()];
+    const bool includesOutput = wantsActionOutputs() || m_startMessage[Key::ReportsActionOutputs].toBool();
     send(Message::DidRunAction,
-        { { Key::Action, indexOf(action) }, { Key::Results, Array { resultOf(action, true) } } });
+        { { Key::Action, indexOf(action) }, { Key::Results, Array { resultOf(action, includesOutput) } } });
 }
 
 void HostLink::workflowRunnerWillRunConversion(KTRunner&, const std::shared_ptr<KTConversion>& conversion)

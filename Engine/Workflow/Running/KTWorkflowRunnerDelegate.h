@@ -53,12 +53,15 @@ public:
     virtual void workflowRunnerWillRunConversion(KTRunner&, const std::shared_ptr<KTConversion>&) { }
     virtual void workflowRunnerDidRunConversion(KTRunner&, const std::shared_ptr<KTConversion>&) { }
 
+    /// Whether the receiver is still sent `workflowRunnerDidRunActionWithUUID`. One that passes the callbacks on
+    /// answers for the receiver it passes them to.
+    virtual bool answersActionOutputs() const { return m_answersActionOutputs; }
+
 protected:
     /// For a receiver that does not answer `workflowRunnerDidRunActionWithUUID`, which then is not sent it even once.
     void ignoreActionOutputs() { m_answersActionOutputs = false; }
 
 private:
-    friend class KTWorkflowRunner;
     bool m_answersActionOutputs = true;
 };
 
