@@ -14,6 +14,7 @@ public:
     Error error;
     /// Called from within the callback that has just been noted.
     std::function<void(const QString& event)> reaction;
+    bool followsEachTurn = true;
 
     /// Serves events until the callback has come, and answers and forgets all that came until then.
     QStringList takeThrough(const QString& event);
@@ -34,6 +35,7 @@ public:
         KTRunner&, const QString& message, KTLogLevel level, const std::shared_ptr<KTAction>&) override;
     void workflowRunnerWillRunConversion(KTRunner&, const std::shared_ptr<KTConversion>&) override;
     void workflowRunnerDidRunConversion(KTRunner&, const std::shared_ptr<KTConversion>&) override;
+    bool followsEachTurnOfALoop() const override { return followsEachTurn; }
 
 private:
     void note(const QString& event, const std::shared_ptr<KTAction>& action = nullptr);

@@ -48,6 +48,12 @@ public:
     /// Around a conversion between two actions that has at least one step. A failed one has no "did".
     virtual void workflowRunnerWillRunConversion(KTRunner&, const std::shared_ptr<KTConversion>&) { }
     virtual void workflowRunnerDidRunConversion(KTRunner&, const std::shared_ptr<KTConversion>&) { }
+
+    /// Whether it is told of each action's start and end in each turn of a loop over single items. Unless one is,
+    /// the turns run one after the other without waiting for the main thread: "will run action" comes for the loop's
+    /// first action as they start, and "did run action" for each of its actions once they end, with what it gave in
+    /// all of them.
+    virtual bool followsEachTurnOfALoop() const { return true; }
 };
 
 } // namespace kestrune
