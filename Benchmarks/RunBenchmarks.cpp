@@ -342,14 +342,14 @@ double peakMegabytesOfRun(benchmark::State& state, const QString& name, const QS
         / 1024;
 }
 
-// Memory, given as the time of an iteration so that the promise compares it with the text: what the million lines add
-// to the peak resident size of a run of three short shell actions.
+// Memory, given as the time of an iteration so that the promise compares it with the text: the peak resident size of
+// the run of the million lines, beside that of three short shell actions.
 void millionLinesMemory(benchmark::State& state)
 {
     for (auto _ : state) {
         const double few = peakMegabytesOfRun(state, "fewProbed", threeCommands);
         const double million = peakMegabytesOfRun(state, "millionProbed", millionLines);
-        state.SetIterationTime((million - few) / 1000);
+        state.SetIterationTime(million / 1000);
         state.SetLabel(formatString("%.0f MB, %.0f MB for three short actions", million, few).toStdString());
     }
 }
@@ -395,8 +395,8 @@ const bool promised
         "singleItemLoop/100000", "wholeListCopied/100000", 15 })
     && promise({ "A million lines through three shell actions against the three programs piped",
         "millionLinesThroughShellActions", "millionLinesPiped", 2 })
-    && promise({ "The memory that a million lines through three shell actions add, against the text",
-        "millionLinesMemory", "millionLinesText", 3 })
+    && promise({ "The memory of a million lines through three shell actions, against the text", "millionLinesMemory",
+        "millionLinesText", 3 })
     && promise({ "A compiled action in a chain of 10,000 against a round trip to the main thread",
         "compiledActionChain/10000", "mainThreadRoundTrips/10000", 3 })
     && promise({ "Starting, running three shell actions and ending against the three programs piped", "threeShellSteps",

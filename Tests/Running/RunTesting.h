@@ -15,6 +15,7 @@ public:
     /// Called from within the callback that has just been noted.
     std::function<void(const QString& event)> reaction;
     bool followsEachTurn = true;
+    bool readsOnlyWorkflowOutput = false;
 
     /// Serves events until the callback has come, and answers and forgets all that came until then.
     QStringList takeThrough(const QString& event);
@@ -36,6 +37,7 @@ public:
     void workflowRunnerWillRunConversion(KTRunner&, const std::shared_ptr<KTConversion>&) override;
     void workflowRunnerDidRunConversion(KTRunner&, const std::shared_ptr<KTConversion>&) override;
     bool followsEachTurnOfALoop() const override { return followsEachTurn; }
+    bool readsOnlyTheWorkflowOutput() const override { return readsOnlyWorkflowOutput; }
 
 private:
     void note(const QString& event, const std::shared_ptr<KTAction>& action = nullptr);

@@ -323,9 +323,18 @@ void KTWorkflowRunner::proceedUnlessPaused(std::function<void()> next)
 
 // One action
 
+bool KTWorkflowRunner::readsOutputsOfEachAction() const
+{
+    const auto receivers = { delegate(), owner() };
+    return std::ranges::any_of(receivers, [](const auto& receiver) {
+        return receiver && !receiver->readsOnlyTheWorkflowOutput();
+    }) || std::ranges::none_of(receivers, [](const auto& receiver) { return receiver != nullptr; });
+}
+
 void KTWorkflowRunner::enqueueAction(const ActionRef& action, const Value& input)
 {
     const auto self = sharedFrom(this);
+    m_printedBy.reset();
     m_currentData = input;
     m_lastRunAction.reset();
     // Known before the operation is made, which may run all of its turns.
@@ -535,6 +544,8 @@ void KTWorkflowRunner::acceptReport(const OperationRef& operation, const Error& 
     }
     if (action->treatsOutputAsValue())
         const auto announcement = action->changing("output");
+    if (const auto printer = std::exchange(m_printedBy, nullptr); printer && !readsOutputsOfEachAction())
+        printer->setOutput({});
     if (!action->isStopped())
         reportActionDidRun(action);
 }
@@ -609,6 +620,8 @@ void KTWorkflowRunner::runNextActionAndConvertDataFromAction(const ActionRef& ac
         && KTTakesInput(*next) && next->takesPrintedOutput() && next->acceptsContainer() != KTSingleContainer
         && passesOnUnchanged(*connector)) {
         enqueueAction(next, printed);
+        if (isActive())
+            m_printedBy = action;
         return;
     }
     const Value output = action->output();
@@ -749,6 +762,7 @@ void KTWorkflowRunner::cleanUp()
     _KTMessageTracerUtilities::logWorkflowDuration(totalRunTime(), m_workflowID, m_currentRunUUID);
     saveLoopOutputAndReset();
     m_startingLoop.reset();
+    m_printedBy.reset();
     m_currentData = {};
     m_lastRunAction.reset();
     m_continuation = {};

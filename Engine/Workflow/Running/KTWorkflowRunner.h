@@ -106,6 +106,7 @@ private:
     // One action. `runAction` and `operationDidReport` are called on the action's thread, the rest on the main thread.
     void enqueueAction(const ActionRef& action, const Value& input);
     bool canRunLoopTurnsAtOnce(const ActionRef& action) const;
+    bool readsOutputsOfEachAction() const;
     bool runAction(const OperationRef& operation);
     void runLoopTurns(KTRunItemLoopOperation& operation);
     void acceptLoopTurns(KTRunItemLoopOperation& operation);
@@ -167,6 +168,8 @@ private:
     std::shared_ptr<KTItemLoop> m_loop;
     /// The loop that the action being enqueued starts, until it is given its input.
     std::shared_ptr<KTItemLoop> m_startingLoop;
+    /// The shell action whose printed bytes the working action was given.
+    ActionRef m_printedBy;
     /// Set while a loop action's operation is ending.
     std::optional<Value> m_restartInput;
     /// How a run that is paused between two actions goes on.

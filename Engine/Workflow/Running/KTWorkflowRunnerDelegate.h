@@ -54,6 +54,9 @@ public:
     /// first action as they start, and "did run action" for each of its actions once they end, with what it gave in
     /// all of them.
     virtual bool followsEachTurnOfALoop() const { return true; }
+    /// Whether it reads no action's output but the workflow's. For one that does not, what a shell action printed is
+    /// let go once the action it was handed to has finished, so that a run holds at most two actions' printed bytes.
+    virtual bool readsOnlyTheWorkflowOutput() const { return false; }
 };
 
 } // namespace kestrune
