@@ -32,7 +32,10 @@ bool KTRunItemLoopOperation::runOne(const std::shared_ptr<KTAction>& action, con
     {
         const std::lock_guard lock(m_mutex);
         m_currentAction = action;
-        m_currentInput = input;
+        // The first action that starts a loop sees the list as the current data, as when the turns run one by one.
+        if (std::exchange(m_hasRunOne, true))
+            m_currentInput = input;
+        m_actionInput = input;
         m_actionReport.reset();
     }
     notify(action, std::nullopt);
@@ -71,6 +74,12 @@ Value KTRunItemLoopOperation::currentInput() const
 {
     const std::lock_guard lock(m_mutex);
     return m_currentInput;
+}
+
+Value KTRunItemLoopOperation::actionInput() const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_actionInput;
 }
 
 void KTRunItemLoopOperation::cancel()

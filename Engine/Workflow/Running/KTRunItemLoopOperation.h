@@ -22,7 +22,12 @@ public:
     };
 
     const std::shared_ptr<KTItemLoop>& loop() const { return m_loop; }
-    void setLoop(std::shared_ptr<KTItemLoop> loop) { m_loop = std::move(loop); }
+    /// With what the runner holds as its current data as the turns start: the whole list when they start the loop.
+    void setLoop(std::shared_ptr<KTItemLoop> loop, Value currentData)
+    {
+        m_loop = std::move(loop);
+        m_currentInput = std::move(currentData);
+    }
     /// Told of each action's start, and of its report with the error that it gave.
     using Notify = std::function<void(const std::shared_ptr<KTAction>&, const std::optional<Error>&)>;
     /// Called by the runner on the operation's thread; `shouldPause` is asked before each turn but the first.
@@ -30,6 +35,8 @@ public:
     Turns takeTurns();
     /// What the action that is working was given, for its runner's `currentData`.
     Value currentInput() const;
+    /// What the action that is working was given itself.
+    Value actionInput() const;
 
     void cancel() override;
     void didFinishRunningWithErrorDictionary(const std::optional<Dictionary>& errorDictionary) override;
@@ -41,8 +48,10 @@ private:
     mutable std::mutex m_mutex;
     std::shared_ptr<KTAction> m_currentAction;
     Value m_currentInput;
+    Value m_actionInput;
     std::optional<Error> m_actionReport;
     Turns m_turns;
+    bool m_hasRunOne = false;
 };
 
 } // namespace kestrune

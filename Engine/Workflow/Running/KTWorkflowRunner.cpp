@@ -346,7 +346,7 @@ void KTWorkflowRunner::enqueueAction(const ActionRef& action, const Value& input
         operation = KTRunActionOperation::create<KTRunActionAsyncOperation>(action, self);
     else if (canRunLoopTurnsAtOnce(action)) {
         const auto turns = KTRunActionOperation::create<KTRunItemLoopOperation>(action, self);
-        turns->setLoop(m_loop ? m_loop : m_startingLoop);
+        turns->setLoop(m_loop ? m_loop : m_startingLoop, input);
         operation = turns;
     } else
         operation = KTRunActionOperation::create(action, self);
@@ -419,7 +419,7 @@ void KTWorkflowRunner::runLoopTurns(KTRunItemLoopOperation& operation)
             return;
         }
         postNotification(KTRunStartedNotification, action);
-        if (isMissing(operation.currentInput()) && !action->canIgnoreInput()) {
+        if (isMissing(operation.actionInput()) && !action->canIgnoreInput()) {
             logMessage(
                 KTLocalized("The action \\U201C%@\\U201D was not supplied with the required data.", action->name()),
                 KTLogLevelWarn, action);
