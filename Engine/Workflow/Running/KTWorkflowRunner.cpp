@@ -31,7 +31,16 @@ using Receiver = KTWorkflowRunnerDelegate;
 
 void postNotification(const char* name, const std::shared_ptr<KTAction>& action)
 {
-    NotificationCenter::post(name, action->UUID(), Dictionary { { "action", action } });
+    // Made once: a loop posts two for each action in each turn, and making the texts cost a fifth of that.
+    static const QString started = KTRunStartedNotification;
+    static const QString completed = KTRunCompletedNotification;
+    static const QString failed = KTValidationErrorNotification;
+    static const QString actionKey = "action";
+    const QString& text = std::string_view(name) == KTRunStartedNotification ? started
+        : std::string_view(name) == KTRunCompletedNotification               ? completed
+        : std::string_view(name) == KTValidationErrorNotification            ? failed
+                                                                             : QString(name);
+    NotificationCenter::post(text, action->UUID(), Dictionary { { actionKey, action } });
 }
 
 bool isMissing(const Value& data)
