@@ -56,12 +56,13 @@ bool KTRunItemLoopOperation::runOne(const std::shared_ptr<KTAction>& action, con
     if (!report || isCancelled())
         return !isCancelled();
     notify(action, *report);
+    // Collected even from one that failed, as when the turns run one by one.
+    KTItemLoop::appendOutput(m_turns.outputs[action.get()], action->output());
     if (*report) {
         m_turns.error = *report;
         m_turns.failedAction = action;
         return false;
     }
-    KTItemLoop::appendOutput(m_turns.outputs[action.get()], action->output());
     return true;
 }
 
