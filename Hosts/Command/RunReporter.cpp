@@ -87,7 +87,10 @@ void RunReporter::workflowRunnerDidLogMessage(
 
 void RunReporter::workflowRunnerDidRun(KTRunner& runner)
 {
-    if (printOutput(runner.workflow()->output()))
+    // As the last action stored it, so that what a shell action printed is not made into items only to be printed.
+    const auto workflow = runner.workflow();
+    const auto last = workflow->lastEnabledActionBeforeIndex(workflow->actions().size());
+    if (printOutput(last ? last->outputAsStored() : Value()))
         m_end.complete();
     else
         fail(Error::fromErrno(errno, "The output could not be written."));

@@ -1,6 +1,7 @@
 #include "Hosts/Support/RunOutput.h"
 
 #include "Engine/Actions/KTAction.h"
+#include "Engine/Actions/KTShellScriptOutput.h"
 #include "Engine/Core/KTErrors.h"
 #include "Platform/Scripting/Descriptor.h"
 #include "Platform/System/Completion.h"
@@ -95,6 +96,15 @@ Value inputFromItems(const QStringList& items)
 
 bool printOutput(const Value& output)
 {
+    // What a program printed in lines is already its items a line each: written as it is, without a copy.
+    if (const auto printed = output.as<KTShellScriptOutput>(); printed && printed->splitting().separator == "\n") {
+        const QByteArray& lines = printed->bytes();
+        if (lines.isEmpty() && printed->splitting().nothingIsNoItem)
+            return std::fflush(stdout) == 0;
+        const auto size = static_cast<size_t>(lines.size());
+        return std::fwrite(lines.constData(), 1, size, stdout) == size
+            && (lines.endsWith('\n') || std::fputc('\n', stdout) != EOF) && std::fflush(stdout) == 0;
+    }
     QByteArray bytes;
     appendValue(bytes, output);
     const auto size = static_cast<size_t>(bytes.size());

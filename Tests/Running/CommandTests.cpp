@@ -45,6 +45,21 @@ TEST(RunCommand, PassesEveryByteFromScriptToScript)
     EXPECT_EQ(runKestrune({ "run", path }).output, QByteArray("\377\000a\n", 4));
 }
 
+// The last script's output is printed from its bytes, as its items would be: a line each.
+TEST(RunCommand, PrintsWhatTheLastScriptPrintedAsItsItems)
+{
+    const std::pair<QString, QByteArray> cases[] = {
+        { "printf ''", "" },
+        { "printf 'a\\n\\nb'", "a\n\nb\n" },
+        { "printf '\\n'", "\n" },
+        { "printf 'a\\nb\\n'", "a\nb\n" },
+    };
+    for (const auto& [source, printed] : cases) {
+        const QString path = writeDocument("printed.workflow", Array { shellEntry(source) });
+        EXPECT_EQ(runKestrune({ "run", path }).output, printed) << source.toStdString();
+    }
+}
+
 // A name that is not UTF-8, given on the command line or on standard input, reaches the script as its bytes.
 TEST(RunCommand, HandsOnANameThatIsNotUtf8AsItIs)
 {
