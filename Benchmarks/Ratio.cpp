@@ -35,6 +35,10 @@ public:
             const double seconds = total / static_cast<double>(run.iterations);
             double& best = m_seconds.try_emplace(name, seconds).first->second;
             best = std::min(best, seconds);
+            for (const auto& [counter, value] : run.counters) {
+                double& fewest = m_counts.try_emplace(name + "#" + counter, value.value).first->second;
+                fewest = std::min(fewest, value.value);
+            }
         }
     }
 
@@ -68,6 +72,8 @@ private:
 
     Row rowFor(const Ratio& ratio) const
     {
+        if (!ratio.counter.empty())
+            return countRowFor(ratio);
         const bool isTime = ratio.baseline.empty();
         const std::string unit = isTime ? " ms" : "";
         Row row { "-", formatted(ratio.bound) + unit, "not run" };
@@ -78,6 +84,18 @@ private:
         row.value = formatted(value) + unit;
         row.verdict = value <= ratio.bound ? "within" : "MISSED";
         return row;
+    }
+
+    /// The measured count, beside the baseline's count and the excess allowed over it.
+    Row countRowFor(const Ratio& ratio) const
+    {
+        const std::string measured = ratio.measured + "#" + ratio.counter;
+        const std::string baseline = ratio.baseline + "#" + ratio.counter;
+        if (!m_counts.contains(measured) || !m_counts.contains(baseline))
+            return { "-", "+" + formatted(ratio.bound), "not run" };
+        const double value = m_counts.at(measured);
+        const double allowed = m_counts.at(baseline) + ratio.bound;
+        return { formatted(value), formatted(allowed), value <= allowed ? "within" : "MISSED" };
     }
 
     static std::string formatted(double number)
@@ -91,6 +109,8 @@ private:
 
 private:
     std::map<std::string, double> m_seconds;
+    /// By benchmark and counter, "name#counter".
+    std::map<std::string, double> m_counts;
 };
 
 } // namespace

@@ -16,6 +16,9 @@ struct Ratio {
     std::string measured;
     std::string baseline;
     double bound = 0;
+    /// When set, the promise is on that counter of the two benchmarks (`state.counters`) instead of their times: the
+    /// measured count may exceed the baseline's by the bound at most.
+    std::string counter;
 };
 
 /// `static const bool promised = promise({ "Opening 2,000 actions against 200", "open/2000", "open/200", 12 });`

@@ -13,9 +13,11 @@
 #include "Platform/Objects/Assertion.h"
 #include "Platform/Objects/Exception.h"
 #include "Platform/Objects/PropertyList.h"
+#include "Platform/System/Applications.h"
 #include "Platform/System/FileNames.h"
 #include "Platform/System/FileWrapper.h"
 #include "Platform/System/Files.h"
+#include "Platform/System/Security/BundleAssessment.h"
 
 #include <unistd.h>
 
@@ -220,6 +222,9 @@ bool KTWorkflow::readFromPropertyList(const Dictionary& propertyList, Error* err
 
 void KTWorkflow::loadActions(const Array& elements, bool isVersion1)
 {
+    // Actions of one bundle, or of one application, are common in a document: each is assessed and found once.
+    const BundleAssessment::Memo assessments;
+    const Applications::Memo applications;
     Actions loaded;
     for (const Value& element : elements) {
         Error error;

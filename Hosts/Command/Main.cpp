@@ -5,6 +5,8 @@
 
 #include <cstdio>
 
+#include <malloc.h>
+
 using namespace kestrune;
 
 namespace {
@@ -64,6 +66,10 @@ ExitCode dispatch(const QString& name, const QStringList& arguments)
 
 int main(int argc, char* argv[])
 {
+    // What a program prints is read in blocks onto the end of one buffer. A fixed threshold keeps such a buffer in
+    // pages of its own, which grow in place; past the first large buffer freed, the allocator's own threshold would
+    // rise and copy the buffer at each growth, leaving both copies in memory for a while.
+    mallopt(M_MMAP_THRESHOLD, 1024 * 1024);
     // A file name need not be UTF-8; it must reach the workflow as the bytes it is.
     QStringList arguments;
     for (int index = 0; index < argc; ++index)

@@ -87,7 +87,8 @@ void RunReporter::workflowRunnerDidLogMessage(
 
 void RunReporter::workflowRunnerDidRun(KTRunner& runner)
 {
-    // The last action's output as it is stored, so that what a shell action printed comes out byte for byte.
+    // As the last action stored it: what a shell action printed comes out byte for byte, and is not made into items
+    // only to be printed.
     const auto workflow = runner.workflow();
     const auto last = workflow->lastEnabledActionBeforeIndex(workflow->actions().size());
     if (printOutput(last ? last->outputAsStored() : Value()))

@@ -27,6 +27,9 @@ public:
 
     void workflowRunnerWillRun(KTRunner& runner) override;
     void workflowRunnerWillRunAction(KTRunner&, const std::shared_ptr<KTAction>& action) override;
+    /// Only to name each action as it starts.
+    bool followsEachTurnOfALoop() const override { return m_isVerbose; }
+    bool readsOnlyTheWorkflowOutput() const override { return true; }
     void workflowRunnerProgressDidChange(KTRunner&, double progress, const std::shared_ptr<KTAction>& action) override;
     void workflowRunnerDidLogMessage(
         KTRunner&, const QString& message, KTLogLevel level, const std::shared_ptr<KTAction>& action) override;

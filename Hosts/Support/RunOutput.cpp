@@ -98,6 +98,12 @@ Value inputFromItems(const QStringList& items)
 
 bool printOutput(const Value& output)
 {
+    // What a program printed is written as it is, without a copy: binary output must not gain a line end.
+    if (const auto printed = output.as<KTShellScriptOutput>()) {
+        const QByteArray& bytes = printed->bytes();
+        const auto size = static_cast<size_t>(bytes.size());
+        return std::fwrite(bytes.constData(), 1, size, stdout) == size && std::fflush(stdout) == 0;
+    }
     QByteArray bytes;
     appendValue(bytes, output);
     const auto size = static_cast<size_t>(bytes.size());

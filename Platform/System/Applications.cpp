@@ -91,10 +91,44 @@ std::optional<InstalledApplication> findDesktopEntry(const auto& matches)
 
 } // namespace
 
-std::optional<InstalledApplication> withName(const QString& name)
+struct Memo::Answers {
+    std::optional<QStringList> bundlePaths;
+    /// By the kind of search, then what was searched for.
+    QHash<QString, std::optional<InstalledApplication>> found;
+};
+
+namespace {
+
+thread_local Memo::Answers* currentAnswers = nullptr;
+
+/// The answer of the current memo, or else of the search.
+std::optional<InstalledApplication> remembered(
+    QChar kind, const QString& key, const std::function<std::optional<InstalledApplication>()>& search)
 {
-    if (name.isEmpty())
-        return std::nullopt;
+    if (!currentAnswers)
+        return search();
+    const QString entry = kind + key;
+    if (const auto found = currentAnswers->found.constFind(entry); found != currentAnswers->found.cend())
+        return *found;
+    auto application = search();
+    currentAnswers->found.insert(entry, application);
+    return application;
+}
+
+QStringList listBundlePaths()
+{
+    QStringList paths;
+    if (const QString running = Bundle::mainBundle()->path(); isApplicationPath(running))
+        paths.append(running);
+    for (const Folder folder : { Folder::UserApplications, Folder::LocalApplications, Folder::SystemApplications })
+        collectBundles(Locations::path(folder), 1, paths);
+    collectBundles(Locations::path(Folder::SystemLibrary, "CoreServices"), 1, paths);
+    paths.removeDuplicates();
+    return paths;
+}
+
+std::optional<InstalledApplication> searchByName(const QString& name)
+{
     if (name.startsWith(u'/'))
         return findBundle({ name }, { [](const Bundle& bundle) { return isApplicationPath(bundle.path()); } });
 
@@ -112,14 +146,39 @@ std::optional<InstalledApplication> withName(const QString& name)
     });
 }
 
+} // namespace
+
+Memo::Memo()
+{
+    if (!currentAnswers) {
+        m_answers = std::make_unique<Answers>();
+        currentAnswers = m_answers.get();
+    }
+}
+
+Memo::~Memo()
+{
+    if (m_answers)
+        currentAnswers = nullptr;
+}
+
+std::optional<InstalledApplication> withName(const QString& name)
+{
+    if (name.isEmpty())
+        return std::nullopt;
+    return remembered(u'n', name, [&] { return searchByName(name); });
+}
+
 std::optional<InstalledApplication> withIdentifier(const QString& identifier)
 {
     if (identifier.isEmpty())
         return std::nullopt;
-    const auto hasIdentifier = [&](const Bundle& bundle) { return isSameText(bundle.identifier(), identifier); };
-    if (auto application = findBundle(bundlePaths(), { hasIdentifier }))
-        return application;
-    return findDesktopEntry([&](const DesktopEntry& entry) { return isSameText(entry.identifier, identifier); });
+    return remembered(u'i', identifier, [&]() -> std::optional<InstalledApplication> {
+        const auto hasIdentifier = [&](const Bundle& bundle) { return isSameText(bundle.identifier(), identifier); };
+        if (auto application = findBundle(bundlePaths(), { hasIdentifier }))
+            return application;
+        return findDesktopEntry([&](const DesktopEntry& entry) { return isSameText(entry.identifier, identifier); });
+    });
 }
 
 std::optional<InstalledApplication> withCreatorCode(const QString& code)
@@ -127,20 +186,19 @@ std::optional<InstalledApplication> withCreatorCode(const QString& code)
     // Question marks are what a bundle says when it has no code.
     if (code.size() != 4 || code == u"????")
         return std::nullopt;
-    return findBundle(bundlePaths(),
-        { [&](const Bundle& bundle) { return bundle.infoValue("CFBundleSignature").toString() == code; } });
+    return remembered(u'c', code, [&] {
+        return findBundle(bundlePaths(),
+            { [&](const Bundle& bundle) { return bundle.infoValue("CFBundleSignature").toString() == code; } });
+    });
 }
 
 QStringList bundlePaths()
 {
-    QStringList paths;
-    if (const QString running = Bundle::mainBundle()->path(); isApplicationPath(running))
-        paths.append(running);
-    for (const Folder folder : { Folder::UserApplications, Folder::LocalApplications, Folder::SystemApplications })
-        collectBundles(Locations::path(folder), 1, paths);
-    collectBundles(Locations::path(Folder::SystemLibrary, "CoreServices"), 1, paths);
-    paths.removeDuplicates();
-    return paths;
+    if (!currentAnswers)
+        return listBundlePaths();
+    if (!currentAnswers->bundlePaths)
+        currentAnswers->bundlePaths = listBundlePaths();
+    return *currentAnswers->bundlePaths;
 }
 
 QStringList libraryItems(const QString& folderName, const QString& extension)

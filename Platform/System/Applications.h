@@ -2,6 +2,7 @@
 
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 
 namespace kestrune {
@@ -26,6 +27,22 @@ struct InstalledApplication {
 /// and in "/System/Library/CoreServices", then desktop entries. A bundle that is marked as downloaded and not approved
 /// comes after all other bundles. Safe on any thread.
 namespace kestrune::Applications {
+
+/// While one lives, the searches made on its thread answer from those made before, and the folders of applications are
+/// listed once: a load that asks for the same application for many actions searches once. Made around a load, not for
+/// longer, since applications may be installed in the meantime. Memos nest; the outermost keeps the answers.
+class Memo {
+public:
+    Memo();
+    ~Memo();
+    Memo(const Memo&) = delete;
+    Memo& operator=(const Memo&) = delete;
+
+    struct Answers;
+
+private:
+    std::unique_ptr<Answers> m_answers;
+};
 
 /// By file name, with or without ".app", or by the name that the application gives itself, in any case. The absolute
 /// path of a bundle finds that bundle.

@@ -1,7 +1,9 @@
 #include "Engine/Actions/KTPlaceholderAction.h"
 #include "Engine/Actions/Loading/KTProxyAction.h"
 #include "Engine/Core/KTErrors.h"
+#include "Engine/Workflow/KTWorkflow.h"
 #include "Platform/Objects/Exception.h"
+#include "Platform/System/Security/BundleAssessment.h"
 #include "Platform/System/Security/Quarantine.h"
 #include "Platform/System/UserDefaults.h"
 #include "Tests/Loading/LoadingSupport.h"
@@ -302,6 +304,31 @@ TEST_F(Assessment, ABrowsersMarkOnTheBundleOrAFolderAroundItIsADownloadsMark)
     follow("Approve");
     EXPECT_TRUE(loader().actionWithPropertyList(saved("Marker")));
     EXPECT_TRUE(QDir::home().exists("marker"));
+}
+
+TEST_F(Assessment, AMemoOfALoadAnswersForABundleOnlyWhileItIsUnchanged)
+{
+    const QString plain = install("Plain");
+    const auto readAll = [](const QList<Dictionary>& entries) {
+        Array elements;
+        for (const Dictionary& entry : entries)
+            elements.append(Dictionary { { "action", entry } });
+        const auto workflow = KTWorkflow::createWithPropertyList({ { "actions", elements } });
+        QList<qint64> codes;
+        for (const Error& error : workflow->loadingErrors())
+            codes.append(error.code());
+        return codes;
+    };
+    ASSERT_TRUE(Quarantine::mark(plain));
+    EXPECT_EQ(readAll({ saved("Plain"), saved("Marker"), saved("Plain") }), (QList<qint64> { -217, -217 }));
+
+    const BundleAssessment::Memo memo;
+    ASSERT_TRUE(Quarantine::approve(plain));
+    EXPECT_TRUE(loader().actionWithPropertyList(saved("Plain")));
+    // A mark changes the bundle's status time, by which the memo sees that its answer is old.
+    ASSERT_TRUE(Quarantine::mark(plain));
+    EXPECT_EQ(refusalOf(saved("Plain")), -217);
+    EXPECT_EQ(readAll({ saved("Plain"), saved("Marker") }), (QList<qint64> { -217 }));
 }
 
 TEST_F(Assessment, ASignatureCoversAddedFilesLinksAndItsOwnManifest)

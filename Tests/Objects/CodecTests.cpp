@@ -81,7 +81,11 @@ TEST(PropertyList, AgreesWithPythonInBothFormatsAndBothDirections)
 TEST(PropertyList, KeepsTextsThatXmlCannotSpell)
 {
     const Value value = Dictionary { { "a\x01", "\x1b[0m" }, { "lines", "a\r\nb\r" },
-        { "half", QString(QChar(0xD800)) }, { "<markup> & more", "&<b>x</b>&amp;\r>" } };
+        { "half", QString(QChar(0xD800)) }, { "<markup> & more", "&<b>x</b>&amp;\r>" },
+        // Long enough for what needs care to fall among the characters that are looked at several at a time.
+        { "a key of some length\x01 with a control in it", "a value of some length, \x1b[0m in colour" },
+        { "a line of some length\r\n and then another", "caf\u00e9s and th\u00e9s of some length, and 'quotes'" },
+        { "a key of plain text, then <markup>", "a text of some length with one \x7f and a tab\t" } };
     for (const Format format : { Format::Xml, Format::Binary })
         EXPECT_EQ(PropertyList::decode(*PropertyList::encode(value, format)), value);
 }

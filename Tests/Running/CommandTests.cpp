@@ -69,6 +69,22 @@ TEST(RunCommand, PrintsWhatTheLastScriptPrintedAsItIs)
     EXPECT_EQ(unpacked.output, known);
 }
 
+// The last script's lines are printed as it printed them, a last line without its line end too.
+TEST(RunCommand, PrintsTheLinesOfTheLastScriptAsItPrintedThem)
+{
+    const std::pair<QString, QByteArray> cases[] = {
+        { "printf ''", "" },
+        { "printf 'a\\n\\nb'", "a\n\nb" },
+        { "printf '\\n'", "\n" },
+        { "printf 'a\\nb\\n'", "a\nb\n" },
+    };
+    for (const auto& [source, printed] : cases) {
+        const QString path = writeDocument("printed.workflow", Array { shellEntry(source) });
+        EXPECT_EQ(runKestrune({ "run", path }).output, printed) << source.toStdString();
+        EXPECT_EQ(runKestrune({ "run", "--runner-process", path }).output, printed) << source.toStdString();
+    }
+}
+
 // A name that is not UTF-8, given on the command line or on standard input, reaches the script as its bytes.
 TEST(RunCommand, HandsOnANameThatIsNotUtf8AsItIs)
 {

@@ -16,6 +16,8 @@ public:
     QList<std::pair<QString, Value>> outputs;
     /// Called from within the callback that has just been noted.
     std::function<void(const QString& event)> reaction;
+    bool followsEachTurn = true;
+    bool readsOnlyWorkflowOutput = false;
 
     /// Serves events until the callback has come, and answers and forgets all that came until then.
     QStringList takeThrough(const QString& event);
@@ -40,6 +42,8 @@ public:
         KTRunner&, const QString& message, KTLogLevel level, const std::shared_ptr<KTAction>&) override;
     void workflowRunnerWillRunConversion(KTRunner&, const std::shared_ptr<KTConversion>&) override;
     void workflowRunnerDidRunConversion(KTRunner&, const std::shared_ptr<KTConversion>&) override;
+    bool followsEachTurnOfALoop() const override { return followsEachTurn; }
+    bool readsOnlyTheWorkflowOutput() const override { return readsOnlyWorkflowOutput; }
 
 private:
     void note(const QString& event, const std::shared_ptr<KTAction>& action = nullptr);

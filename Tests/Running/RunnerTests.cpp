@@ -168,23 +168,75 @@ TEST(RunnerLoop, CollectsDescriptorsAndSkipsItemsWithoutOutput)
 
 TEST(RunnerLoop, ItsActionsReadWhereTheLoopIsFromTheirRunner)
 {
-    Array seen;
+    // Whether the turns run one by one or all at once on the action's thread.
+    for (const bool followsEachTurn : { true, false }) {
+        Array seen;
+        const TestActionInfo info {
+            .name = "B", .container = KTSingleContainer, .extra = Dictionary { { "Application", "Editor" } }
+        };
+        const auto reader = TestAction::create(info, [&](TestAction& self, const Value& item, Error*) -> Value {
+            const auto runner = self.runner();
+            seen.append(Array { runner->loopIndex(), runner->numberOfTimesToLoop(), runner->loopData(),
+                runner->currentData(), Value(runner->lastRunAction() != nullptr) });
+            return item;
+        });
+        const TestRun run({ single("A"), reader }, Array { "a", "b" });
+        run.recorder->followsEachTurn = followsEachTurn;
+        run.runToEnd();
+
+        EXPECT_EQ(seen,
+            (Array {
+                Array { 0, 2, Array { "a", "b" }, "aA", false }, Array { 1, 2, Array { "a", "b" }, "bA", false } }));
+        EXPECT_TRUE(run.runner->loopData().isNil());
+        EXPECT_EQ(run.runner->numberOfTimesToLoop(), 0);
+    }
+}
+
+TEST(RunnerLoop, RunsItsTurnsAtOnceForReceiversThatDoNotFollowThem)
+{
+    const auto after = echo("C");
+    const TestRun run({ single("A"), single("B"), after }, Array { "a", "b", "c" });
+    run.recorder->followsEachTurn = false;
+    int starts = 0;
+    const auto subscription
+        = NotificationCenter::observe(KTRunStartedNotification, [&](const Notification&) { ++starts; });
+
+    EXPECT_EQ(
+        run.runToEnd(), (Events { "willRun", "will A", "did A", "did B", "will C", "did C", "didRun", "didFinish" }));
+    EXPECT_EQ(after->inputs(), (QList<Value> { Array { "aAB", "bAB", "cAB" } }));
+    EXPECT_EQ(run.workflow->actions().first()->output(), Value(Array { "aA", "bA", "cA" }));
+    EXPECT_EQ(starts, 7) << "Each action's start in each turn is still announced.";
+}
+
+TEST(RunnerLoop, TurnsRunAtOnceEndAtAnErrorOrAPause)
+{
     const TestActionInfo info {
         .name = "B", .container = KTSingleContainer, .extra = Dictionary { { "Application", "Editor" } }
     };
-    const auto reader = TestAction::create(info, [&](TestAction& self, const Value& item, Error*) -> Value {
-        const auto runner = self.runner();
-        seen.append(Array { runner->loopIndex(), runner->numberOfTimesToLoop(), runner->loopData(),
-            runner->currentData(), Value(runner->lastRunAction() != nullptr) });
+    const auto failing = TestAction::create(info, [](TestAction&, const Value& item, Error* error) -> Value {
+        if (item == Value("bA"))
+            reportError(error, KTErrorWithMessage("Broken"));
         return item;
     });
-    const TestRun run({ single("A"), reader }, Array { "a", "b" });
-    run.runToEnd();
+    const TestRun failed({ single("A"), failing, echo("C") }, Array { "a", "b", "c" });
+    failed.recorder->followsEachTurn = false;
+    EXPECT_EQ(failed.runToEnd(), (Events { "willRun", "will A", "didError", "didFinish" }));
+    EXPECT_EQ(failed.runner->currentError().details()[KTActionErrorKey].as<KTAction>(), failing);
+    EXPECT_EQ(failing->inputs(), (QList<Value> { "aA", "bA" }));
 
-    EXPECT_EQ(seen,
-        (Array { Array { 0, 2, Array { "a", "b" }, "aA", false }, Array { 1, 2, Array { "a", "b" }, "bA", false } }));
-    EXPECT_TRUE(run.runner->loopData().isNil());
-    EXPECT_EQ(run.runner->numberOfTimesToLoop(), 0);
+    const auto second = single("B");
+    const TestRun paused({ single("A"), second }, Array { "a", "b", "c" });
+    paused.recorder->followsEachTurn = false;
+    paused.recorder->reaction = [&, isFirst = true](const QString& event) mutable {
+        if (event == "will A" && std::exchange(isFirst, false))
+            paused.runner->pause();
+    };
+    paused.runner->run();
+    EXPECT_EQ(paused.recorder->takeThrough("didPause"),
+        (Events { "willRun", "will A", "willPause", "did A", "did B", "didPause" }));
+    EXPECT_EQ(second->inputs(), (QList<Value> { "aA" }));
+    EXPECT_EQ(paused.runToEnd(), (Events { "didResume", "will A", "did A", "did B", "didRun", "didFinish" }));
+    EXPECT_EQ(paused.workflow->output(), Value(Array { "aAB", "bAB", "cAB" }));
 }
 
 TEST(RunnerLoop, HonoursAPauseBetweenItems)

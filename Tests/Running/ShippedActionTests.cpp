@@ -126,6 +126,21 @@ TEST(ShippedActions, ListedFilesKeepANameThatIsNotUtf8)
     EXPECT_EQ(outputOf(TestRun({ files->copy() }, Value())), Value(Array { latin }));
 }
 
+// A host that reads only the workflow's output lets what a shell action printed go once the next has used it; any
+// other keeps every action's output.
+TEST(ShippedActions, PrintedBytesHandedOnAreLetGoOnlyForAHostThatReadsTheWorkflowOutput)
+{
+    for (const bool readsOnlyTheWorkflowOutput : { false, true }) {
+        const auto first = shell("echo one; echo two");
+        const auto second = shell("sort -r");
+        const TestRun run({ first, second, shell("tr a-z A-Z") });
+        run.recorder->readsOnlyWorkflowOutput = readsOnlyTheWorkflowOutput;
+        EXPECT_EQ(outputOf(run), Value(Array { "TWO", "ONE" }));
+        EXPECT_EQ(first->output().isNil(), readsOnlyTheWorkflowOutput);
+        EXPECT_EQ(second->output().isNil(), readsOnlyTheWorkflowOutput);
+    }
+}
+
 TEST(ShippedActions, SpecifiedItemsFollowTheInput)
 {
     EXPECT_EQ(outputOf(TestRun({ text("a\nb"), text("") })), Value(Array { "x", "a\nb" }));

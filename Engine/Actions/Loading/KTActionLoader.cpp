@@ -233,7 +233,7 @@ const ClassInfo* KTActionLoader::classForActionWithBundle(const Bundle& bundle, 
     if (!KTActionSecAssess::secAssessAction(name, QUrl::fromLocalFile(bundle.path()), error))
         return nullptr;
     // What a link leads to outside the bundle is covered neither by its signature nor by its assessment.
-    if (bundle.hasLinksLeadingOut())
+    if (BundleAssessment::hasLinksLeadingOut(bundle))
         return refuse(KTActionLoadingError(KTActionDamagedError, name));
     if (Error cause; BundleCode::exists(bundle) && !BundleCode::load(bundle, &cause)) {
         Log::message("Could load action at %@: %@", bundle.path(), cause.description());

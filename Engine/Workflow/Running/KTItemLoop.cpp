@@ -81,8 +81,17 @@ KTItemLoop::KTItemLoop(Actions actions, QList<Value> items) : m_actions(std::mov
 
 void KTItemLoop::collectOutputOf(const std::shared_ptr<KTAction>& action)
 {
-    QList<Value>& outputs = m_outputs[action.get()];
-    const Value output = action->output();
+    appendOutput(m_outputs[action.get()], action->output());
+}
+
+void KTItemLoop::collectOutputs(const QHash<const KTAction*, QList<Value>>& outputs)
+{
+    for (auto entry = outputs.begin(); entry != outputs.end(); ++entry)
+        m_outputs[entry.key()].append(entry.value());
+}
+
+void KTItemLoop::appendOutput(QList<Value>& outputs, const Value& output)
+{
     // The items of each turn's list join one list, so that what follows the loop gets every item as the items it is.
     if (const auto descriptor = output.as<Descriptor>(); output.isArray() || (descriptor && descriptor->isList()))
         outputs.append(itemsOfList(output));

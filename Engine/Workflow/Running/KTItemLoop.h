@@ -2,6 +2,8 @@
 
 #include "Platform/Objects/Value.h"
 
+#include <atomic>
+
 namespace kestrune {
 
 class KTAction;
@@ -21,18 +23,25 @@ public:
 
     KTItemLoop(Actions actions, QList<Value> items);
 
+    const Actions& actions() const { return m_actions; }
     std::shared_ptr<KTAction> firstAction() const { return m_actions.first(); }
     std::shared_ptr<KTAction> lastAction() const { return m_actions.last(); }
     Value currentItem() const { return m_items.at(m_index); }
+    Value itemAt(qsizetype index) const { return m_items.at(index); }
     /// The list of the items, of the kind that it was given as.
     Value data() const { return m_data; }
     qsizetype index() const { return m_index; }
     qsizetype count() const { return m_items.size(); }
     /// False when all items are done.
     bool advance() { return ++m_index < m_items.size(); }
+    /// For turns that run on the action's thread, where the runner reads where the loop is.
+    void setIndex(qsizetype index) { m_index = index; }
 
     /// An item for which the action gave nothing adds nothing; a list adds its items.
     void collectOutputOf(const std::shared_ptr<KTAction>& action);
+    static void appendOutput(QList<Value>& outputs, const Value& output);
+    /// Adds what turns that ran elsewhere collected.
+    void collectOutputs(const QHash<const KTAction*, QList<Value>>& outputs);
     /// Makes what was collected each action's output, one flat list: a list descriptor of descriptors, else an array.
     void saveOutput() const;
 
@@ -40,7 +49,7 @@ private:
     Actions m_actions;
     Value m_data;
     QList<Value> m_items;
-    qsizetype m_index = 0;
+    std::atomic<qsizetype> m_index = 0;
     /// For the actions that have finished at least once.
     QHash<const KTAction*, QList<Value>> m_outputs;
 };

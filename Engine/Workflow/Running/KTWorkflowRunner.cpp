@@ -16,6 +16,7 @@
 #include "Engine/Workflow/Running/KTRunErrors.h"
 #include "Engine/Workflow/Running/KTRunFolder.h"
 #include "Engine/Workflow/Running/KTRunInput.h"
+#include "Engine/Workflow/Running/KTRunItemLoopOperation.h"
 #include "Platform/Objects/Exception.h"
 #include "Platform/Objects/NotificationCenter.h"
 #include "Platform/System/Clock.h"
@@ -30,7 +31,16 @@ using Receiver = KTWorkflowRunnerDelegate;
 
 void postNotification(const char* name, const std::shared_ptr<KTAction>& action)
 {
-    NotificationCenter::post(name, action->UUID(), Dictionary { { "action", action } });
+    // Made once: a loop posts two for each action in each turn, and making the texts cost a fifth of that.
+    static const QString started = KTRunStartedNotification;
+    static const QString completed = KTRunCompletedNotification;
+    static const QString failed = KTValidationErrorNotification;
+    static const QString actionKey = "action";
+    const QString& text = std::string_view(name) == KTRunStartedNotification ? started
+        : std::string_view(name) == KTRunCompletedNotification               ? completed
+        : std::string_view(name) == KTValidationErrorNotification            ? failed
+                                                                             : QString(name);
+    NotificationCenter::post(text, action->UUID(), Dictionary { { actionKey, action } });
 }
 
 bool isMissing(const Value& data)
@@ -322,14 +332,33 @@ void KTWorkflowRunner::proceedUnlessPaused(std::function<void()> next)
 
 // One action
 
+bool KTWorkflowRunner::readsOutputsOfEachAction() const
+{
+    const auto receivers = { delegate(), owner() };
+    return std::ranges::any_of(receivers, [](const auto& receiver) {
+        return receiver && !receiver->readsOnlyTheWorkflowOutput();
+    }) || std::ranges::none_of(receivers, [](const auto& receiver) { return receiver != nullptr; });
+}
+
 void KTWorkflowRunner::enqueueAction(const ActionRef& action, const Value& input)
 {
     const auto self = sharedFrom(this);
+    m_printedBy.reset();
     m_currentData = input;
     m_lastRunAction.reset();
-    const auto operation = action->runsAsynchronously()
-        ? KTRunActionOperation::create<KTRunActionAsyncOperation>(action, self)
-        : KTRunActionOperation::create(action, self);
+    // Known before the operation is made, which may run all of its turns.
+    m_startingLoop = !m_loop && KTTakesInput(*action) && !input.is<KTShellScriptOutput>()
+        ? KTItemLoop::startingWithAction(action, *m_workflow, input)
+        : nullptr;
+    OperationRef operation;
+    if (action->runsAsynchronously())
+        operation = KTRunActionOperation::create<KTRunActionAsyncOperation>(action, self);
+    else if (canRunLoopTurnsAtOnce(action)) {
+        const auto turns = KTRunActionOperation::create<KTRunItemLoopOperation>(action, self);
+        turns->setLoop(m_loop ? m_loop : m_startingLoop, input);
+        operation = turns;
+    } else
+        operation = KTRunActionOperation::create(action, self);
     m_operation = operation;
     // Here rather than on the action's thread, which would only wait for the main thread to send the callbacks. They
     // may stop the run, as may an exception on the way, and the operation then ends without running its action.
@@ -341,12 +370,41 @@ void KTWorkflowRunner::enqueueAction(const ActionRef& action, const Value& input
     m_operationQueue.addOperation(operation);
 }
 
+/// Each turn of a loop would otherwise be two hand-overs between threads for each action, and the callbacks between
+/// them, which cost a hundred times what a compiled action does with one item. Only the first action of a turn comes
+/// here.
+bool KTWorkflowRunner::canRunLoopTurnsAtOnce(const ActionRef& action) const
+{
+    const auto& loop = m_loop ? m_loop : m_startingLoop;
+    if (!loop || action != loop->firstAction() || m_shouldPauseBeforeNextAction || !isRunning())
+        return false;
+    for (const auto& receiver : { delegate(), owner() }) {
+        if (receiver && receiver->followsEachTurnOfALoop())
+            return false;
+    }
+    const auto& actions = loop->actions();
+    for (qsizetype index = 0; index < actions.size(); ++index) {
+        const KTAction& member = *actions[index];
+        if (member.runsAsynchronously() || member.showWhenRun() || member.isStopped())
+            return false;
+        const auto connector = index + 1 < actions.size() ? outputConnector(member) : nullptr;
+        if (index + 1 < actions.size()
+            && (!connector || enabledTarget(connector) != actions[index + 1] || !passesOnUnchanged(*connector)))
+            return false;
+    }
+    return true;
+}
+
 /// False when the action was not started, and so will not report.
 bool KTWorkflowRunner::runAction(const OperationRef& operation)
 {
     const auto& input = operation->input();
     if (!input || operation->isCancelled())
         return false;
+    if (const auto turns = std::dynamic_pointer_cast<KTRunItemLoopOperation>(operation)) {
+        runLoopTurns(*turns);
+        return true;
+    }
 
     const auto action = operation->action();
     postNotification(KTRunStartedNotification, action);
@@ -360,6 +418,49 @@ bool KTWorkflowRunner::runAction(const OperationRef& operation)
         operation->didFinishRunningWithErrorDictionary(KTErrorDictionaryFromException(currentExceptionReason()));
     }
     return true;
+}
+
+void KTWorkflowRunner::runLoopTurns(KTRunItemLoopOperation& operation)
+{
+    const auto notify = [&](const ActionRef& action, const std::optional<Error>& report) {
+        if (report) {
+            postNotification(*report ? KTValidationErrorNotification : KTRunCompletedNotification, action);
+            return;
+        }
+        postNotification(KTRunStartedNotification, action);
+        if (isMissing(operation.actionInput()) && !action->canIgnoreInput()) {
+            logMessage(
+                KTLocalized("The action \\U201C%@\\U201D was not supplied with the required data.", action->name()),
+                KTLogLevelWarn, action);
+        }
+    };
+    operation.runTurns([this] { return isPaused(); }, notify);
+    operation.keepReport({});
+}
+
+void KTWorkflowRunner::acceptLoopTurns(KTRunItemLoopOperation& operation)
+{
+    operation.setWorking(false);
+    const KTRunItemLoopOperation::Turns turns = operation.takeTurns();
+    if (!m_loop)
+        return;
+    const auto loop = m_loop;
+    loop->collectOutputs(turns.outputs);
+    loop->setIndex(turns.lastIndex);
+    if (turns.error) {
+        stop(turns.error.withDetail(KTActionErrorKey, turns.failedAction));
+        return;
+    }
+    // So that each action is reported with what it gave in all turns.
+    if (turns.lastIndex + 1 == loop->count())
+        saveLoopOutputAndReset();
+    const quint64 run = m_runNumber;
+    for (const auto& action : loop->actions()) {
+        if (!isActiveIn(run))
+            return;
+        if (!action->isStopped())
+            reportActionDidRun(action);
+    }
 }
 
 /// The action's input; nothing when it is not to run after all.
@@ -390,7 +491,7 @@ Value KTWorkflowRunner::inputForAction(const ActionRef& action)
         return {};
     if (m_loop || m_currentData.is<KTShellScriptOutput>())
         return m_currentData;
-    m_loop = KTItemLoop::startingWithAction(action, *m_workflow, m_currentData);
+    m_loop = std::exchange(m_startingLoop, nullptr);
     if (m_loop)
         return m_loop->currentItem();
 
@@ -438,6 +539,10 @@ void KTWorkflowRunner::operationDidReport(const OperationRef& operation, Error e
 
 void KTWorkflowRunner::acceptReport(const OperationRef& operation, const Error& error)
 {
+    if (const auto turns = std::dynamic_pointer_cast<KTRunItemLoopOperation>(operation)) {
+        acceptLoopTurns(*turns);
+        return;
+    }
     const auto action = operation->action();
     operation->setWorking(false);
     if (m_loop)
@@ -448,6 +553,8 @@ void KTWorkflowRunner::acceptReport(const OperationRef& operation, const Error& 
     }
     if (action->treatsOutputAsValue())
         const auto announcement = action->changing("output");
+    if (const auto printer = std::exchange(m_printedBy, nullptr); printer && !readsOutputsOfEachAction())
+        printer->setOutput({});
     if (!action->isStopped())
         reportActionDidRun(action);
 }
@@ -472,11 +579,13 @@ void KTWorkflowRunner::operationDidFinish(const OperationRef& operation)
             return;
     }
     retireOperation({});
-    m_lastRunAction = operation->action();
+    // Turns of a loop end with its last action.
+    const auto turns = std::dynamic_pointer_cast<KTRunItemLoopOperation>(operation);
+    m_lastRunAction = turns ? turns->loop()->lastAction() : operation->action();
     if (const auto input = std::exchange(m_restartInput, std::nullopt))
         proceedUnlessPaused([this, input] { restartWithInput(*input); });
     else
-        runChildrenOfAction(operation->action());
+        runChildrenOfAction(m_lastRunAction);
 }
 
 void KTWorkflowRunner::retireOperation(const Error& error)
@@ -522,6 +631,8 @@ void KTWorkflowRunner::runNextActionAndConvertDataFromAction(const ActionRef& ac
         && KTTakesInput(*next) && next->takesPrintedOutput() && next->acceptsContainer() != KTSingleContainer
         && passesOnUnchanged(*connector)) {
         enqueueAction(next, printed);
+        if (isActive())
+            m_printedBy = action;
         return;
     }
     const Value output = action->output();
@@ -588,7 +699,10 @@ qint64 KTWorkflowRunner::numberOfTimesToLoop() const
 
 Value KTWorkflowRunner::currentData() const
 {
-    return MainThread::evaluate([&] { return m_currentData; });
+    return MainThread::evaluate([&] {
+        const auto turns = std::dynamic_pointer_cast<KTRunItemLoopOperation>(m_operation);
+        return turns && turns->isExecuting() ? turns->currentInput() : m_currentData;
+    });
 }
 
 std::shared_ptr<KTAction> KTWorkflowRunner::lastRunAction() const
@@ -658,6 +772,8 @@ void KTWorkflowRunner::cleanUp()
     m_endTime = Clock::current()->now();
     _KTMessageTracerUtilities::logWorkflowDuration(totalRunTime(), m_workflowID, m_currentRunUUID);
     saveLoopOutputAndReset();
+    m_startingLoop.reset();
+    m_printedBy.reset();
     m_currentData = {};
     m_lastRunAction.reset();
     m_continuation = {};

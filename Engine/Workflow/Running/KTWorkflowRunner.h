@@ -11,6 +11,7 @@ namespace kestrune {
 
 class KTItemLoop;
 class KTRunActionOperation;
+class KTRunItemLoopOperation;
 class KTRunFolder;
 
 // Posted on the action's thread. The object is the action's UUID, and the details hold the action under "action".
@@ -104,7 +105,11 @@ private:
 
     // One action. `runAction` and `operationDidReport` are called on the action's thread, the rest on the main thread.
     void enqueueAction(const ActionRef& action, const Value& input);
+    bool canRunLoopTurnsAtOnce(const ActionRef& action) const;
+    bool readsOutputsOfEachAction() const;
     bool runAction(const OperationRef& operation);
+    void runLoopTurns(KTRunItemLoopOperation& operation);
+    void acceptLoopTurns(KTRunItemLoopOperation& operation);
     std::optional<Value> actionWillRun(const OperationRef& operation);
     Value inputForAction(const ActionRef& action);
     void observeProgress(const OperationRef& operation);
@@ -159,7 +164,12 @@ private:
     /// The one operation that is listened to.
     OperationRef m_operation;
     std::unique_ptr<KTRunFolder> m_folder;
-    std::unique_ptr<KTItemLoop> m_loop;
+    /// Shared with the operation that runs its turns at once.
+    std::shared_ptr<KTItemLoop> m_loop;
+    /// The loop that the action being enqueued starts, until it is given its input.
+    std::shared_ptr<KTItemLoop> m_startingLoop;
+    /// The shell action whose printed bytes the working action was given.
+    ActionRef m_printedBy;
     /// Set while a loop action's operation is ending.
     std::optional<Value> m_restartInput;
     /// How a run that is paused between two actions goes on.

@@ -53,6 +53,14 @@ public:
     virtual void workflowRunnerWillRunConversion(KTRunner&, const std::shared_ptr<KTConversion>&) { }
     virtual void workflowRunnerDidRunConversion(KTRunner&, const std::shared_ptr<KTConversion>&) { }
 
+    /// Whether it is told of each action's start and end in each turn of a loop over single items. Unless one is,
+    /// the turns run one after the other without waiting for the main thread: "will run action" comes for the loop's
+    /// first action as they start, and "did run action" for each of its actions once they end, with what it gave in
+    /// all of them.
+    virtual bool followsEachTurnOfALoop() const { return true; }
+    /// Whether it reads no action's output but the workflow's. For one that does not, what a shell action printed is
+    /// let go once the action it was handed to has finished, so that a run holds at most two actions' printed bytes.
+    virtual bool readsOnlyTheWorkflowOutput() const { return false; }
     /// Whether the receiver is still sent `workflowRunnerDidRunActionWithUUID`. One that passes the callbacks on
     /// answers for the receiver it passes them to.
     virtual bool answersActionOutputs() const { return m_answersActionOutputs; }

@@ -8,6 +8,7 @@
 #include <QXmlStreamReader>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 namespace kestrune::XmlPropertyList {
@@ -176,6 +177,59 @@ private:
     int m_depth = 0;
 };
 
+/// What the characters of a text ask of the writer.
+struct TextNeeds {
+    bool escape = false;
+    /// Beyond ASCII, or a control character that XML cannot hold as it is.
+    bool notPlainAscii = false;
+};
+
+// Keys and strings are most of what is written, and nearly all of them are ASCII that XML can hold, and that needs
+// no escape. A long text is most of the work of a document that holds one, so both passes over it go eight
+// characters at a time.
+using Codes = char16_t __attribute__((vector_size(16)));
+using Bytes = char __attribute__((vector_size(8)));
+constexpr qsizetype lanes = sizeof(Codes) / sizeof(char16_t);
+
+TextNeeds needsOf(const char16_t* codes, qsizetype size)
+{
+    Codes escape {};
+    Codes unfit {};
+    qsizetype index = 0;
+    for (; index + lanes <= size; index += lanes) {
+        Codes chunk;
+        std::memcpy(&chunk, codes + index, sizeof chunk);
+        escape |= (chunk == u'&') | (chunk == u'<') | (chunk == u'>') | (chunk == u'\r');
+        unfit |= (chunk >= 0x80) | ((chunk < 0x20) & (chunk != u'\t') & (chunk != u'\n') & (chunk != u'\r'));
+    }
+    TextNeeds needs;
+    for (qsizetype lane = 0; lane < lanes; ++lane) {
+        needs.escape = needs.escape || escape[lane];
+        needs.notPlainAscii = needs.notPlainAscii || unfit[lane];
+    }
+    for (; index < size; ++index) {
+        const char16_t code = codes[index];
+        needs.escape = needs.escape || code == u'&' || code == u'<' || code == u'>' || code == u'\r';
+        needs.notPlainAscii
+            = needs.notPlainAscii || code >= 0x80 || (code < 0x20 && code != u'\t' && code != u'\n' && code != u'\r');
+    }
+    return needs;
+}
+
+/// For ASCII only.
+void narrow(const char16_t* codes, qsizetype size, char* bytes)
+{
+    qsizetype index = 0;
+    for (; index + lanes <= size; index += lanes) {
+        Codes chunk;
+        std::memcpy(&chunk, codes + index, sizeof chunk);
+        const Bytes narrowed = __builtin_convertvector(chunk, Bytes);
+        std::memcpy(bytes + index, &narrowed, sizeof narrowed);
+    }
+    for (; index < size; ++index)
+        bytes[index] = static_cast<char>(codes[index]);
+}
+
 class Writer {
 public:
     QByteArray writeDocument(const Value& root)
@@ -198,26 +252,21 @@ private:
     void writeText(const char* name, const QString& text)
     {
         // Keys and strings are most of what is written, and nearly all of them are ASCII that XML can hold, and that
-        // needs no escape.
-        bool isPlainAscii = true;
-        bool needsEscapes = false;
-        for (const QChar character : text) {
-            const char16_t code = character.unicode();
-            isPlainAscii
-                = isPlainAscii && code < 0x80 && (code >= 0x20 || code == '\t' || code == '\n' || code == '\r');
-            needsEscapes = needsEscapes || code == '&' || code == '<' || code == '>' || code == '\r';
-        }
+        // needs no escape. One pass without branches tells, and a second copies; a long text is most of the work of
+        // a document that holds one.
+        const auto* codes = reinterpret_cast<const char16_t*>(text.constData());
+        const TextNeeds needs = needsOf(codes, text.size());
+        const bool isPlainAscii = !needs.notPlainAscii;
         if (!isPlainAscii && !fitsInXml(text)) {
             const QString attribute = u' ' + encodingAttribute + "=\"" + utf16Base64 + u'"';
             return writeElement(name, toUtf16Bytes(text).toBase64(), attribute.toLatin1());
         }
 
         m_bytes.append(m_depth, '\t').append("<").append(name) += '>';
-        if (isPlainAscii && !needsEscapes) {
+        if (isPlainAscii && !needs.escape) {
             const auto start = std::ssize(m_bytes);
             m_bytes.resize(start + text.size());
-            std::ranges::transform(
-                text, m_bytes.begin() + start, [](QChar character) { return static_cast<char>(character.unicode()); });
+            narrow(codes, text.size(), m_bytes.data() + start);
         } else if (isPlainAscii) {
             for (const QChar character : text)
                 appendEscaped(static_cast<char>(character.unicode()));

@@ -2,6 +2,12 @@
 
 #include <QString>
 
+#include <memory>
+
+namespace kestrune {
+class Bundle;
+}
+
 /// Whether the code and scripts of a bundle may run. This is the one place where that is decided, for actions and
 /// applications alike. Safe on any thread.
 ///
@@ -30,6 +36,26 @@ enum class Origin {
 };
 
 Verdict assess(const QString& bundlePath, Origin origin = Origin::Installed);
+
+/// While one lives, the assessments made on its thread are kept, by the bundle's path and origin, and each is checked
+/// against the bundle's identity and the time its status last changed (which a new mark changes too): a load that meets
+/// one bundle for many actions assesses it once. Made around a load, not for longer, since a mark put on a folder
+/// around the bundle in the meantime would not be seen. Memos nest; the outermost keeps the answers.
+class Memo {
+public:
+    Memo();
+    ~Memo();
+    Memo(const Memo&) = delete;
+    Memo& operator=(const Memo&) = delete;
+
+    struct Answers;
+
+private:
+    std::unique_ptr<Answers> m_answers;
+};
+
+/// `Bundle::hasLinksLeadingOut`, kept by a memo as assessments are.
+bool hasLinksLeadingOut(const Bundle& bundle);
 
 /// Whether the assessment would look further than the bundle's mark.
 bool isDownloaded(const QString& bundlePath, Origin origin = Origin::Installed);
