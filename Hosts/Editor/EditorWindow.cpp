@@ -281,7 +281,7 @@ Command EditorWindow::undoCommand(bool isRedo)
         item.setText(editorText(isRedo ? "&Redo %@" : "&Undo %@", step).trimmed());
         return m_view->_isEditable() && (isRedo ? manager->canRedo() : manager->canUndo());
     };
-    return { [=](QObject*) { isRedo ? manager->redo() : manager->undo(); }, validate };
+    return { [this, isRedo](QObject*) { isRedo ? m_document->redo() : m_document->undo(); }, validate };
 }
 
 // From the controller

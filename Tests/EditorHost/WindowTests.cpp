@@ -133,6 +133,36 @@ TEST(EditorWindow, UndoingBackToTheSavedStateLeavesNothingUnsaved)
     EXPECT_TRUE(window.isWindowModified());
 }
 
+TEST(EditorWindow, AnEditThatCannotBeUndoneKeepsTheDocumentUnsaved)
+{
+    EditorWindow window(newDocument());
+    showAndActivate(window);
+    const Subscription panel
+        = FilePanel::replace([](const FilePanel&) { return QStringList { scratchPath("Kept.workflow") }; });
+    addShellAction(window.document(), "echo one");
+    QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier);
+    ASSERT_FALSE(window.isWindowModified());
+
+    // Whether the document was saved or already had changes when the edit came.
+    for (const bool isEditedFirst : { false, true }) {
+        SCOPED_TRACE(isEditedFirst ? "edited first" : "saved");
+        if (isEditedFirst)
+            addShellAction(window.document(), "echo two");
+        window.document().workflow()->actions().first()->setComment(isEditedFirst ? "Second" : "First");
+        QCoreApplication::processEvents();
+        if (!isEditedFirst)
+            addShellAction(window.document(), "echo two");
+        QTest::keyClick(&window, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(window.workflowView().actionViews().size(), 1);
+        EXPECT_TRUE(window.isWindowModified()) << "the comment is not saved";
+    }
+    QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_FALSE(window.isWindowModified());
+    addShellAction(window.document(), "echo three");
+    QTest::keyClick(&window, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_FALSE(window.isWindowModified()) << "back where it was saved again";
+}
+
 TEST(EditorWindow, RenamingAnActionCanBeUndone)
 {
     EditorWindow window(newDocument());
