@@ -40,8 +40,11 @@ EditorWindow::EditorWindow(std::unique_ptr<EditorDocument> document)
     , m_log(new RunLog)
 {
     setProperty(KTDocumentWindowProperty, true);
-    // However the screen is scaled, the window starts within the room that it leaves for windows.
-    resize(DefaultSize.boundedTo(screen()->availableGeometry().size()));
+    // However the screen is scaled, the window starts within the room that it leaves for windows. The size given is
+    // that of the contents: the window manager's title bar and borders, not known before the window is shown, come on
+    // top of it.
+    const int line = fontMetrics().height();
+    resize(DefaultSize.boundedTo(screen()->availableGeometry().size() - QSize(line, 2 * line)));
     addPanes();
     addRunItems();
     addEditorMenus(*menuBar(), { m_runItem, m_stepItem, m_pauseItem, m_stopItem }, { m_variablesItem });

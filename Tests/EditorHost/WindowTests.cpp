@@ -217,8 +217,10 @@ TEST(EditorWindow, StartsWithinTheScreenWithPanesThatCanBeUsed)
     EditorWindow window(newDocument());
     showAndActivate(window);
     const QRect room = window.screen()->availableGeometry();
-    EXPECT_LE(window.width(), room.width());
-    EXPECT_LE(window.height(), room.height());
+    // With room left for the title bar and borders that a window manager puts around it.
+    const int titleBar = window.fontMetrics().height();
+    EXPECT_LE(window.frameGeometry().width() + titleBar / 2, room.width());
+    EXPECT_LE(window.frameGeometry().height() + titleBar, room.height());
 
     const int libraryWidth = window.library().width();
     EXPECT_GE(libraryWidth, window.library().minimumSizeHint().width());
