@@ -176,11 +176,17 @@ TEST(EditorWindow, RenamingAnActionCanBeUndone)
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     ASSERT_EQ(action->comment(), "Copy it");
 
+    KTActionView& box = *window.workflowView().actionViews().first();
+    const QString renamed = box.title();
+    EXPECT_TRUE(renamed.contains("Copy it")) << renamed.toStdString();
+
     QTest::keyClick(&window, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(action->comment(), "");
     EXPECT_EQ(window.document().workflow()->actions().size(), 1) << "only the name was undone";
+    EXPECT_EQ(box.title(), action->name()) << "the box shows the name it has again";
     QTest::keyClick(&window, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(action->comment(), "Copy it");
+    EXPECT_EQ(box.title(), renamed);
 }
 
 TEST(EditorWindow, OpensADocumentWithTheActionsSelectedThatWereWhenItClosed)
