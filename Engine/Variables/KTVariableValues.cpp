@@ -8,6 +8,7 @@
 #include "Platform/Objects/DateFormat.h"
 #include "Platform/Objects/Exception.h"
 #include "Platform/System/Clock.h"
+#include "Platform/System/Files.h"
 #include "Platform/System/Locations.h"
 #include "Platform/System/MainThread.h"
 
@@ -94,13 +95,17 @@ Value shellScriptValue(const KTVariable& variable)
     if (shell.isEmpty())
         return {};
 
-    const QTemporaryDir folder(Locations::path(Folder::Temporary, "KestruneVariable.XXXXXX"));
+    // For an action's run, the program's folder lies in that action's own, which goes with the run's folder even when
+    // the process is killed before it can remove it.
+    const KTAction* const outer = KTEvaluationForAction::current();
+    const Value runFolder = outer ? outer->parameters()[KTTemporaryItemsPathParameter] : Value();
+    const QTemporaryDir folder(runFolder.isString() ? Files::join(runFolder.toString(), "KestruneVariable.XXXXXX")
+                                                    : Locations::path(Folder::Temporary, "KestruneVariable.XXXXXX"));
     Value output;
     logExceptions([&] {
         const auto action
             = MainThread::evaluate([&] { return newShellScriptAction(shell, text.section(u'\n', 1), folder.path()); });
         Error ignored;
-        const KTAction* const outer = KTEvaluationForAction::current();
         const Subscription stopping
             = action && outer ? outer->whenStopped([action] { action->_stop(); }) : Subscription();
         if (action)

@@ -81,6 +81,10 @@ void KTWorkflow::setInput(const Value& input)
 
 void KTWorkflow::setHasUnsavedChanges(bool hasUnsavedChanges)
 {
+    if (hasUnsavedChanges) {
+        const auto edit = changing("editCount");
+        ++m_editCount;
+    }
     if (m_hasUnsavedChanges == hasUnsavedChanges)
         return;
     const auto change = changing("hasUnsavedChanges");
@@ -316,6 +320,8 @@ Value KTWorkflow::valueForKey(const QString& key) const
         return canRun();
     if (key == u"hasUnsavedChanges")
         return hasUnsavedChanges();
+    if (key == u"editCount")
+        return qint64(m_editCount);
     if (key == u"workflowMetaData")
         return m_metaData;
     if (key == u"variables")

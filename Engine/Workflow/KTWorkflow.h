@@ -86,6 +86,8 @@ public:
     void setBeingEdited(bool isBeingEdited) { m_isBeingEdited = isBeingEdited; }
     bool hasUnsavedChanges() const { return m_hasUnsavedChanges; }
     void setHasUnsavedChanges(bool hasUnsavedChanges);
+    /// Grows with each edit, even of a workflow that already has unsaved changes. "editCount" can be observed.
+    quint64 editCount() const { return m_editCount; }
     /// The document version of the saved property list, else that which is written.
     QString version() const;
 
@@ -317,6 +319,7 @@ private:
     std::weak_ptr<KTWorkflowPresenter> m_controller;
     bool m_isBeingEdited = false;
     bool m_hasUnsavedChanges = false;
+    quint64 m_editCount = 0;
     int m_updateCount = 0;
 
     IndexedList<KTAction> m_actions;

@@ -9,6 +9,11 @@ inline constexpr char DocumentPath[] = "Contents/document.wflow";
 
 inline constexpr char CurrentVersion[] = "2";
 
+/// No workflow that a person builds comes near it, and each action takes memory and time to load, even one that is
+/// missing: a document of a million empty entries is refused before that is spent. A workflow of more is not saved,
+/// since it could not be opened again.
+inline constexpr long MaximumActions = 10'000;
+
 // The keys of the document's property list.
 inline constexpr char ActionsKey[] = "actions";
 inline constexpr char ConnectorsKey[] = "connectors";

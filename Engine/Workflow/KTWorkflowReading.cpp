@@ -36,19 +36,15 @@ Error damagedError(const QString& fileName)
                 "The document \\U201C%@\\U201D could not be opened because it is damaged or incomplete.", fileName));
 }
 
-/// No workflow that a person builds comes near it, and each action takes memory and time to load, even one that is
-/// missing: a document of a million empty entries must be refused before that is spent.
-constexpr qsizetype maximumActions = 10'000;
-
 bool hasTooManyActions(const Dictionary& document)
 {
-    return document[ActionsKey].toList().size() > maximumActions;
+    return document[ActionsKey].toList().size() > MaximumActions;
 }
 
 Error tooLargeError(const QString& fileName)
 {
     return damagedError(fileName).withDetail(ErrorKey::FailureReason,
-        KTLocalized("It holds more than %ld actions, which a workflow cannot have.", maximumActions));
+        KTLocalized("It holds more than %ld actions, which a workflow cannot have.", MaximumActions));
 }
 
 Error newerVersionError(const QString& fileName)

@@ -190,6 +190,13 @@ std::shared_ptr<FileWrapper> KTWorkflow::fileWrapperForWritingReturningSavedProp
     const QString& documentType, const std::shared_ptr<FileWrapper>& originalContents, Error* error)
 {
     // All that can fail comes first, so that a failure leaves the caller's wrapper as it was.
+    if (actions().size() > MaximumActions) {
+        reportError(error,
+            KTError(KTGeneralError, KTLocalized("The workflow could not be saved."),
+                KTLocalized("It has more than %ld actions, which a workflow cannot have: it could not be opened again.",
+                    MaximumActions)));
+        return nullptr;
+    }
     const auto document = _propertyListUpdatingParameters(false, error);
     const auto data = document ? PropertyList::encode(*document, PropertyList::Format::Xml, error) : std::nullopt;
     if (!data)

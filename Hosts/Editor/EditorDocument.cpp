@@ -7,6 +7,8 @@
 #include "Platform/System/Files.h"
 
 #include <QDir>
+#include <QScopedValueRollback>
+#include <QTimer>
 
 namespace kestrune {
 
@@ -16,8 +18,58 @@ EditorDocument::EditorDocument(std::shared_ptr<KTWorkflow> workflow)
     , m_installedMetaData(metaData())
 {
     m_workflow->setBeingEdited(true);
-    m_undoPositionObservation = m_undoManager->observe(
-        "position", [this](auto&) { m_workflow->setHasUnsavedChanges(m_undoManager->position() != m_savedPosition); });
+    m_undoPositionObservation = m_undoManager->observe("position", [this](auto&) {
+        const quint64 position = m_undoManager->position();
+        if (position > m_newestPosition) {
+            m_newestPosition = position;
+            m_turnHasStep = true;
+        }
+        markUnsaved(position != m_savedPosition);
+    });
+    m_editObservation = m_workflow->observe("editCount", [this](auto&) { noteEdit(); });
+}
+
+namespace {
+
+/// No step ever has it.
+constexpr quint64 UnreachablePosition = std::numeric_limits<quint64>::max();
+
+} // namespace
+
+void EditorDocument::markUnsaved(bool isUnsaved)
+{
+    const QScopedValueRollback marking(m_isMarking, true);
+    m_workflow->setHasUnsavedChanges(isUnsaved);
+}
+
+void EditorDocument::noteEdit()
+{
+    if (m_isMarking || m_undoManager->isUndoing() || m_undoManager->isRedoing())
+        return;
+    m_turnHasEdit = true;
+    if (std::exchange(m_isTurnPending, true))
+        return;
+    QTimer::singleShot(0, &m_turnContext, [this] { endTurn(); });
+}
+
+void EditorDocument::endTurn()
+{
+    // An edit that no step can undo leaves no way back to the saved state.
+    if (m_turnHasEdit && !m_turnHasStep)
+        m_savedPosition = UnreachablePosition;
+    m_isTurnPending = m_turnHasEdit = m_turnHasStep = false;
+}
+
+void EditorDocument::undo()
+{
+    endTurn();
+    m_undoManager->undo();
+}
+
+void EditorDocument::redo()
+{
+    endTurn();
+    m_undoManager->redo();
 }
 
 EditorDocument::EditorDocument(const std::shared_ptr<KTWorkflowPersonality>& kind)
@@ -105,6 +157,7 @@ bool EditorDocument::write(const QString& newPath, bool installs, Error* error)
     const bool isInstalled = kind()->finishSavingDocument(*m_workflow, operation, url, error);
     m_installedMetaData = isInstalled ? metaData() : Dictionary();
     // Installing may add to the metadata, as it gives a dictation command its identifier.
+    endTurn();
     m_savedPosition = m_undoManager->position();
     if (isInstalled && Value(m_installedMetaData) != Value(writtenMetaData))
         return m_workflow->writeToURL(url, error);

@@ -3,6 +3,8 @@
 #include "Platform/Objects/Error.h"
 #include "Platform/Objects/Subscription.h"
 
+#include <QObject>
+
 namespace kestrune {
 
 class KTWorkflow;
@@ -37,6 +39,11 @@ public:
     bool save(Error* error = nullptr);
     bool saveAs(const QString& path, Error* error = nullptr);
 
+    /// As the undo manager's, but an edit made before that registered no step of its own keeps the document unsaved
+    /// even when the steps lead back to where it was saved.
+    void undo();
+    void redo();
+
 private:
     explicit EditorDocument(std::shared_ptr<KTWorkflow> workflow);
 
@@ -51,6 +58,18 @@ private:
     /// Undoing or redoing back to it leaves nothing unsaved.
     quint64 m_savedPosition = 0;
     Subscription m_undoPositionObservation;
+
+    /// Edits are weighed once the event that made them has been handled, as one may register its step after it.
+    void noteEdit();
+    void endTurn();
+    void markUnsaved(bool isUnsaved);
+    Subscription m_editObservation;
+    QObject m_turnContext;
+    quint64 m_newestPosition = 0;
+    bool m_isTurnPending = false;
+    bool m_turnHasEdit = false;
+    bool m_turnHasStep = false;
+    bool m_isMarking = false;
 };
 
 } // namespace kestrune

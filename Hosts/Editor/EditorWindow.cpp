@@ -40,8 +40,11 @@ EditorWindow::EditorWindow(std::unique_ptr<EditorDocument> document)
     , m_log(new RunLog)
 {
     setProperty(KTDocumentWindowProperty, true);
-    // However the screen is scaled, the window starts within the room that it leaves for windows.
-    resize(DefaultSize.boundedTo(screen()->availableGeometry().size()));
+    // However the screen is scaled, the window starts within the room that it leaves for windows. The size given is
+    // that of the contents: the window manager's title bar and borders, not known before the window is shown, come on
+    // top of it.
+    const int line = fontMetrics().height();
+    resize(DefaultSize.boundedTo(screen()->availableGeometry().size() - QSize(line, 2 * line)));
     addPanes();
     addRunItems();
     addEditorMenus(*menuBar(), { m_runItem, m_stepItem, m_pauseItem, m_stopItem }, { m_variablesItem });
@@ -281,7 +284,7 @@ Command EditorWindow::undoCommand(bool isRedo)
         item.setText(editorText(isRedo ? "&Redo %@" : "&Undo %@", step).trimmed());
         return m_view->_isEditable() && (isRedo ? manager->canRedo() : manager->canUndo());
     };
-    return { [=](QObject*) { isRedo ? manager->redo() : manager->undo(); }, validate };
+    return { [this, isRedo](QObject*) { isRedo ? m_document->redo() : m_document->undo(); }, validate };
 }
 
 // From the controller

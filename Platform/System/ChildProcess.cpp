@@ -182,8 +182,10 @@ private:
 
     [[noreturn]] static void guardGroups(int reader)
     {
-        // Alone in a session of its own, away from the terminal's signals; only the pipe's end ends it.
+        // Alone in a session of its own, away from the terminal's signals; only the pipe's end ends it. It keeps no
+        // folder in use, which could not be unmounted while this process lives; failing that, it stays where it is.
         setsid();
+        [[maybe_unused]] const int moved = chdir("/");
         struct sigaction ignored { };
         ignored.sa_handler = SIG_IGN;
         for (const int signal :

@@ -100,6 +100,29 @@ TEST(Keyboard, TheListsAndTheWorkflowShowWhetherTheyHaveIt)
     EXPECT_NE(box.grab().toImage(), unfocusedBox) << "the selected box looks the same with the keyboard";
 }
 
+TEST(Keyboard, TabGoesFromTheSearchToTheGroupsAndThenTheActions)
+{
+    EditorWindow window(newDocument());
+    showAndActivate(window);
+    for (const bool showsVariables : { false, true }) {
+        SCOPED_TRACE(showsVariables ? "variables" : "actions");
+        if (showsVariables)
+            window.library().displayVariables();
+        press(Qt::Key_F, Qt::ControlModifier);
+        QWidget* search = focus();
+        ASSERT_TRUE(qobject_cast<QLineEdit*>(search));
+        press(Qt::Key_Tab);
+        const auto* groups = qobject_cast<QAbstractItemView*>(focus());
+        ASSERT_TRUE(groups && isWithin(groups, window.library())) << "the groups come next";
+        press(Qt::Key_Tab);
+        const auto* items = qobject_cast<QAbstractItemView*>(focus());
+        ASSERT_TRUE(items && items != groups && isWithin(items, window.library())) << "then what is in them";
+        press(Qt::Key_Tab, Qt::ShiftModifier);
+        press(Qt::Key_Tab, Qt::ShiftModifier);
+        EXPECT_EQ(focus(), search);
+    }
+}
+
 TEST(Keyboard, BuildsRunsAndSavesAWorkflow)
 {
     EditorWindow window(newDocument());

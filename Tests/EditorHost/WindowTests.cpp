@@ -133,6 +133,36 @@ TEST(EditorWindow, UndoingBackToTheSavedStateLeavesNothingUnsaved)
     EXPECT_TRUE(window.isWindowModified());
 }
 
+TEST(EditorWindow, AnEditThatCannotBeUndoneKeepsTheDocumentUnsaved)
+{
+    EditorWindow window(newDocument());
+    showAndActivate(window);
+    const Subscription panel
+        = FilePanel::replace([](const FilePanel&) { return QStringList { scratchPath("Kept.workflow") }; });
+    addShellAction(window.document(), "echo one");
+    QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier);
+    ASSERT_FALSE(window.isWindowModified());
+
+    // Whether the document was saved or already had changes when the edit came.
+    for (const bool isEditedFirst : { false, true }) {
+        SCOPED_TRACE(isEditedFirst ? "edited first" : "saved");
+        if (isEditedFirst)
+            addShellAction(window.document(), "echo two");
+        window.document().workflow()->actions().first()->setComment(isEditedFirst ? "Second" : "First");
+        QCoreApplication::processEvents();
+        if (!isEditedFirst)
+            addShellAction(window.document(), "echo two");
+        QTest::keyClick(&window, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(window.workflowView().actionViews().size(), 1);
+        EXPECT_TRUE(window.isWindowModified()) << "the comment is not saved";
+    }
+    QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_FALSE(window.isWindowModified());
+    addShellAction(window.document(), "echo three");
+    QTest::keyClick(&window, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_FALSE(window.isWindowModified()) << "back where it was saved again";
+}
+
 TEST(EditorWindow, RenamingAnActionCanBeUndone)
 {
     EditorWindow window(newDocument());
@@ -146,11 +176,17 @@ TEST(EditorWindow, RenamingAnActionCanBeUndone)
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     ASSERT_EQ(action->comment(), "Copy it");
 
+    KTActionView& box = *window.workflowView().actionViews().first();
+    const QString renamed = box.title();
+    EXPECT_TRUE(renamed.contains("Copy it")) << renamed.toStdString();
+
     QTest::keyClick(&window, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(action->comment(), "");
     EXPECT_EQ(window.document().workflow()->actions().size(), 1) << "only the name was undone";
+    EXPECT_EQ(box.title(), action->name()) << "the box shows the name it has again";
     QTest::keyClick(&window, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(action->comment(), "Copy it");
+    EXPECT_EQ(box.title(), renamed);
 }
 
 TEST(EditorWindow, OpensADocumentWithTheActionsSelectedThatWereWhenItClosed)
@@ -187,8 +223,10 @@ TEST(EditorWindow, StartsWithinTheScreenWithPanesThatCanBeUsed)
     EditorWindow window(newDocument());
     showAndActivate(window);
     const QRect room = window.screen()->availableGeometry();
-    EXPECT_LE(window.width(), room.width());
-    EXPECT_LE(window.height(), room.height());
+    // With room left for the title bar and borders that a window manager puts around it.
+    const int titleBar = window.fontMetrics().height();
+    EXPECT_LE(window.frameGeometry().width() + titleBar / 2, room.width());
+    EXPECT_LE(window.frameGeometry().height() + titleBar, room.height());
 
     const int libraryWidth = window.library().width();
     EXPECT_GE(libraryWidth, window.library().minimumSizeHint().width());

@@ -113,7 +113,10 @@ TEST(WatchCommandWithCalendars, StartsAndEndsAtOnceWithEventsThatRecurEverySecon
     EXPECT_TRUE(output.contains("Watching the calendars")) << clock.elapsed() << " ms: " << output.toStdString();
     // Let a few of the alarms come due, and the watch look for the next ones each time.
     QThread::sleep(2);
-    EXPECT_LT(peakMemoryOf(watch.processId()), 200'000 * slowness());
+    // Under a sanitizer, freed memory waits in quarantine, up to some 256 MB, and says nothing of what the watch holds.
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+    EXPECT_LT(peakMemoryOf(watch.processId()), 200'000);
+#endif
 
     clock.restart();
     watch.terminate();

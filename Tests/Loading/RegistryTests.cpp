@@ -73,6 +73,11 @@ TEST_F(Cache, SeesEachBundleAsItNowIsAndReadsOnlyThoseThatChanged)
     // A run looks its actions up, and lists none.
     install("User", { { "KTName", "User 3" } });
     EXPECT_EQ(open().actionWithBundleIdentifier("test.User")->name(), "User 3");
+    // Also by the identifier that its bundle now gives, in place of another.
+    install("User", { { "CFBundleIdentifier", "test.Renamed" } });
+    const auto renamed = open().actionWithBundleIdentifier("test.Renamed");
+    ASSERT_TRUE(renamed);
+    EXPECT_EQ(renamed->name(), "User");
     install("User", { { "KTName", "User 2" } });
     // Mended.
     writeShellActionBundle(scratchPath("a:b"), { .name = "Debug" }, "");

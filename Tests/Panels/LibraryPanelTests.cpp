@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QDesktopServices>
 #include <QLabel>
 #include <QListWidget>
@@ -199,6 +200,32 @@ TEST(DescriptionPane, WrapsLongAddressesToItsWidthInsteadOfScrollingSideways)
     EXPECT_TRUE(shown.contains(address));
     EXPECT_TRUE(shown.contains("Reads " + path + " first."));
     EXPECT_TRUE(shown.contains("1.0"));
+}
+
+TEST(DescriptionPane, CopiesALongValueAsItWasWritten)
+{
+    KTDescriptionViewController pane;
+    pane.resize(260, 400);
+    showAndActivate(pane);
+    const QString path = "/usr/share/kestrune/Library/SomeVeryLongFolderNameWithoutAnyBreaks/Inside";
+    const QString address = "https://example.org/actions/a-rather-long-path/index.html?lang=en";
+    const KTDescriptionViewItem item { .name = "Fetch", .summary = "Fetches " + address, .note = path };
+    pane.setDescriptionViewItem(&item);
+    QCoreApplication::processEvents();
+
+    for (const QString& value : { path, "Fetches " + address }) {
+        const auto labels = pane.findChildren<QLabel*>();
+        const auto found = std::ranges::find_if(
+            labels, [&](const QLabel* label) { return QString(label->text()).remove(QChar(0x200B)) == value; });
+        ASSERT_NE(found, labels.end()) << value.toStdString();
+        QLabel* label = *found;
+        ASSERT_NE(label->text(), value) << "is given places to break";
+        label->setFocus();
+        label->setSelection(0, int(label->text().size()));
+        QTest::keyClick(label, Qt::Key_C, Qt::ControlModifier);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), value);
+    }
 }
 
 } // namespace

@@ -153,29 +153,35 @@ bool isRunning(qint64 process)
 }
 
 // However the command ends, even by a kill in process or with its runner process, the programs of its shell actions
-// end with it, and what its run left in the temporary folder is gone once the next run has started.
+// and shell-script variables end with it, and what its run left in the temporary folder is gone once the next run has
+// started.
 TEST(RunCommand, AKilledCommandLeavesNoProgramAndNoFolderBehind)
 {
     const QDir temporary(Locations::path(Folder::Temporary));
     const QStringList itemsBefore = temporary.entryList();
     const QString started = scratchPath("started");
     // The script's parent is the process that runs the actions. It leaves a program of its own in the background.
-    const QString path = writeDocument("a.workflow",
-        Array { shellEntry(QString("sleep 300 & echo $PPID $! >'%1.part' && mv '%1.part' '%1'; wait").arg(started)) });
-    for (const QStringList& options : { QStringList(), QStringList { "--runner-process" } }) {
+    const QString script = QString("sleep 300 & echo $PPID $! >'%1.part' && mv '%1.part' '%1'; wait").arg(started);
+    const KTVariable variable("Slow", KTVariableIdentifier::ShellScript, "/bin/sh\n" + script);
+    const QStringList paths { writeDocument("action.workflow", Array { shellEntry(script) }),
+        writeDocument("variable.workflow", Array { shellEntry("echo " + variable.UUIDWithVariableForm()) },
+            Array { variable.propertyList() }) };
+    for (const auto& [path, options] : std::initializer_list<std::pair<QString, QStringList>> { { paths[0], {} },
+             { paths[0], { "--runner-process" } }, { paths[1], {} }, { paths[1], { "--runner-process" } } }) {
         Files::remove(started);
         QList<QByteArray> processes;
         signalKestrune(QStringList { "run" } + options + QStringList { path }, SIGKILL, [&] {
             if (!QFile::exists(started))
                 return false;
             processes = readFile(started).trimmed().split(' ');
-            if (!options.isEmpty())
-                signalProcess(processes.value(0).toLongLong(), SIGKILL);
+            if (!options.isEmpty()) {
+                EXPECT_TRUE(signalProcess(processes.value(0).toLongLong(), SIGKILL));
+            }
             return true;
         });
         ASSERT_EQ(processes.size(), 2);
         EXPECT_TRUE(waitUntil([&] { return !isRunning(processes[1].toLongLong()); }))
-            << "left running with " << options.join(' ').toStdString();
+            << "left running by " << path.toStdString() << " with " << options.join(' ').toStdString();
     }
     EXPECT_NE(QDir(temporary.path()).entryList(), itemsBefore) << "The kills leave the runs' folders.";
 

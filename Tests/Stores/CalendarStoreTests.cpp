@@ -318,6 +318,14 @@ TEST(CalendarStore, FindsTheNextWantedAlarmAsTheListWouldGiveIt)
     EXPECT_FALSE(store().nextAlarmBetween(utc("2014-05-14T12:00"), utc("2014-05-14T12:20"), wanted));
 }
 
+TEST(CalendarStore, WorksOutNoOccurrenceLongBeforeTheIntervalOfAnEventInUniversalTime)
+{
+    // Occurrences before the interval would count towards the most that one event gives, and leave some out.
+    writeCalendar("c/e.ics", event("DTSTART:20000101T100000Z\nDTEND:20000101T100001Z\nRRULE:FREQ=SECONDLY"));
+    const QDateTime from = utc("2014-05-14T12:00");
+    EXPECT_GE(store().eventsBetween(from, from.addSecs(10'000), { "c" }).size(), 10'000);
+}
+
 TEST(CalendarStore, GivesUpOnARuleThatNeverComesDue)
 {
     writeCalendar("c/e.ics", event("DTSTART:20140101T100000Z\nRRULE:FREQ=SECONDLY;BYMONTH=2;BYMONTHDAY=30"));

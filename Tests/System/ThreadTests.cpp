@@ -8,11 +8,13 @@
 #include "Tests/Support/Testing.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QProcess>
 
 #include <csignal>
 #include <future>
 #include <thread>
+#include <unistd.h>
 
 namespace kestrune {
 namespace {
@@ -157,6 +159,32 @@ TEST(Termination, ProgramsStartWithTheDefaultSignals)
     EXPECT_EQ(signalSet(startedByQt, "SigIgn") & ours, 0);
     EXPECT_EQ(signalSet(startedAsAChild, "SigBlk"), 0);
     EXPECT_EQ(signalSet(startedAsAChild, "SigIgn") & ~theLibrarys, 0);
+}
+
+// The guard that ends this process's programs with it lives as long as this process: it must keep no folder in use,
+// which could then not be unmounted, nor any file of this process open.
+TEST(ChildProcessGuard, HoldsNoFolderAndNoFileOfThisProcess)
+{
+    const QString folder = scratchPath("folder");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(folder));
+    ASSERT_TRUE(ChildProcess({ "/bin/true" }).run());
+    ASSERT_TRUE(QDir::setCurrent(before));
+
+    QStringList guards;
+    for (const QString& process : QDir("/proc").entryList(QDir::Dirs)) {
+        QFile stat("/proc/" + process + "/stat");
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray line = stat.readAll();
+        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        if (line.contains("(kestrune guard)") && fields.value(1).toLongLong() == ::getpid())
+            guards.append(process);
+    }
+    ASSERT_EQ(guards.size(), 1);
+    EXPECT_EQ(QFile::symLinkTarget("/proc/" + guards[0] + "/cwd"), QString("/"));
+    EXPECT_EQ(QDir("/proc/" + guards[0] + "/fd").entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size(), 1);
 }
 
 } // namespace

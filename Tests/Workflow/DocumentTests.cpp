@@ -144,7 +144,8 @@ TEST_F(Document, GarbageIsDamaged)
 }
 
 // Each entry, even an empty one, becomes an action that takes memory and time: a document of a million of them must be
-// refused before that is spent, and one of as many as a workflow can have opens.
+// refused before that is spent, and one of as many as a workflow can have opens. One of more is not saved, since it
+// could not be opened again, and the document stays as it was.
 TEST_F(Document, TooManyActionsAreRefusedBeforeTheyAreLoaded)
 {
     const auto emptyActions = [](qsizetype count) {
@@ -163,6 +164,13 @@ TEST_F(Document, TooManyActionsAreRefusedBeforeTheyAreLoaded)
     const auto enough = KTWorkflow::createWithContentsOfURL(url("Enough.workflow"), &error);
     ASSERT_TRUE(enough) << error;
     EXPECT_EQ(enough->actions().size(), 10'000);
+
+    enough->_addActionWithBundleIdentifier("test.A");
+    EXPECT_FALSE(enough->writeToURL(url("Enough.workflow"), &error));
+    EXPECT_THAT(error.failureReason().toStdString(), testing::HasSubstr("10000 actions"));
+    const auto reopened = KTWorkflow::createWithContentsOfURL(url("Enough.workflow"), &error);
+    ASSERT_TRUE(reopened) << error;
+    EXPECT_EQ(reopened->actions().size(), 10'000);
 }
 
 /// Calls the function with each value of the tree in turn replaced by each of several of the wrong type.

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QBoxLayout>
+#include <QClipboard>
 #include <QDesktopServices>
 #include <QKeyEvent>
 #include <QLabel>
@@ -14,6 +15,7 @@ namespace kestrune {
 namespace {
 
 constexpr char WebsiteKey[] = "website";
+constexpr QChar MayBreak(0x200B);
 
 QLabel* createText(const QFont& font)
 {
@@ -35,6 +37,7 @@ KTDescriptionLineItemView::KTDescriptionLineItemView(QWidget* parent)
     m_value->setAlignment(Qt::AlignLeading | Qt::AlignTop);
     m_value->setWordWrap(true);
     m_value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    copyWithoutBreaks(m_value);
 
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins({});
@@ -108,7 +111,6 @@ void KTDescriptionLineItemView::setLabelKey(const QString& key)
 
 QString KTDescriptionLineItemView::breakableText(const QString& text)
 {
-    constexpr QChar mayBreak(0x200B);
     constexpr qsizetype longestUnbroken = 20;
     static const QRegularExpression longWord(QString(R"(\S{%1,})").arg(longestUnbroken + 1));
     QString result;
@@ -119,13 +121,28 @@ QString KTDescriptionLineItemView::breakableText(const QString& text)
         for (const QChar letter : match.capturedView()) {
             result += letter;
             if (QStringView(u"/.-_?&=#:@\\").contains(letter) || ++run >= longestUnbroken) {
-                result += mayBreak;
+                result += MayBreak;
                 run = 0;
             }
         }
         position = match.capturedEnd();
     }
     return result + text.sliced(position);
+}
+
+void KTDescriptionLineItemView::copyWithoutBreaks(QLabel* label)
+{
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    const auto clean = [label, clipboard](QClipboard::Mode mode) {
+        const QString copied = clipboard->text(mode);
+        if (!copied.contains(MayBreak) || !label->hasSelectedText())
+            return;
+        const QString plain = QString(copied).remove(MayBreak);
+        if (plain == label->selectedText().remove(MayBreak))
+            clipboard->setText(plain, mode);
+    };
+    QObject::connect(clipboard, &QClipboard::dataChanged, label, [=] { clean(QClipboard::Clipboard); });
+    QObject::connect(clipboard, &QClipboard::selectionChanged, label, [=] { clean(QClipboard::Selection); });
 }
 
 void KTDescriptionLineItemView::setValueString(const QString& value)

@@ -23,6 +23,9 @@ public:
     /// A label wraps only between words, so a long address or path, which would otherwise make the pane scroll
     /// sideways, is given places to break: after its separators, and within any long run of letters.
     static QString breakableText(const QString& text);
+    /// What the user copies from a label of breakable text leaves its places to break behind, so that an address
+    /// pasted elsewhere still works: with the keyboard, the menu or a selection.
+    static void copyWithoutBreaks(QLabel* label);
 
     QString labelKey() const { return m_key; }
     /// A key without a label is shown as it is.

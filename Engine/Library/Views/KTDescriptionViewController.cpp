@@ -19,6 +19,7 @@ QLabel* createText(const QString& text, QFont::Weight weight = QFont::Normal)
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignLeading | Qt::AlignTop);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    KTDescriptionLineItemView::copyWithoutBreaks(label);
     QFont font = label->font();
     font.setWeight(weight);
     label->setFont(font);

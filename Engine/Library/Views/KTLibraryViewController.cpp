@@ -150,6 +150,9 @@ KTLibraryBrowser* KTLibraryViewController::addBrowser(const KTAssetKind& kind)
 {
     auto* browser = new KTLibraryBrowser(kind);
     m_tabs->addWidget(browser);
+    // Tab goes from the search to the groups and what is in them, before the buttons below, which were made first.
+    QWidget::setTabOrder(m_searchField, &browser->outlineView());
+    QWidget::setTabOrder(&browser->outlineView(), &browser->tableView());
     connect(&browser->majorSplitView(), &KTSplitView::collapsedChanged, this,
         &KTLibraryViewController::updateDescriptionButton);
     browser->outlineView().setContextMenuPolicy(Qt::CustomContextMenu);

@@ -34,8 +34,9 @@ qint64 secondsPerPeriod(const icalrecurrencetype& rule)
 /// A start, whole periods later, from which the rule gives the same times at and after `from` in fewer steps.
 icaltimetype laterStart(const WallTime& start, const icalrecurrencetype& rule, const QDateTime& from)
 {
-    // The wall clock and the true time differ by the changes of the zone's offset.
-    constexpr qint64 margin = qint64(3) * 60 * 60;
+    // The wall clock and the true time differ by the changes of the zone's offset, of which a fixed one has none: an
+    // event that recurs every second would otherwise cost three hours of occurrences at each look.
+    const qint64 margin = start.hasFixedOffset() ? 0 : qint64(3) * 60 * 60;
     const qint64 period = secondsPerPeriod(rule);
     const qint64 distance = start.instant().secsTo(from) - margin;
     if (rule.count > 0 || period <= 0 || distance < period || (start.isWholeDay() && period % secondsPerDay != 0))

@@ -26,6 +26,8 @@ public:
     QDate day() const { return { m_reading.year, m_reading.month, m_reading.day }; }
     /// A day, or a time without a zone, is the user's.
     QDateTime instant() const;
+    /// Whether the clock keeps one offset from Greenwich for ever, as its own does.
+    bool hasFixedOffset() const { return !m_definedZone && m_zone.isValid() && !m_zone.hasTransitions(); }
 
     /// Another reading of the same clock.
     WallTime at(icaltimetype reading) const;

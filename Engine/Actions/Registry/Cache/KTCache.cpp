@@ -213,6 +213,11 @@ std::shared_ptr<KTProxyAction> KTCache::actionWithBundleIdentifier(const QString
         if (auto action = entry->actionWithBundleIdentifier(identifier))
             return action;
     }
+    // Only an action that is found nowhere costs a look at every bundle, once for each location.
+    for (const auto& entry : m_entries) {
+        if (auto action = entry->actionWithBundleIdentifierCheckingEveryBundle(identifier))
+            return action;
+    }
     return nullptr;
 }
 

@@ -37,6 +37,12 @@ public:
     const Proxies& actionsForActionType(KTActionType type);
     /// A regular action, or null.
     virtual std::shared_ptr<KTProxyAction> actionWithBundleIdentifier(const QString& identifier) = 0;
+    /// The same, once every bundle has been checked as a listing would, so that one that now gives the action in place
+    /// of another is found too. For a look-up that no location answered.
+    virtual std::shared_ptr<KTProxyAction> actionWithBundleIdentifierCheckingEveryBundle(const QString& identifier)
+    {
+        return actionWithBundleIdentifier(identifier);
+    }
     /// A value of an action's caching dictionary, for a proxy that the entry made and that does not hold it. The
     /// proxy names its action by the place that the entry gave it, so that no look-up by identifier is needed. Safe on
     /// any thread.

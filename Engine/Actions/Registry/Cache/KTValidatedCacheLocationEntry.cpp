@@ -178,9 +178,17 @@ std::shared_ptr<KTProxyAction> KTValidatedCacheLocationEntry::actionWithBundleId
     }
     if (const auto added = m_addedByIdentifier.value(identifier))
         return added;
-    // A bundle whose identifier was changed in place is found once the actions have been listed: checking every
-    // bundle at each look-up of an action of another location would cost a run as much as a listing.
+    // A bundle whose identifier was changed in place is found once every bundle has been checked, which a listing
+    // does, and a look-up that no location answers: checking them all at each look-up of an action of another
+    // location would cost a run as much as a listing.
     return m_rereadByIdentifier.value(identifier);
+}
+
+std::shared_ptr<KTProxyAction> KTValidatedCacheLocationEntry::actionWithBundleIdentifierCheckingEveryBundle(
+    const QString& identifier)
+{
+    checkEveryAction();
+    return actionWithBundleIdentifier(identifier);
 }
 
 bool KTValidatedCacheLocationEntry::isCurrent(qsizetype place)

@@ -19,6 +19,7 @@ public:
         const QString& locationPath, const BinaryPropertyList::Node& stored, Error* error = nullptr);
 
     std::shared_ptr<KTProxyAction> actionWithBundleIdentifier(const QString& identifier) override;
+    std::shared_ptr<KTProxyAction> actionWithBundleIdentifierCheckingEveryBundle(const QString& identifier) override;
     Value valueForKeyForStoredAction(const QString& key, qsizetype storedAction) const override;
     QStringList stringsForKeyForStoredAction(const QString& key, qsizetype storedAction) const override;
     bool needsWrite() const override { return m_hasChanges; }

@@ -196,6 +196,8 @@ void KTActionView::setComment(const QString& comment)
 {
     const QString previous = m_action->comment();
     m_action->setComment(comment);
+    // The title shows the comment beside the name, whether it was typed, undone or redone.
+    setTitle(m_action->name());
     const auto undoManager = m_workflowView ? m_workflowView->_undoManager() : nullptr;
     if (!undoManager)
         return;
