@@ -1,5 +1,6 @@
 #include "Engine/Actions/KTShellScriptOutput.h"
 
+#include "Platform/Objects/Archive.h"
 #include "Platform/System/FileNames.h"
 
 namespace kestrune {
@@ -39,6 +40,26 @@ QString KTShellScriptOutput::description() const
 {
     return Value(items()).description();
 }
+
+Value KTShellScriptOutput::archivedState() const
+{
+    return Dictionary { { "bytes", m_bytes },
+        { "separator", m_splitting.separator ? Value(*m_splitting.separator) : Value() },
+        { "nothingIsNoItem", m_splitting.nothingIsNoItem } };
+}
+
+Value KTShellScriptOutput::fromArchivedState(const Value& state)
+{
+    const Value bytes = state["bytes"];
+    const Value separator = state["separator"];
+    const Value nothingIsNoItem = state["nothingIsNoItem"];
+    if (!bytes.isData() || !(separator.isNil() || separator.isString()) || !nothingIsNoItem.isBool())
+        return {};
+    return std::make_shared<KTShellScriptOutput>(
+        bytes.toData(), Splitting { separator.asString(), nothingIsNoItem.toBool() });
+}
+
+KT_REGISTER_ARCHIVED_TYPE(KTShellScriptOutput)
 
 bool KTShellScriptOutput::isEqual(const Object& other) const
 {

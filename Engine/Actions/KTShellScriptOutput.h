@@ -35,6 +35,9 @@ public:
     std::optional<QByteArray> bytesForItemsEndedBy(const QString& separator) const;
 
     QString description() const override;
+    /// The bytes with their splitting, so that a run in the runner process hands back what was printed as it is.
+    Value archivedState() const override;
+    static Value fromArchivedState(const Value& state);
     bool isEqual(const Object& other) const override;
     /// Whether there are no items, told without making them.
     bool isEmpty() const override { return m_bytes.isEmpty() && m_splitting.nothingIsNoItem; }

@@ -99,7 +99,8 @@ const bool added = addVerb({
     .synopsis = "[--verbose] [--runner-process] DOCUMENT [ITEM…]",
     .summary = "Run a workflow.",
     .details = "The items are the workflow's input; “-” stands for the lines of standard input, and “--” ends the\n"
-               "options. The output is printed an item to a line. Messages and errors go to standard error.\n"
+               "options. The output is printed an item to a line; what a shell action printed last is printed as\n"
+               "it is. Messages and errors go to standard error.\n"
                "\n"
                "  -v, --verbose      Name each action as it starts, and show its progress.\n"
                "  --runner-process   Run the actions in a process of their own, Kestrune Runner.",

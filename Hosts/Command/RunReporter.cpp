@@ -87,7 +87,8 @@ void RunReporter::workflowRunnerDidLogMessage(
 
 void RunReporter::workflowRunnerDidRun(KTRunner& runner)
 {
-    // As the last action stored it, so that what a shell action printed is not made into items only to be printed.
+    // As the last action stored it: what a shell action printed comes out byte for byte, and is not made into items
+    // only to be printed.
     const auto workflow = runner.workflow();
     const auto last = workflow->lastEnabledActionBeforeIndex(workflow->actions().size());
     if (printOutput(last ? last->outputAsStored() : Value()))

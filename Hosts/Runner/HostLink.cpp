@@ -184,7 +184,8 @@ Dictionary HostLink::resultOf(const std::shared_ptr<KTAction>& action, bool incl
 {
     return {
         { Key::Action, indexOf(action) },
-        { Key::Output, includesOutput ? Message::archivedOutput(action->output(), error) : Value() },
+        // As stored: what a shell action printed goes as its bytes, which the host prints as they are.
+        { Key::Output, includesOutput ? Message::archivedOutput(action->outputAsStored(), error) : Value() },
         { Key::HasBeenRun, action->hasBeenRun() },
         { Key::IsStopped, action->isStopped() },
         { Key::ErrorNumber, action->errorNumber() },
@@ -283,8 +284,9 @@ void HostLink::workflowRunnerDidRunAction(KTRunner&, const std::shared_ptr<KTAct
     // Each output goes with its action's end, as in process; an action that runs once for each item has the list of
     // them only at the end of the run.
     ++m_runCounts[action.get()];
+    const bool includesOutput = wantsActionOutputs() || m_startMessage[Key::ReportsActionOutputs].toBool();
     send(Message::DidRunAction,
-        { { Key::Action, indexOf(action) }, { Key::Results, Array { resultOf(action, true) } } });
+        { { Key::Action, indexOf(action) }, { Key::Results, Array { resultOf(action, includesOutput) } } });
 }
 
 void HostLink::workflowRunnerWillRunConversion(KTRunner&, const std::shared_ptr<KTConversion>& conversion)

@@ -48,6 +48,8 @@ void appendValue(QByteArray& bytes, const Value& value)
             appendValue(bytes, item);
     } else if (value.isData()) {
         bytes += value.toData();
+    } else if (const auto printed = value.as<KTShellScriptOutput>()) {
+        bytes += printed->bytes();
     } else if (const auto descriptor = value.as<Descriptor>()) {
         appendDescriptor(bytes, *descriptor);
     } else if (!value.isNil()) {
@@ -96,14 +98,11 @@ Value inputFromItems(const QStringList& items)
 
 bool printOutput(const Value& output)
 {
-    // What a program printed in lines is already its items a line each: written as it is, without a copy.
-    if (const auto printed = output.as<KTShellScriptOutput>(); printed && printed->splitting().separator == "\n") {
-        const QByteArray& lines = printed->bytes();
-        if (lines.isEmpty() && printed->splitting().nothingIsNoItem)
-            return std::fflush(stdout) == 0;
-        const auto size = static_cast<size_t>(lines.size());
-        return std::fwrite(lines.constData(), 1, size, stdout) == size
-            && (lines.endsWith('\n') || std::fputc('\n', stdout) != EOF) && std::fflush(stdout) == 0;
+    // What a program printed is written as it is, without a copy: binary output must not gain a line end.
+    if (const auto printed = output.as<KTShellScriptOutput>()) {
+        const QByteArray& bytes = printed->bytes();
+        const auto size = static_cast<size_t>(bytes.size());
+        return std::fwrite(bytes.constData(), 1, size, stdout) == size && std::fflush(stdout) == 0;
     }
     QByteArray bytes;
     appendValue(bytes, output);

@@ -14,8 +14,8 @@ QByteArray readStandardInput();
 /// The items as a list of strings, with the lines of standard input in place of "-". Nil for no items.
 Value inputFromItems(const QStringList& items);
 
-/// To standard output: an item to a line at any depth of lists, data as it is, and a file as its path. False when it
-/// could not all be written.
+/// To standard output: an item to a line at any depth of lists, data and what a shell action printed as they are,
+/// and a file as its path. False when it could not all be written.
 bool printOutput(const Value& output);
 
 /// To standard error: the description, the reason, the suggestion, any loading errors, and "(error CODE)".

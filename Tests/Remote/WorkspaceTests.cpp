@@ -1,3 +1,5 @@
+#include "Engine/Actions/KTAction.h"
+#include "Engine/Conversion/KTConversion.h"
 #include "Engine/Core/KTErrors.h"
 #include "Engine/Core/KTFramework.h"
 #include "Engine/Workflow/Remote/KTWorkspace.h"
@@ -11,6 +13,7 @@
 #include "Tests/Support/ManualClock.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <csignal>
 #include <future>
@@ -27,6 +30,103 @@ void installRunner(const QByteArray& program)
 {
     writeExecutable(scratchPath("debug/Kestrune Runner.app/Contents/Linux/Kestrune Runner"), program);
     UserDefaults::standard().set("KTDebugDirectory", scratchPath("debug"));
+}
+
+QString identitiesOf(const KTConversionPath& path)
+{
+    QStringList identities;
+    for (const auto& action : path)
+        identities.append(action->name() + " (" + action->bundleIdentifier() + ")");
+    return identities.join(", ");
+}
+
+/// Notes every callback of a run with what it is given, so that two runs can be compared line by line.
+class Transcript : public KTWorkflowRunnerDelegate {
+public:
+    QStringList lines;
+    /// Whether each action that was reported run held an output then.
+    QList<bool> heldOutputs;
+
+    void workflowRunnerWillRun(KTRunner&) override { lines.append("willRun"); }
+    void workflowRunnerWillStop(KTRunner&) override { lines.append("willStop"); }
+    void workflowRunnerWillPause(KTRunner&) override { lines.append("willPause"); }
+    void workflowRunnerDidPause(KTRunner&) override { lines.append("didPause"); }
+    void workflowRunnerDidResumeWithAction(KTRunner&, const std::shared_ptr<KTAction>& action) override
+    {
+        lines.append("didResume " + (action ? action->UUID() : QString()));
+    }
+    void workflowRunnerDidRun(KTRunner& runner) override
+    {
+        lines.append("didRun " + runner.workflow()->output().description());
+    }
+    void workflowRunnerDidStop(KTRunner&) override { lines.append("didStop"); }
+    void workflowRunnerDidError(KTRunner&, const Error& error) override
+    {
+        lines.append("didError " + QString::number(error.code()));
+    }
+    void workflowRunnerDidFinish(KTRunner&) override { lines.append("didFinish"); }
+    void workflowRunnerWillRunAction(KTRunner&, const std::shared_ptr<KTAction>& action) override
+    {
+        lines.append("will " + action->UUID() + ' ' + action->name());
+    }
+    void workflowRunnerProgressDidChange(KTRunner&, double progress, const std::shared_ptr<KTAction>& action) override
+    {
+        lines.append(QString("progress %1 %2").arg(progress).arg(action ? action->UUID() : QString()));
+    }
+    void workflowRunnerDidLogMessage(
+        KTRunner&, const QString& message, KTLogLevel level, const std::shared_ptr<KTAction>&) override
+    {
+        lines.append(QString("log %1 %2").arg(level).arg(message));
+    }
+    void workflowRunnerDidRunAction(KTRunner&, const std::shared_ptr<KTAction>& action) override
+    {
+        lines.append("did " + action->UUID());
+        heldOutputs.append(!action->output().isNil());
+    }
+    void workflowRunnerDidRunActionWithUUID(KTRunner&, const QString& uuid, const Value& output) override
+    {
+        lines.append("output " + uuid + ' ' + output.description());
+    }
+    void workflowRunnerWillRunConversion(KTRunner&, const std::shared_ptr<KTConversion>& conversion) override
+    {
+        lines.append("willConvert " + conversion->inputType() + " to " + conversion->outputType() + " by "
+            + identitiesOf(conversion->preferredPath()));
+    }
+    void workflowRunnerDidRunConversion(KTRunner&, const std::shared_ptr<KTConversion>& conversion) override
+    {
+        lines.append("didConvert " + conversion->inputType() + " to " + conversion->outputType() + " by "
+            + identitiesOf(conversion->pathTaken()));
+    }
+};
+
+/// Is sent no action's output.
+class QuietTranscript : public Transcript {
+public:
+    QuietTranscript() { ignoreActionOutputs(); }
+};
+
+QStringList transcriptInProcess(const QString& path, const Value& input, const std::shared_ptr<Transcript>& transcript)
+{
+    const auto workflow = KTWorkflow::createWithContentsOfURL(QUrl::fromLocalFile(path));
+    const auto runner = std::make_shared<KTWorkflowRunner>();
+    runner->setWorkflow(workflow);
+    workflow->setInput(input);
+    runner->setDelegate(transcript);
+    runner->run();
+    EXPECT_TRUE(waitUntil([&] { return transcript->lines.contains("didFinish"); }));
+    runner->waitForStoppedActions();
+    return transcript->lines;
+}
+
+QStringList transcriptInRunnerProcess(
+    const QString& path, const Value& input, const std::shared_ptr<Transcript>& transcript)
+{
+    const auto workspace = std::make_shared<KTWorkspace>();
+    workspace->setObserver(transcript);
+    Error error;
+    workspace->runWorkflowAtPath(path, input, &error);
+    EXPECT_EQ(error, Error());
+    return transcript->lines;
 }
 
 class Workspace : public testing::Test {
@@ -198,4 +298,31 @@ TEST_F(Workspace, IsStoppedFromAnotherThreadWithAnErrorTooLongToSendAtOnce)
     EXPECT_EQ(error.domain(), "test");
     EXPECT_EQ(error.code(), 1);
     EXPECT_TRUE(error.description() == stop.description());
+}
+
+// The observer of a run in the runner process is told all that the delegate of a run in process is told: each
+// action's output with its UUID and each conversion with its path, with the same values and in the same order.
+TEST_F(Workspace, TellsItsObserverEveryCallbackOfARunInProcess)
+{
+    const QString document = writeDocument("urls.workflow",
+        Array { shellEntry("echo https://example.org/$(cat)"), actionEntry("com.vantrel.Kestrune.URLList"),
+            shellEntry("sed 's/^/got /'") });
+    const Value input = Array { "page" };
+
+    const QStringList local = transcriptInProcess(document, input, std::make_shared<Transcript>());
+    EXPECT_EQ(local.filter(QRegularExpression("^output ")).size(), 3) << qPrintable(local.join('\n'));
+    EXPECT_EQ(local.filter(QRegularExpression("^(will|did)Convert .+ by .+")).size(), 4)
+        << qPrintable(local.join('\n'));
+    const QStringList remote = transcriptInRunnerProcess(document, input, std::make_shared<Transcript>());
+    EXPECT_EQ(remote, local);
+
+    // One that asks for no output is sent none on either road, and the runner process does not send them either:
+    // the workflow's own comes at the end, as its "did run" shows.
+    const auto quietLocal = std::make_shared<QuietTranscript>();
+    const auto quietRemote = std::make_shared<QuietTranscript>();
+    const QStringList withoutOutputs = local.filter(QRegularExpression("^(?!output )"));
+    EXPECT_EQ(transcriptInProcess(document, input, quietLocal), withoutOutputs);
+    EXPECT_EQ(transcriptInRunnerProcess(document, input, quietRemote), withoutOutputs);
+    EXPECT_EQ(quietLocal->heldOutputs, QList<bool>({ true, true, true }));
+    EXPECT_EQ(quietRemote->heldOutputs, QList<bool>({ false, false, false }));
 }

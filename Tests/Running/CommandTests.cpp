@@ -41,22 +41,47 @@ TEST(RunCommand, PassesEveryByteFromScriptToScript)
         EXPECT_EQ(result.output, runProgram("/bin/sh", { "-c", source + " | sha256sum" }).output)
             << source.toStdString();
     }
-    const QString path = writeDocument("a.workflow", Array { shellEntry("printf '\\377\\000a'") });
-    EXPECT_EQ(runKestrune({ "run", path }).output, QByteArray("\377\000a\n", 4));
 }
 
-// The last script's output is printed from its bytes, as its items would be: a line each.
-TEST(RunCommand, PrintsWhatTheLastScriptPrintedAsItsItems)
+// What the last script prints is printed as it is, with no line end added, in process and in the runner process.
+TEST(RunCommand, PrintsWhatTheLastScriptPrintedAsItIs)
+{
+    QByteArray known;
+    for (int i = 0; i < 40000; ++i)
+        known += char((i * 7919) % 256);
+    const QString file = writeFile(scratchPath("known.bin"), known);
+    const QString sources[] = { "gzip -c '" + file + "'", "printf 'a\\0b\\377'" };
+    for (const QString& source : sources) {
+        const QString path = writeDocument("last.workflow", Array { shellEntry(source) });
+        const QByteArray expected = runProgram("/bin/sh", { "-c", source + " | sha256sum" }).output;
+        for (const QStringList& options : { QStringList(), QStringList { "--runner-process" } }) {
+            SCOPED_TRACE(qPrintable(source + ' ' + options.join(u' ')));
+            const ProgramResult result = runKestrune(QStringList { "run" } + options + QStringList { path });
+            EXPECT_EQ(result.errors, "");
+            EXPECT_EQ(result.exitCode, 0);
+            EXPECT_EQ(runProgram("sha256sum", {}, result.output).output, expected);
+        }
+    }
+    const QString path = writeDocument("gzip.workflow", Array { shellEntry(sources[0]) });
+    const ProgramResult unpacked = runProgram(
+        "/bin/sh", { "-c", "\"$0\" run \"$1\" | gunzip", Locations::path(Folder::Programs, "kestrune"), path });
+    EXPECT_EQ(unpacked.errors, "");
+    EXPECT_EQ(unpacked.output, known);
+}
+
+// The last script's lines are printed as it printed them, a last line without its line end too.
+TEST(RunCommand, PrintsTheLinesOfTheLastScriptAsItPrintedThem)
 {
     const std::pair<QString, QByteArray> cases[] = {
         { "printf ''", "" },
-        { "printf 'a\\n\\nb'", "a\n\nb\n" },
+        { "printf 'a\\n\\nb'", "a\n\nb" },
         { "printf '\\n'", "\n" },
         { "printf 'a\\nb\\n'", "a\nb\n" },
     };
     for (const auto& [source, printed] : cases) {
         const QString path = writeDocument("printed.workflow", Array { shellEntry(source) });
         EXPECT_EQ(runKestrune({ "run", path }).output, printed) << source.toStdString();
+        EXPECT_EQ(runKestrune({ "run", "--runner-process", path }).output, printed) << source.toStdString();
     }
 }
 

@@ -168,7 +168,8 @@ bool KTRemoteRunner::tellOfAction(const Dictionary& message, KTWorkflowRunnerDel
         action->setProgressValue(message[Key::Progress].toReal());
         delegate.workflowRunnerProgressDidChange(*this, action->progressValue(), action);
     } else if (action && name == Message::DidRunAction) {
-        delegate.workflowRunnerDidRunActionWithUUID(*this, action->UUID(), action->output());
+        if (delegate.answersActionOutputs())
+            delegate.workflowRunnerDidRunActionWithUUID(*this, action->UUID(), action->output());
         delegate.workflowRunnerDidRunAction(*this, action);
     } else {
         return false;

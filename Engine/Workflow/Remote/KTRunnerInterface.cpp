@@ -101,6 +101,7 @@ bool KTRunnerInterface::launchRunner(const Dictionary& startMessage, Error* erro
 
     Dictionary start = startMessage.copy();
     start.set(Key::WantsActionOutputs, delegate->workflow() != nullptr);
+    start.set(Key::ReportsActionOutputs, delegate->answersActionOutputs());
     m_process->send(start);
     m_startTimer = Clock::current()->callAfter(startTimeout, ifCurrent(&KTRunnerInterface::startDidTimeOut));
     m_runner = std::make_shared<KTRemoteRunner>(m_process);

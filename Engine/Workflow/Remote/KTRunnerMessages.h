@@ -44,6 +44,8 @@ inline constexpr char Path[] = "path";
 inline constexpr char DisplaysProgress[] = "displaysProgress";
 /// Whether the host wants the output of every action, or only that of the workflow.
 inline constexpr char WantsActionOutputs[] = "wantsActionOutputs";
+/// Whether each action's end comes with its output. Without either, only the workflow's output is sent.
+inline constexpr char ReportsActionOutputs[] = "reportsActionOutputs";
 
 // Of `Ask` and `Answer`: what is asked, one of `Question`, and its answer, nil for a question that is not known.
 inline constexpr char Question[] = "question";

@@ -70,6 +70,26 @@ void KTWorkspace::workflowRunnerWillRun(KTRunner& runner)
     tellObserver(&KTWorkflowRunnerDelegate::workflowRunnerWillRun, runner);
 }
 
+void KTWorkspace::workflowRunnerWillStop(KTRunner& runner)
+{
+    tellObserver(&KTWorkflowRunnerDelegate::workflowRunnerWillStop, runner);
+}
+
+void KTWorkspace::workflowRunnerWillPause(KTRunner& runner)
+{
+    tellObserver(&KTWorkflowRunnerDelegate::workflowRunnerWillPause, runner);
+}
+
+void KTWorkspace::workflowRunnerDidPause(KTRunner& runner)
+{
+    tellObserver(&KTWorkflowRunnerDelegate::workflowRunnerDidPause, runner);
+}
+
+void KTWorkspace::workflowRunnerDidResumeWithAction(KTRunner& runner, const std::shared_ptr<KTAction>& action)
+{
+    tellObserver(&KTWorkflowRunnerDelegate::workflowRunnerDidResumeWithAction, runner, action);
+}
+
 void KTWorkspace::workflowRunnerWillRunAction(KTRunner& runner, const std::shared_ptr<KTAction>& action)
 {
     tellObserver(&KTWorkflowRunnerDelegate::workflowRunnerWillRunAction, runner, action);
@@ -87,6 +107,32 @@ void KTWorkspace::workflowRunnerDidLogMessage(
     tellObserver(&KTWorkflowRunnerDelegate::workflowRunnerDidLogMessage, runner, message, level, action);
 }
 
+void KTWorkspace::workflowRunnerDidRunActionWithUUID(KTRunner& runner, const QString& uuid, const Value& output)
+{
+    tellObserver(&KTWorkflowRunnerDelegate::workflowRunnerDidRunActionWithUUID, runner, uuid, output);
+}
+
+void KTWorkspace::workflowRunnerDidRunAction(KTRunner& runner, const std::shared_ptr<KTAction>& action)
+{
+    tellObserver(&KTWorkflowRunnerDelegate::workflowRunnerDidRunAction, runner, action);
+}
+
+void KTWorkspace::workflowRunnerWillRunConversion(KTRunner& runner, const std::shared_ptr<KTConversion>& conversion)
+{
+    tellObserver(&KTWorkflowRunnerDelegate::workflowRunnerWillRunConversion, runner, conversion);
+}
+
+void KTWorkspace::workflowRunnerDidRunConversion(KTRunner& runner, const std::shared_ptr<KTConversion>& conversion)
+{
+    tellObserver(&KTWorkflowRunnerDelegate::workflowRunnerDidRunConversion, runner, conversion);
+}
+
+bool KTWorkspace::answersActionOutputs() const
+{
+    const auto observer = m_observer.lock();
+    return observer && observer->answersActionOutputs();
+}
+
 void KTWorkspace::workflowRunnerDidRun(KTRunner& runner)
 {
     m_output = runner.workflow()->output();
@@ -102,6 +148,11 @@ void KTWorkspace::workflowRunnerDidError(KTRunner& runner, const Error& error)
 {
     setError(error);
     tellObserver(&KTWorkflowRunnerDelegate::workflowRunnerDidError, runner, error);
+}
+
+void KTWorkspace::workflowRunnerDidFinish(KTRunner& runner)
+{
+    tellObserver(&KTWorkflowRunnerDelegate::workflowRunnerDidFinish, runner);
 }
 
 void KTWorkspace::workflowDidError(const Error& error)

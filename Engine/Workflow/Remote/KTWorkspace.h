@@ -28,18 +28,32 @@ public:
     const std::shared_ptr<KTRunnerInterface>& runnerInterface() const { return m_runnerInterface; }
     QString UUID() const override { return m_uuid; }
 
-    /// For a caller that wants to follow the run: is told of its start, its actions, their log and its outcome.
+    /// For a caller that wants to follow the run: is told all that a delegate of a run in process is told. Set it
+    /// before the run.
     void setObserver(std::weak_ptr<KTWorkflowRunnerDelegate> observer) { m_observer = std::move(observer); }
 
+    // Each callback of the run is passed on to the observer, as a run in process would make it.
+
     void workflowRunnerWillRun(KTRunner& runner) override;
+    void workflowRunnerWillStop(KTRunner& runner) override;
+    void workflowRunnerWillPause(KTRunner& runner) override;
+    void workflowRunnerDidPause(KTRunner& runner) override;
+    void workflowRunnerDidResumeWithAction(KTRunner& runner, const std::shared_ptr<KTAction>& action) override;
     void workflowRunnerWillRunAction(KTRunner& runner, const std::shared_ptr<KTAction>& action) override;
     void workflowRunnerProgressDidChange(
         KTRunner& runner, double progress, const std::shared_ptr<KTAction>& action) override;
     void workflowRunnerDidLogMessage(
         KTRunner& runner, const QString& message, KTLogLevel level, const std::shared_ptr<KTAction>& action) override;
+    void workflowRunnerDidRunActionWithUUID(KTRunner& runner, const QString& uuid, const Value& output) override;
+    void workflowRunnerDidRunAction(KTRunner& runner, const std::shared_ptr<KTAction>& action) override;
+    void workflowRunnerWillRunConversion(KTRunner& runner, const std::shared_ptr<KTConversion>& conversion) override;
+    void workflowRunnerDidRunConversion(KTRunner& runner, const std::shared_ptr<KTConversion>& conversion) override;
     void workflowRunnerDidRun(KTRunner& runner) override;
     void workflowRunnerDidStop(KTRunner& runner) override;
     void workflowRunnerDidError(KTRunner& runner, const Error& error) override;
+    void workflowRunnerDidFinish(KTRunner& runner) override;
+    /// The observer's: without one that answers them, the runner process sends no action's output but the last.
+    bool answersActionOutputs() const override;
     void workflowDidError(const Error& error) override;
     void stopWithError(const Error& error) override;
     void kestruneRunnerDied() override;

@@ -563,7 +563,7 @@ void KTWorkflowRunner::reportActionDidRun(const ActionRef& action)
 {
     // The items, as every receiver takes an action's output: what a shell action printed is made into them once, and
     // the next shell action is still given the bytes.
-    if (const auto receiver = delegate(); receiver && receiver->m_answersActionOutputs)
+    if (const auto receiver = delegate(); receiver && receiver->answersActionOutputs())
         tellDelegate(&Receiver::workflowRunnerDidRunActionWithUUID, action->UUID(), action->output());
     tellBoth(&Receiver::workflowRunnerDidRunAction, action);
 }

@@ -61,13 +61,15 @@ public:
     /// Whether it reads no action's output but the workflow's. For one that does not, what a shell action printed is
     /// let go once the action it was handed to has finished, so that a run holds at most two actions' printed bytes.
     virtual bool readsOnlyTheWorkflowOutput() const { return false; }
+    /// Whether the receiver is still sent `workflowRunnerDidRunActionWithUUID`. One that passes the callbacks on
+    /// answers for the receiver it passes them to.
+    virtual bool answersActionOutputs() const { return m_answersActionOutputs; }
 
 protected:
     /// For a receiver that does not answer `workflowRunnerDidRunActionWithUUID`, which then is not sent it even once.
     void ignoreActionOutputs() { m_answersActionOutputs = false; }
 
 private:
-    friend class KTWorkflowRunner;
     bool m_answersActionOutputs = true;
 };
 
