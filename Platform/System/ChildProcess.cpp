@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdint>
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
@@ -182,27 +183,28 @@ private:
 
     [[noreturn]] static void guardGroups(int reader)
     {
-        // Alone in a session of its own, away from the terminal's signals; only the pipe's end ends it. It keeps no
-        // folder in use, which could not be unmounted while this process lives; failing that, it stays where it is.
-        setsid();
-        [[maybe_unused]] const int moved = chdir("/");
-        struct sigaction ignored { };
-        ignored.sa_handler = SIG_IGN;
-        for (const int signal :
-            { SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP, SIGTTIN, SIGTTOU, SIGPIPE, SIGUSR1, SIGUSR2 })
-            sigaction(signal, &ignored, nullptr);
+        // Every call here goes straight to the kernel: the C library's functions may be wrapped by a sanitizer, whose
+        // wrappers take locks that another thread may have held at the moment of the copy.
+        //
+        // Alone in a session of its own, with the terminal's and every other signal held back; only the pipe's end
+        // ends it. It keeps no folder in use, which could not be unmounted while this process lives; failing that, it
+        // stays where it is.
+        syscall(SYS_setsid);
+        syscall(SYS_chdir, "/");
+        const std::uint64_t everySignal = ~std::uint64_t(0);
+        syscall(SYS_rt_sigprocmask, SIG_BLOCK, &everySignal, nullptr, sizeof everySignal);
         // It must hold open no file of this process, such as the pipes of a program's output.
         if (reader > 0)
             syscall(SYS_close_range, 0U, unsigned(reader - 1), 0U);
         syscall(SYS_close_range, unsigned(reader + 1), ~0U, 0U);
-        prctl(PR_SET_NAME, "kestrune guard");
+        syscall(SYS_prctl, PR_SET_NAME, "kestrune guard", 0UL, 0UL, 0UL);
 
         static std::array<pid_t, 16384> groups;
         size_t count = 0;
         std::array<char, 4096> buffer;
         size_t kept = 0;
         for (;;) {
-            const ssize_t read = ::read(reader, buffer.data() + kept, buffer.size() - kept);
+            const long read = syscall(SYS_read, reader, buffer.data() + kept, buffer.size() - kept);
             if (read < 0 && errno == EINTR)
                 continue;
             if (read <= 0)
@@ -224,8 +226,9 @@ private:
             kept -= used;
         }
         for (size_t index = 0; index < count; ++index)
-            kill(-groups[index], SIGKILL);
-        _exit(0);
+            syscall(SYS_kill, -groups[index], SIGKILL);
+        syscall(SYS_exit_group, 0);
+        __builtin_unreachable();
     }
 
     static inline int s_writer = -1;
