@@ -212,7 +212,7 @@ TEST_F(Loader, ReadsABundleOnlyWithinItself)
     Files::remove(inside);
     writeFile(Files::parent(inside) + "/real.command", "cat");
     ASSERT_TRUE(QFile::link("real.command", inside));
-    for (qsizetype index = 0; index < std::size(links); ++index) {
+    for (std::size_t index = 0; index < std::size(links); ++index) {
         const QString link = Files::join(links[index].first, links[index].second);
         Files::remove(link);
         QDir().mkpath(Files::parent(link));
