@@ -73,7 +73,8 @@ TEST_F(WatchCommand, RunsOnlyOnce)
 }
 
 /// The most memory that the process has held, in kilobytes.
-qint64 peakMemoryOf(qint64 process)
+/// Sanitizer builds measure none.
+[[maybe_unused]] qint64 peakMemoryOf(qint64 process)
 {
     QFile status(QString("/proc/%1/status").arg(process));
     if (!status.open(QIODevice::ReadOnly))
