@@ -163,6 +163,15 @@ constexpr Conversion conversions[] = {
     { PasteboardType::String, addText, "com.vantrel.GetSpecifiedText" },
 };
 
+/// Hands the action just added the items that a pasteboard named, when there are any.
+KTWorkflowController::ActionRef handingItems(
+    const KTWorkflowController::ActionRef& action, const QString& message, const Array& items)
+{
+    if (action && !items.isEmpty())
+        action->performMessage(message, items);
+    return action;
+}
+
 } // namespace
 
 const QStringList& KTWorkflowController::pasteboardTypes()
@@ -242,19 +251,15 @@ KTWorkflowController::ActionRef KTWorkflowController::addSpecifiedURLsActionAtIn
 KTWorkflowController::ActionRef KTWorkflowController::addTavrinItemsActionAtIndex(
     Index index, const QMimeData& pasteboard)
 {
-    const ActionRef action = addActionWithBundleID(FilesAction, index);
-    if (const Array paths = fileNames(pasteboard); action && !paths.isEmpty())
-        action->performMessage(KTActionMessage::AddFileNames, paths);
-    return action;
+    return handingItems(
+        addActionWithBundleID(FilesAction, index), KTActionMessage::AddFileNames, fileNames(pasteboard));
 }
 
 KTWorkflowController::ActionRef KTWorkflowController::addAddressBookItemsActionAtIndex(
     Index index, const QMimeData& pasteboard)
 {
-    const ActionRef action = addActionWithBundleID(ContactsAction, index);
-    if (const Array uids = contactUIDs(pasteboard); action && !uids.isEmpty())
-        action->performMessage(KTActionMessage::AddItemsWithUIDs, uids);
-    return action;
+    return handingItems(
+        addActionWithBundleID(ContactsAction, index), KTActionMessage::AddItemsWithUIDs, contactUIDs(pasteboard));
 }
 
 KTWorkflowController::ActionRef KTWorkflowController::addRunWorkflowActionAtIndex(
