@@ -91,7 +91,7 @@ std::optional<InstalledApplication> findDesktopEntry(const auto& matches)
 
 } // namespace
 
-struct Memo::Answers {
+struct MemoAnswers {
     std::optional<QStringList> bundlePaths;
     /// By the kind of search, then what was searched for.
     QHash<QString, std::optional<InstalledApplication>> found;
@@ -99,19 +99,17 @@ struct Memo::Answers {
 
 namespace {
 
-thread_local Memo::Answers* currentAnswers = nullptr;
-
 /// The answer of the current memo, or else of the search.
 std::optional<InstalledApplication> remembered(
     QChar kind, const QString& key, const std::function<std::optional<InstalledApplication>()>& search)
 {
-    if (!currentAnswers)
+    if (!Memo::current())
         return search();
     const QString entry = kind + key;
-    if (const auto found = currentAnswers->found.constFind(entry); found != currentAnswers->found.cend())
+    if (const auto found = Memo::current()->found.constFind(entry); found != Memo::current()->found.cend())
         return *found;
     auto application = search();
-    currentAnswers->found.insert(entry, application);
+    Memo::current()->found.insert(entry, application);
     return application;
 }
 
@@ -148,19 +146,8 @@ std::optional<InstalledApplication> searchByName(const QString& name)
 
 } // namespace
 
-Memo::Memo()
-{
-    if (!currentAnswers) {
-        m_answers = std::make_unique<Answers>();
-        currentAnswers = m_answers.get();
-    }
-}
-
-Memo::~Memo()
-{
-    if (m_answers)
-        currentAnswers = nullptr;
-}
+Memo::Memo() = default;
+Memo::~Memo() = default;
 
 std::optional<InstalledApplication> withName(const QString& name)
 {
@@ -194,11 +181,11 @@ std::optional<InstalledApplication> withCreatorCode(const QString& code)
 
 QStringList bundlePaths()
 {
-    if (!currentAnswers)
+    if (!Memo::current())
         return listBundlePaths();
-    if (!currentAnswers->bundlePaths)
-        currentAnswers->bundlePaths = listBundlePaths();
-    return *currentAnswers->bundlePaths;
+    if (!Memo::current()->bundlePaths)
+        Memo::current()->bundlePaths = listBundlePaths();
+    return *Memo::current()->bundlePaths;
 }
 
 QStringList libraryItems(const QString& folderName, const QString& extension)

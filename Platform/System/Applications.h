@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Platform/System/ThreadMemo.h"
+
 #include <QStringList>
 
 #include <memory>
@@ -31,17 +33,11 @@ namespace kestrune::Applications {
 /// While one lives, the searches made on its thread answer from those made before, and the folders of applications are
 /// listed once: a load that asks for the same application for many actions searches once. Made around a load, not for
 /// longer, since applications may be installed in the meantime. Memos nest; the outermost keeps the answers.
-class Memo {
+struct MemoAnswers;
+class Memo : public ThreadMemo<MemoAnswers> {
 public:
     Memo();
     ~Memo();
-    Memo(const Memo&) = delete;
-    Memo& operator=(const Memo&) = delete;
-
-    struct Answers;
-
-private:
-    std::unique_ptr<Answers> m_answers;
 };
 
 /// By file name, with or without ".app", or by the name that the application gives itself, in any case. The absolute

@@ -63,7 +63,7 @@ bool isWellBefore(const timespec& earlier, const timespec& later)
 
 } // namespace
 
-struct Memo::Answers {
+struct MemoAnswers {
     struct Answer {
         Stamp stamp;
         int value;
@@ -74,8 +74,6 @@ struct Memo::Answers {
 };
 
 namespace {
-
-thread_local Memo::Answers* currentAnswers = nullptr;
 
 Verdict assessAnew(const QString& bundlePath, Origin origin)
 {
@@ -91,19 +89,8 @@ Verdict assessAnew(const QString& bundlePath, Origin origin)
 
 } // namespace
 
-Memo::Memo()
-{
-    if (!currentAnswers) {
-        m_answers = std::make_unique<Answers>();
-        currentAnswers = m_answers.get();
-    }
-}
-
-Memo::~Memo()
-{
-    if (m_answers)
-        currentAnswers = nullptr;
-}
+Memo::Memo() = default;
+Memo::~Memo() = default;
 
 bool isDownloaded(const QString& bundlePath, Origin origin)
 {
@@ -115,18 +102,18 @@ namespace {
 /// The answer of the current memo while the bundle is the same, or else that of the question.
 int remembered(const QString& question, const QString& bundlePath, const std::function<int()>& ask)
 {
-    if (!currentAnswers)
+    if (!Memo::current())
         return ask();
     const auto stamp = Stamp::of(bundlePath);
     if (!stamp)
         return ask();
     const QString key = question + u'\0' + bundlePath;
-    if (const auto found = currentAnswers->answers.constFind(key);
-        found != currentAnswers->answers.cend() && found->lasts && found->stamp == *stamp)
+    if (const auto found = Memo::current()->answers.constFind(key);
+        found != Memo::current()->answers.cend() && found->lasts && found->stamp == *stamp)
         return found->value;
     const timespec asked = now();
     const int value = ask();
-    currentAnswers->answers.insert(key, { *stamp, value, isWellBefore(stamp->changed, asked) });
+    Memo::current()->answers.insert(key, { *stamp, value, isWellBefore(stamp->changed, asked) });
     return value;
 }
 

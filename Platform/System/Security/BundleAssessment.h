@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Platform/System/ThreadMemo.h"
+
 #include <QString>
 
 #include <memory>
@@ -41,17 +43,11 @@ Verdict assess(const QString& bundlePath, Origin origin = Origin::Installed);
 /// against the bundle's identity and the time its status last changed (which a new mark changes too): a load that meets
 /// one bundle for many actions assesses it once. Made around a load, not for longer, since a mark put on a folder
 /// around the bundle in the meantime would not be seen. Memos nest; the outermost keeps the answers.
-class Memo {
+struct MemoAnswers;
+class Memo : public ThreadMemo<MemoAnswers> {
 public:
     Memo();
     ~Memo();
-    Memo(const Memo&) = delete;
-    Memo& operator=(const Memo&) = delete;
-
-    struct Answers;
-
-private:
-    std::unique_ptr<Answers> m_answers;
 };
 
 /// `Bundle::hasLinksLeadingOut`, kept by a memo as assessments are.
